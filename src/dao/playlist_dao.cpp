@@ -1,0 +1,83 @@
+#include "dao/playlist_dao.h"
+
+namespace {
+
+const QString playlistsTable = QStringLiteral("playlists");
+const QString byPlaylistId = QStringLiteral("playlistId = ?");
+
+QList<Playlist> toPlaylists(const QList<DatabaseRow> &rows)
+{
+    QList<Playlist> playlists;
+    playlists.reserve(rows.size());
+    for (const DatabaseRow &row : rows)
+        playlists.append(Playlist::fromDatabaseJson(row));
+    return playlists;
+}
+
+} // namespace
+
+PlaylistDao::PlaylistDao(DatabaseProvider &provider)
+    : m_provider(provider)
+{
+}
+
+QFuture<QList<Playlist>> PlaylistDao::getPlaylists()
+{
+    return m_provider.run([](DatabaseConnection &c) {
+        return toPlaylists(c.query(playlistsTable, {}, {}, QStringLiteral("itemSort DESC")));
+    });
+}
+
+QFuture<QList<Playlist>> PlaylistDao::getPlaylistsAsc()
+{
+    return m_provider.run([](DatabaseConnection &c) {
+        return toPlaylists(c.query(playlistsTable, {}, {}, QStringLiteral("itemSort ASC")));
+    });
+}
+
+QFuture<Playlist> PlaylistDao::getPlaylistById(const QString &playlistId)
+{
+    return m_provider.run([playlistId](DatabaseConnection &c) {
+        const QList<DatabaseRow> rows = c.query(playlistsTable, byPlaylistId, {playlistId});
+        return rows.isEmpty() ? Playlist{} : Playlist::fromDatabaseJson(rows.first());
+    });
+}
+
+QFuture<qint64> PlaylistDao::createPlaylist(const Playlist &playlist)
+{
+    return m_provider.run([playlist](DatabaseConnection &c) {
+        return c.insert(playlistsTable, playlist.toDatabaseJson());
+    });
+}
+
+QFuture<int> PlaylistDao::update(const Playlist &playlist)
+{
+    return m_provider.run([playlist](DatabaseConnection &c) {
+        return c.update(playlistsTable, playlist.toDatabaseJson(), byPlaylistId, {playlist.playlistId});
+    });
+}
+
+QFuture<int> PlaylistDao::updateSort(const QString &playlistId, qint64 itemSort)
+{
+    return m_provider.run([playlistId, itemSort](DatabaseConnection &c) {
+        return c.update(playlistsTable, {{QStringLiteral("itemSort"), itemSort}}, byPlaylistId, {playlistId});
+    });
+}
+
+QFuture<int> PlaylistDao::delete_(const QString &playlistId)
+{
+    return m_provider.run([playlistId](DatabaseConnection &c) {
+        return c.remove(playlistsTable, byPlaylistId, {playlistId});
+    });
+}
+
+QFuture<qint64> PlaylistDao::getMaxSort()
+{
+    return m_provider.run([](DatabaseConnection &c) { return DatabaseProvider::getMaxSort(c, playlistsTable); });
+}
+
+PlaylistDao &playlistDao()
+{
+    static PlaylistDao dao(dbProvider());
+    return dao;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "db/database_provider.h"
+#include "models/playlist.h"
+
+// The store of the table playlists. Every operation is one request on the shared connection.
+class PlaylistDao
+{
+public:
+    explicit PlaylistDao(DatabaseProvider &provider);
+
+    QFuture<QList<Playlist>> getPlaylists();
+    QFuture<QList<Playlist>> getPlaylistsAsc();
+    // The empty playlist when none has this identifier.
+    QFuture<Playlist> getPlaylistById(const QString &playlistId);
+    QFuture<qint64> createPlaylist(const Playlist &playlist);
+    QFuture<int> update(const Playlist &playlist);
+    QFuture<int> updateSort(const QString &playlistId, qint64 itemSort);
+    QFuture<int> delete_(const QString &playlistId);
+    QFuture<qint64> getMaxSort();
+
+private:
+    DatabaseProvider &m_provider;
+};
+
+PlaylistDao &playlistDao();

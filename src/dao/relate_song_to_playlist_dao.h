@@ -1,0 +1,42 @@
+#pragma once
+
+#include "db/database_provider.h"
+#include "models/relate_song_to_playlist.h"
+
+#include <stdexcept>
+
+// Raised by getRelation when the playlist holds no entry for the song.
+class RelationNotFoundError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The store of the playlist entries (table relate_song_to_playlist). An entry is addressed by the
+// pair (playlistId, songId). Every operation is one request on the shared connection.
+class RelateSongToPlaylistDao
+{
+public:
+    explicit RelateSongToPlaylistDao(DatabaseProvider &provider);
+
+    QFuture<qint64> createRelation(const RelateSongToPlaylist &relation);
+    // Fails with RelationNotFoundError when no entry matches.
+    QFuture<RelateSongToPlaylist> getRelation(const QString &playlistId, const QString &songId);
+    QFuture<int> updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey);
+    QFuture<int> updateSort(const QString &playlistId, const QString &songId, qint64 itemSort);
+    QFuture<int> deletebyPlaylistId(const QString &playlistId);
+    QFuture<int> deletebySongId(const QString &songId);
+
+    // The playlists that hold the song.
+    QFuture<QStringList> getPlaylistIdsBySongId(const QString &songId);
+    // Renumbers the playlist's entries n … 1 in their present order, closing gaps.
+    QFuture<int> renumberPlaylist(const QString &playlistId);
+    // Makes `songIds` the playlist's entries, at positions n … 1 in list order, all at once.
+    // An entry for a song that was already in the playlist keeps its key shift; new ones get 0.
+    QFuture<void> replaceEntries(const QString &playlistId, const QStringList &songIds);
+
+private:
+    DatabaseProvider &m_provider;
+};
+
+RelateSongToPlaylistDao &relateSongToPlaylistDao();

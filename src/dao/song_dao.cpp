@@ -1,0 +1,109 @@
+#include "dao/song_dao.h"
+
+namespace {
+
+const QString songsTable = QStringLiteral("songs");
+const QString bySongId = QStringLiteral("songId = ?");
+
+// Every song that an entry of the playlist names, joined from the entries to the songs.
+const QString playlistSelect = QStringLiteral(
+    "SELECT songs.* FROM relate_song_to_playlist"
+    " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    " WHERE relate_song_to_playlist.playlistId = ?"
+    " ORDER BY relate_song_to_playlist.itemSort DESC");
+const QString positionSelect = QStringLiteral(
+    "SELECT songs.* FROM relate_song_to_playlist"
+    " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort = ?"
+    " ORDER BY relate_song_to_playlist.itemSort DESC");
+
+QList<Song> toSongs(const QList<DatabaseRow> &rows)
+{
+    QList<Song> songs;
+    songs.reserve(rows.size());
+    for (const DatabaseRow &row : rows)
+        songs.append(Song::fromDatabaseJson(row));
+    return songs;
+}
+
+Song firstSong(const QList<DatabaseRow> &rows)
+{
+    return rows.isEmpty() ? Song{} : Song::fromDatabaseJson(rows.first());
+}
+
+} // namespace
+
+SongDao::SongDao(DatabaseProvider &provider)
+    : m_provider(provider)
+{
+}
+
+QFuture<QList<Song>> SongDao::getSongs()
+{
+    return m_provider.run([](DatabaseConnection &c) {
+        return toSongs(c.query(songsTable, {}, {}, QStringLiteral("itemSort DESC")));
+    });
+}
+
+QFuture<QList<Song>> SongDao::getSongsAsc()
+{
+    return m_provider.run([](DatabaseConnection &c) {
+        return toSongs(c.query(songsTable, {}, {}, QStringLiteral("itemSort ASC")));
+    });
+}
+
+QFuture<Song> SongDao::getSongById(const QString &songId)
+{
+    return m_provider.run([songId](DatabaseConnection &c) {
+        return firstSong(c.query(songsTable, bySongId, {songId}));
+    });
+}
+
+QFuture<QList<Song>> SongDao::getSongsByPlaylistId(const QString &playlistId)
+{
+    return m_provider.run([playlistId](DatabaseConnection &c) {
+        return toSongs(DatabaseProvider::insertSelectQuery(c, playlistSelect, {playlistId}));
+    });
+}
+
+QFuture<Song> SongDao::getSongByPlaylistOrder(const QString &playlistId, qint64 position)
+{
+    return m_provider.run([playlistId, position](DatabaseConnection &c) {
+        return firstSong(DatabaseProvider::insertSelectQuery(c, positionSelect, {playlistId, position}));
+    });
+}
+
+QFuture<qint64> SongDao::createSong(const Song &song)
+{
+    return m_provider.run([song](DatabaseConnection &c) { return c.insert(songsTable, song.toDatabaseJson()); });
+}
+
+QFuture<int> SongDao::update(const Song &song)
+{
+    return m_provider.run([song](DatabaseConnection &c) {
+        return c.update(songsTable, song.toDatabaseJson(), bySongId, {song.songId});
+    });
+}
+
+QFuture<int> SongDao::updateSort(const QString &songId, qint64 itemSort)
+{
+    return m_provider.run([songId, itemSort](DatabaseConnection &c) {
+        return c.update(songsTable, {{QStringLiteral("itemSort"), itemSort}}, bySongId, {songId});
+    });
+}
+
+QFuture<int> SongDao::delete_(const QString &songId)
+{
+    return m_provider.run([songId](DatabaseConnection &c) { return c.remove(songsTable, bySongId, {songId}); });
+}
+
+QFuture<qint64> SongDao::getMaxSort()
+{
+    return m_provider.run([](DatabaseConnection &c) { return DatabaseProvider::getMaxSort(c, songsTable); });
+}
+
+SongDao &songDao()
+{
+    static SongDao dao(dbProvider());
+    return dao;
+}

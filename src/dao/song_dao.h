@@ -1,0 +1,30 @@
+#pragma once
+
+#include "db/database_provider.h"
+#include "models/song.h"
+
+// The store of the table songs. Every operation is one request on the shared connection.
+class SongDao
+{
+public:
+    explicit SongDao(DatabaseProvider &provider);
+
+    QFuture<QList<Song>> getSongs();
+    QFuture<QList<Song>> getSongsAsc();
+    // The empty song when no song has this identifier.
+    QFuture<Song> getSongById(const QString &songId);
+    // One song per entry of the playlist, by descending entry position.
+    QFuture<QList<Song>> getSongsByPlaylistId(const QString &playlistId);
+    // The song of the playlist's entry at `position`, or the empty song.
+    QFuture<Song> getSongByPlaylistOrder(const QString &playlistId, qint64 position);
+    QFuture<qint64> createSong(const Song &song);
+    QFuture<int> update(const Song &song);
+    QFuture<int> updateSort(const QString &songId, qint64 itemSort);
+    QFuture<int> delete_(const QString &songId);
+    QFuture<qint64> getMaxSort();
+
+private:
+    DatabaseProvider &m_provider;
+};
+
+SongDao &songDao();

@@ -1,0 +1,172 @@
+#include "db/database_connection.h"
+
+#include <SQLiteCpp/Column.h>
+#include <sqlite3.h>
+
+#include <QStringList>
+
+namespace {
+
+void bindValue(SQLite::Statement &statement, int index, const QVariant &value)
+{
+    if (value.isNull()) {
+        statement.bind(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        statement.bind(index, static_cast<int64_t>(value.toLongLong()));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        statement.bind(index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        statement.bind(index, bytes.constData(), static_cast<int>(bytes.size()));
+        break;
+    }
+    default:
+        statement.bind(index, value.toString().toStdString());
+        break;
+    }
+}
+
+QVariant columnValue(const SQLite::Column &column)
+{
+    switch (column.getType()) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(column.getInt64()));
+    case SQLITE_FLOAT:
+        return QVariant(column.getDouble());
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(column.getText(), column.getBytes()));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(column.getBlob()), column.getBytes()));
+    default:
+        return QVariant();
+    }
+}
+
+// Leaves a kept statement ready for its next use, however the current use ends.
+struct ResetOnExit {
+    SQLite::Statement &statement;
+    ~ResetOnExit()
+    {
+        try {
+            statement.reset();
+        } catch (...) {
+            // reset() repeats the error of the failed step, which the caller already has.
+        }
+    }
+};
+
+} // namespace
+
+DatabaseConnection::DatabaseConnection(const QString &path)
+    : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+{
+}
+
+SQLite::Statement &DatabaseConnection::prepare(const QString &sql, const QVariantList &args)
+{
+    const std::string key = sql.toStdString();
+    auto found = m_statements.find(key);
+    if (found == m_statements.end())
+        found = m_statements.emplace(key, std::make_unique<SQLite::Statement>(m_db, key)).first;
+    SQLite::Statement &statement = *found->second;
+    statement.reset();
+    statement.clearBindings();
+    for (int i = 0; i < args.size(); ++i)
+        bindValue(statement, i + 1, args.at(i));
+    return statement;
+}
+
+QList<DatabaseRow> DatabaseConnection::rawQuery(const QString &sql, const QVariantList &args)
+{
+    SQLite::Statement &statement = prepare(sql, args);
+    ResetOnExit reset{statement};
+    QList<DatabaseRow> rows;
+    const int columns = statement.getColumnCount();
+    QStringList names;
+    names.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        names << QString::fromUtf8(statement.getColumnName(c));
+    while (statement.executeStep()) {
+        DatabaseRow row;
+        for (int c = 0; c < columns; ++c)
+            row.insert(names.at(c), columnValue(statement.getColumn(c)));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+int DatabaseConnection::execute(const QString &sql, const QVariantList &args)
+{
+    SQLite::Statement &statement = prepare(sql, args);
+    ResetOnExit reset{statement};
+    statement.exec();
+    return sqlite3_changes(m_db.getHandle());
+}
+
+qint64 DatabaseConnection::insert(const QString &table, const DatabaseMap &values)
+{
+    QStringList columns;
+    QStringList placeholders;
+    QVariantList args;
+    for (const auto &[column, value] : values) {
+        columns << column;
+        placeholders << QStringLiteral("?");
+        args << value;
+    }
+    execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
+            args);
+    return m_db.getLastInsertRowid();
+}
+
+int DatabaseConnection::update(const QString &table, const DatabaseMap &values, const QString &where,
+                               const QVariantList &whereArgs)
+{
+    QStringList assignments;
+    QVariantList args;
+    for (const auto &[column, value] : values) {
+        assignments << column + QStringLiteral(" = ?");
+        args << value;
+    }
+    args << whereArgs;
+    return execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(table, assignments.join(QStringLiteral(", ")), where),
+                   args);
+}
+
+int DatabaseConnection::remove(const QString &table, const QString &where, const QVariantList &whereArgs)
+{
+    return execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), whereArgs);
+}
+
+QList<DatabaseRow> DatabaseConnection::query(const QString &table, const QString &where,
+                                             const QVariantList &whereArgs, const QString &orderBy)
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + table;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return rawQuery(sql, whereArgs);
+}
+
+int DatabaseConnection::userVersion()
+{
+    return m_db.execAndGet("PRAGMA user_version").getInt();
+}
+
+bool DatabaseConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db.getHandle()) == 0;
+}

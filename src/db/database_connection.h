@@ -1,0 +1,43 @@
+#pragma once
+
+#include "db/database_types.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+// The one open SQLite connection, with the generic requests the stores are built from.
+// Every value reaches SQLite as a bound parameter; table and column names come from the
+// program's own constants, never from outside input. Statements are prepared once and kept,
+// so that thousands of equal requests cost no more than their execution.
+// Used only on the database thread.
+class DatabaseConnection
+{
+public:
+    explicit DatabaseConnection(const QString &path);
+    DatabaseConnection(const DatabaseConnection &) = delete;
+    DatabaseConnection &operator=(const DatabaseConnection &) = delete;
+
+    qint64 insert(const QString &table, const DatabaseMap &values);
+    int update(const QString &table, const DatabaseMap &values, const QString &where,
+               const QVariantList &whereArgs);
+    int remove(const QString &table, const QString &where, const QVariantList &whereArgs);
+    QList<DatabaseRow> query(const QString &table, const QString &where = {},
+                             const QVariantList &whereArgs = {}, const QString &orderBy = {});
+    QList<DatabaseRow> rawQuery(const QString &sql, const QVariantList &args = {});
+    // Runs a statement that returns no rows and gives the number of rows it changed.
+    int execute(const QString &sql, const QVariantList &args = {});
+
+    int userVersion();
+    bool inTransaction() const;
+    SQLite::Database &sqlite() { return m_db; }
+
+private:
+    SQLite::Statement &prepare(const QString &sql, const QVariantList &args);
+
+    SQLite::Database m_db;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
+};

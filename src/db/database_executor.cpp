@@ -1,0 +1,153 @@
+#include "db/database_executor.h"
+
+#include <QMutexLocker>
+#include <QObject>
+#include <QThread>
+
+#include <vector>
+
+DatabaseExecutor::DatabaseExecutor(Opener opener)
+    : m_opener(std::move(opener))
+    , m_thread(new QThread)
+    , m_worker(new QObject)
+{
+    m_thread->setObjectName(QStringLiteral("database"));
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+}
+
+DatabaseExecutor::~DatabaseExecutor()
+{
+    // Let the queued requests finish, then stop; the connection closes on its own thread.
+    QMetaObject::invokeMethod(m_worker, [this] {
+        drain();
+        m_connection.reset();
+        m_worker->deleteLater();
+    }, Qt::QueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+int DatabaseExecutor::openCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_openCount;
+}
+
+void DatabaseExecutor::post(Job job)
+{
+    QMutexLocker lock(&m_mutex);
+    m_queue.push_back(std::move(job));
+    if (m_drainScheduled)
+        return;
+    m_drainScheduled = true;
+    QMetaObject::invokeMethod(m_worker, [this] { drain(); }, Qt::QueuedConnection);
+}
+
+void DatabaseExecutor::drain()
+{
+    for (;;) {
+        std::deque<Job> batch;
+        {
+            QMutexLocker lock(&m_mutex);
+            batch.swap(m_queue);
+            if (batch.empty()) {
+                m_drainScheduled = false;
+                return;
+            }
+        }
+        if (!m_connection) {
+            try {
+                m_connection = m_opener();
+                QMutexLocker lock(&m_mutex);
+                ++m_openCount;
+            } catch (...) {
+                const std::exception_ptr error = std::current_exception();
+                for (Job &job : batch)
+                    job.fail(error);
+                continue;
+            }
+        }
+        runBatch(batch);
+    }
+}
+
+void DatabaseExecutor::runBatch(std::deque<Job> &batch)
+{
+    DatabaseConnection &connection = *m_connection;
+    std::vector<std::exception_ptr> errors(batch.size());
+    const bool shared = batch.size() > 1;
+
+    auto rollback = [&connection] {
+        if (!connection.inTransaction())
+            return;
+        try {
+            connection.execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+    };
+
+    std::size_t next = 0;
+    while (next < batch.size()) {
+        const std::size_t first = next;
+        bool restarted = false;
+        try {
+            connection.execute(QStringLiteral("BEGIN"));
+        } catch (...) {
+            errors[next++] = std::current_exception();
+            continue;
+        }
+        for (; next < batch.size(); ++next) {
+            try {
+                if (shared)
+                    connection.execute(QStringLiteral("SAVEPOINT request"));
+                batch[next].execute(connection);
+                if (shared)
+                    connection.execute(QStringLiteral("RELEASE request"));
+            } catch (...) {
+                errors[next] = std::current_exception();
+                if (!shared) {
+                    rollback();
+                } else if (connection.inTransaction()) {
+                    try {
+                        connection.execute(QStringLiteral("ROLLBACK TO request"));
+                        connection.execute(QStringLiteral("RELEASE request"));
+                    } catch (...) {
+                        rollback();
+                    }
+                }
+                if (!connection.inTransaction() && shared) {
+                    // SQLite undid the whole transaction (a full disk, say): the requests before
+                    // this one lost their changes too, so they fail with the same error.
+                    for (std::size_t i = first; i < next; ++i)
+                        if (!errors[i])
+                            errors[i] = errors[next];
+                    ++next;
+                    restarted = true;
+                    break;
+                }
+            }
+        }
+        if (restarted)
+            continue;
+        if (!connection.inTransaction())
+            continue;
+        try {
+            connection.execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            rollback();
+            for (std::size_t i = first; i < next; ++i)
+                if (!errors[i])
+                    errors[i] = error;
+        }
+    }
+
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (errors[i])
+            batch[i].fail(errors[i]);
+        else
+            batch[i].deliver();
+    }
+}

@@ -1,0 +1,100 @@
+#include "db/database_provider.h"
+
+#include "db/localstrage_provider.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <SQLiteCpp/Transaction.h>
+
+namespace {
+
+// The statement texts are kept exactly as they have always been written into new files.
+QString tableStatement(const QString &head, const QStringList &columns)
+{
+    return QStringLiteral("    ") + head + QStringLiteral("\n      ")
+        + columns.join(QStringLiteral(",\n      ")) + QStringLiteral("\n    )\n    ");
+}
+
+} // namespace
+
+DatabaseProvider::DatabaseProvider(QString directory)
+    : m_path(QDir(directory).filePath(QString::fromLatin1(databaseName)))
+    , m_executor([path = m_path] { return initDatabase(path); })
+{
+}
+
+QFuture<void> DatabaseProvider::database()
+{
+    return m_executor.run([](DatabaseConnection &) {});
+}
+
+QStringList DatabaseProvider::createTableStatements()
+{
+    return {
+        tableStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS songs("),
+                       {QStringLiteral("songId TEXT PRIMARY KEY"), QStringLiteral("songName TEXT NOT NULL"),
+                        QStringLiteral("artistName TEXT DEFAULT NULL"), QStringLiteral("source TEXT DEFAULT NULL"),
+                        QStringLiteral("itemSort INTEGER NOT NULL")}),
+        tableStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS playlists("),
+                       {QStringLiteral("playlistId TEXT PRIMARY KEY"), QStringLiteral("name TEXT NOT NULL"),
+                        QStringLiteral("itemSort INTEGER NOT NULL")}),
+        tableStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS relate_song_to_playlist ("),
+                       {QStringLiteral("playlistId TEXT NOT NULL"), QStringLiteral("songId TEXT NOT NULL"),
+                        QStringLiteral("songKey INTEGER DEFAULT 0"), QStringLiteral("itemSort INTEGER NOT NULL")}),
+    };
+}
+
+std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString &path)
+{
+    const QString directory = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(directory))
+        throw std::runtime_error("unable to create the database directory " + directory.toStdString());
+
+    auto connection = std::make_unique<DatabaseConnection>(path);
+    // Reading the version is the first thing done with the file: a file that is not a database
+    // fails here, before anything could be written to it.
+    const int version = connection->userVersion();
+    if (version > databaseVersion)
+        throw DatabaseVersionError("VLMR.db has schema version " + std::to_string(version)
+                                   + ", written by a later version of Velmora; it is left untouched");
+
+    // WAL with NORMAL sync: a commit survives a crash of the application, and costs no fsync.
+    connection->sqlite().exec("PRAGMA journal_mode=WAL");
+    connection->sqlite().exec("PRAGMA synchronous=NORMAL");
+
+    if (version == 0) {
+        SQLite::Transaction transaction(connection->sqlite());
+        for (const QString &statement : createTableStatements())
+            connection->sqlite().exec(statement.toStdString());
+        // Without it every getMaxSort reads the whole songs table, sources included.
+        connection->sqlite().exec("CREATE INDEX IF NOT EXISTS songs_itemSort ON songs(itemSort)");
+        connection->sqlite().exec("PRAGMA user_version = " + std::to_string(databaseVersion));
+        transaction.commit();
+    }
+    return connection;
+}
+
+QList<DatabaseRow> DatabaseProvider::insertSelectQuery(DatabaseConnection &connection, const QString &statement,
+                                                       const QVariantList &values)
+{
+    return connection.rawQuery(statement, values);
+}
+
+qint64 DatabaseProvider::getMaxSort(DatabaseConnection &connection, const QString &table)
+{
+    const QList<DatabaseRow> rows = connection.rawQuery(QStringLiteral("SELECT max (itemSort) from ") + table);
+    if (rows.isEmpty())
+        return 0;
+    const QVariant value = rows.first().constBegin().value();
+    return value.isNull() ? 0 : value.toLongLong();
+}
+
+DatabaseProvider &dbProvider()
+{
+    static DatabaseProvider *provider = [] {
+        lsProvider();
+        return new DatabaseProvider();
+    }();
+    return *provider;
+}

@@ -1,0 +1,68 @@
+#include "services/playlist_service.h"
+
+#include "services/issue.h"
+
+PlaylistService::PlaylistService(PlaylistDao &playlists, RelateSongToPlaylistDao &relations)
+    : m_playlists(playlists)
+    , m_relations(relations)
+{
+}
+
+QCoro::Task<QList<Playlist>> PlaylistService::getPlayList()
+{
+    co_return co_await m_playlists.getPlaylists();
+}
+
+QCoro::Task<Playlist> PlaylistService::getPlaylistById(QString playlistId)
+{
+    co_return co_await m_playlists.getPlaylistById(playlistId);
+}
+
+QCoro::Task<> PlaylistService::createPlaylist(QString playlistId, QString name, QList<Song> songs)
+{
+    const qint64 maxSort = co_await m_playlists.getMaxSort();
+    issue(m_playlists.createPlaylist(Playlist{playlistId, name, maxSort + 1}));
+    const qsizetype n = songs.size();
+    for (qsizetype i = 0; i < n; ++i)
+        issue(m_relations.createRelation(RelateSongToPlaylist{songs.at(i).songId, playlistId, 0, n - i}));
+}
+
+void PlaylistService::updaetPlaylist(const QString &playlistId, const QString &name, qint64 itemSort,
+                                     const QList<Song> &songs)
+{
+    issue(m_playlists.update(Playlist{playlistId, name, itemSort}));
+    QStringList songIds;
+    songIds.reserve(songs.size());
+    for (const Song &song : songs)
+        songIds << song.songId;
+    issue(m_relations.replaceEntries(playlistId, songIds));
+}
+
+QCoro::Task<> PlaylistService::delete_(QString playlistId)
+{
+    issue(m_playlists.delete_(playlistId));
+    issue(m_relations.deletebyPlaylistId(playlistId));
+    const QList<Playlist> remaining = co_await m_playlists.getPlaylistsAsc();
+    for (qsizetype i = 0; i < remaining.size(); ++i)
+        issue(m_playlists.updateSort(remaining.at(i).playlistId, i + 1));
+}
+
+void PlaylistService::reorderPlaylists(const QList<Playlist> &playlists)
+{
+    const qsizetype n = playlists.size();
+    for (qsizetype i = 0; i < n; ++i)
+        issue(m_playlists.updateSort(playlists.at(i).playlistId, n - i));
+}
+
+void PlaylistService::reorderPlaylistSongOrder(const QString &playlistId, const QList<Song> &songs)
+{
+    const qsizetype n = songs.size();
+    for (qsizetype i = 0; i < n; ++i)
+        issue(m_relations.updateSort(playlistId, songs.at(i).songId, n - i));
+}
+
+PlaylistService &playlistService()
+{
+    static PlaylistService service(playlistDao(), relateSongToPlaylistDao());
+    return service;
+}

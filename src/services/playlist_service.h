@@ -1,0 +1,34 @@
+#pragma once
+
+#include "dao/playlist_dao.h"
+#include "dao/relate_song_to_playlist_dao.h"
+#include "models/song.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+// The playlist screens' entry point. It owns the positions: a new playlist goes to the top
+// (largest itemSort + 1), the n entries of a playlist written from a list carry n … 1 in list
+// order, and after a deletion the playlists carry 1 … m. Operations that return void have issued
+// their writes and return at once.
+class PlaylistService
+{
+public:
+    PlaylistService(PlaylistDao &playlists, RelateSongToPlaylistDao &relations);
+
+    QCoro::Task<QList<Playlist>> getPlayList();
+    QCoro::Task<Playlist> getPlaylistById(QString playlistId);
+    QCoro::Task<> createPlaylist(QString playlistId, QString name, QList<Song> songs);
+    // Rewrites the playlist's name and position and makes `songs` its entries; a song that stays
+    // in the playlist keeps its key shift, a newly added one starts at 0.
+    void updaetPlaylist(const QString &playlistId, const QString &name, qint64 itemSort, const QList<Song> &songs);
+    QCoro::Task<> delete_(QString playlistId);
+    void reorderPlaylists(const QList<Playlist> &playlists);
+    void reorderPlaylistSongOrder(const QString &playlistId, const QList<Song> &songs);
+
+private:
+    PlaylistDao &m_playlists;
+    RelateSongToPlaylistDao &m_relations;
+};
+
+PlaylistService &playlistService();

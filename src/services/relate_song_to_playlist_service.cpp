@@ -1,0 +1,24 @@
+#include "services/relate_song_to_playlist_service.h"
+
+#include "services/issue.h"
+
+RelateSongToPlaylistService::RelateSongToPlaylistService(RelateSongToPlaylistDao &relations)
+    : m_relations(relations)
+{
+}
+
+QCoro::Task<RelateSongToPlaylist> RelateSongToPlaylistService::getRelation(QString playlistId, QString songId)
+{
+    co_return co_await m_relations.getRelation(playlistId, songId);
+}
+
+void RelateSongToPlaylistService::updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey)
+{
+    issue(m_relations.updateSongKey(playlistId, songId, songKey));
+}
+
+RelateSongToPlaylistService &relateSongToPlaylistService()
+{
+    static RelateSongToPlaylistService service(relateSongToPlaylistDao());
+    return service;
+}

@@ -1,0 +1,96 @@
+#include "services/song_service.h"
+
+#include "services/issue.h"
+
+SongService::SongService(SongDao &songs, RelateSongToPlaylistDao &relations)
+    : m_songs(songs)
+    , m_relations(relations)
+{
+}
+
+QStringList SongService::csvHeader()
+{
+    return {QStringLiteral("ID"), QStringLiteral("SONG NAME"), QStringLiteral("ARTIST NAME"), QStringLiteral("SCORE")};
+}
+
+QCoro::Task<QList<Song>> SongService::getSongs()
+{
+    co_return co_await m_songs.getSongs();
+}
+
+QCoro::Task<Song> SongService::getSongById(QString songId)
+{
+    co_return co_await m_songs.getSongById(songId);
+}
+
+QCoro::Task<QList<Song>> SongService::getSongsByPlaylistId(QString playlistId)
+{
+    co_return co_await m_songs.getSongsByPlaylistId(playlistId);
+}
+
+QCoro::Task<Song> SongService::getSongByPlaylistOrder(QString playlistId, qint64 order)
+{
+    co_return co_await m_songs.getSongByPlaylistOrder(playlistId, order);
+}
+
+QCoro::Task<qint64> SongService::createSong(QString songId, QString songName, QString artistName, QString source)
+{
+    const qint64 maxSort = co_await m_songs.getMaxSort();
+    co_return co_await m_songs.createSong(Song{songId, songName, artistName, source, maxSort + 1});
+}
+
+void SongService::updateSong(const QString &songId, const QString &songName, const QString &artistName,
+                             const QString &source, qint64 itemSort)
+{
+    issue(m_songs.update(Song{songId, songName, artistName, source, itemSort}));
+}
+
+QCoro::Task<> SongService::delete_(QString songId)
+{
+    issue(m_songs.delete_(songId));
+    // Asked before the entries go, so that their playlists can be renumbered afterwards.
+    QFuture<QStringList> affectedPlaylists = m_relations.getPlaylistIdsBySongId(songId);
+    issue(m_relations.deletebySongId(songId));
+    const QList<Song> remaining = co_await m_songs.getSongsAsc();
+    for (qsizetype i = 0; i < remaining.size(); ++i)
+        issue(m_songs.updateSort(remaining.at(i).songId, i + 1));
+    const QStringList playlistIds = co_await affectedPlaylists;
+    for (const QString &playlistId : playlistIds)
+        issue(m_relations.renumberPlaylist(playlistId));
+}
+
+void SongService::reorderSongs(const QList<Song> &songs)
+{
+    const qsizetype n = songs.size();
+    for (qsizetype i = 0; i < n; ++i)
+        issue(m_songs.updateSort(songs.at(i).songId, n - i));
+}
+
+QCoro::Task<QList<QStringList>> SongService::getSongsAsCsv()
+{
+    QList<QStringList> rows{csvHeader()};
+    const QList<Song> songs = co_await m_songs.getSongs();
+    rows.reserve(songs.size() + 1);
+    for (const Song &song : songs)
+        rows.append(song.toCsvString());
+    co_return rows;
+}
+
+QCoro::Task<int> SongService::updateSongFromCsv(QString songId, QString songName, QString artistName, QString source)
+{
+    const Song found = co_await m_songs.getSongById(songId);
+    if (found.isEmpty()) {
+        const qint64 maxSort = co_await m_songs.getMaxSort();
+        // Waited for, so that an import learns of a record that could not be stored.
+        co_await m_songs.createSong(Song{songId, songName, artistName, source, maxSort + 1});
+        co_return 1;
+    }
+    co_await m_songs.update(Song{songId, songName, artistName, source, found.itemSort});
+    co_return 0;
+}
+
+SongService &songService()
+{
+    static SongService service(songDao(), relateSongToPlaylistDao());
+    return service;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "dao/relate_song_to_playlist_dao.h"
+#include "dao/song_dao.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+// The screens' only way to read and change the song library. It owns the sort positions of songs:
+// a new song goes to the top (largest itemSort + 1), and after a deletion or a reorder the songs
+// carry n … 1 from the top. Operations that return void have issued their writes and return at
+// once; the shared connection runs them before any later request.
+class SongService
+{
+public:
+    SongService(SongDao &songs, RelateSongToPlaylistDao &relations);
+
+    QCoro::Task<QList<Song>> getSongs();
+    QCoro::Task<Song> getSongById(QString songId);
+    QCoro::Task<QList<Song>> getSongsByPlaylistId(QString playlistId);
+    QCoro::Task<Song> getSongByPlaylistOrder(QString playlistId, qint64 order);
+    QCoro::Task<qint64> createSong(QString songId, QString songName, QString artistName, QString source);
+    void updateSong(const QString &songId, const QString &songName, const QString &artistName,
+                    const QString &source, qint64 itemSort);
+    // Removes the song and its playlist entries, then renumbers the songs 1 … m and the entries of
+    // every playlist that held it n … 1, so that no playlist is left with a gap.
+    QCoro::Task<> delete_(QString songId);
+    // `songs` is the whole library in its new display order, top first.
+    void reorderSongs(const QList<Song> &songs);
+    QCoro::Task<QList<QStringList>> getSongsAsCsv();
+    // 0 when an existing song was updated (it keeps its place), 1 when the song was created.
+    QCoro::Task<int> updateSongFromCsv(QString songId, QString songName, QString artistName, QString source);
+
+    static QStringList csvHeader();
+
+private:
+    SongDao &m_songs;
+    RelateSongToPlaylistDao &m_relations;
+};
+
+SongService &songService();
