@@ -22,4 +22,7 @@ void setUpApplication()
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (!families.isEmpty())
         QFont::insertSubstitution(QStringLiteral("chords"), families.first());
+
+    // The icons are the Material icon font's ligatures ("music_note", "folder", ...).
+    QFontDatabase::addApplicationFont(QStringLiteral(":/qt/qml/Velmora/fonts/MaterialIcons-Regular.ttf"));
 }
