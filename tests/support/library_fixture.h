@@ -9,10 +9,15 @@
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
 
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <QTemporaryDir>
 
+#include <QEventLoop>
+
+#include <exception>
 #include <memory>
+#include <optional>
 
 struct LibraryFixture {
     QTemporaryDir directory;
@@ -29,7 +34,43 @@ struct LibraryFixture {
 
 // Waits, with a running event loop, for a future or a task; a failure is rethrown unchanged.
 template<typename Awaitable>
-auto await(Awaitable &&awaitable)
+struct AwaitResult;
+template<typename T>
+struct AwaitResult<QFuture<T>> {
+    using type = T;
+};
+template<typename T>
+struct AwaitResult<QCoro::Task<T>> {
+    using type = T;
+};
+
+template<typename Awaitable>
+auto await(Awaitable awaitable)
 {
-    return QCoro::waitFor(std::forward<Awaitable>(awaitable));
+    using Result = typename AwaitResult<Awaitable>::type;
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr error;
+    std::optional<std::conditional_t<std::is_void_v<Result>, int, Result>> result;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                co_await awaitable;
+                result.emplace(0);
+            } else {
+                result.emplace(co_await awaitable);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    runner();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<Result>)
+        return std::move(*result);
 }

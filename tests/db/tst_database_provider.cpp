@@ -1,0 +1,246 @@
+#include "library_fixture.h"
+
+#include "util/uuid_util.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QStringList tableNames(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    QStringList names;
+    while (query.executeStep())
+        names << QString::fromStdString(query.getColumn(0).getString());
+    return names;
+}
+
+int userVersion(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    return db.execAndGet("PRAGMA user_version").getInt();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestDatabaseProvider : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstRequestCreatesTheTablesOnce()
+    {
+        LibraryFixture library;
+        QVERIFY(!QFile::exists(library.databasePath()));
+
+        // Two requests issued together on a fresh start share one open.
+        auto songsMax = library.songDao.getMaxSort();
+        auto playlistsMax = library.playlistDao.getMaxSort();
+        QCOMPARE(await(songsMax), 0);
+        QCOMPARE(await(playlistsMax), 0);
+        QCOMPARE(library.provider->openCount(), 1);
+
+        QCOMPARE(tableNames(library.databasePath()),
+                 (QStringList{"playlists", "relate_song_to_playlist", "songs"}));
+        QCOMPARE(userVersion(library.databasePath()), 1);
+
+        SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READONLY);
+        const QString songsSql = QString::fromStdString(
+            db.execAndGet("SELECT sql FROM sqlite_master WHERE name = 'songs'").getString());
+        QCOMPARE(songsSql,
+                 QStringLiteral("CREATE TABLE songs(\n      songId TEXT PRIMARY KEY,\n      songName TEXT NOT NULL,\n"
+                                "      artistName TEXT DEFAULT NULL,\n      source TEXT DEFAULT NULL,\n"
+                                "      itemSort INTEGER NOT NULL\n    )"));
+    }
+
+    void statementTextsKeepTheirLayout()
+    {
+        const QStringList statements = DatabaseProvider::createTableStatements();
+        QCOMPARE(statements.size(), 3);
+        QCOMPARE(statements.at(1), QStringLiteral("    CREATE TABLE IF NOT EXISTS playlists(\n      playlistId TEXT PRIMARY KEY,\n"
+                                                  "      name TEXT NOT NULL,\n      itemSort INTEGER NOT NULL\n    )\n    "));
+        QVERIFY(statements.at(2).startsWith("    CREATE TABLE IF NOT EXISTS relate_song_to_playlist (\n      playlistId"));
+    }
+
+    void versionZeroFileGainsOnlyTheMissingTables()
+    {
+        LibraryFixture library;
+        QDir().mkpath(QFileInfo(library.databasePath()).absolutePath());
+        {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec("CREATE TABLE songs(songId TEXT PRIMARY KEY, songName TEXT NOT NULL, artistName TEXT,"
+                    " source TEXT, itemSort INTEGER NOT NULL)");
+            db.exec("INSERT INTO songs VALUES ('kept', 'Kept', 'Someone', '[C]', 7)");
+        }
+        const QList<Song> songs = await(library.songDao.getSongs());
+        QCOMPARE(songs.size(), 1);
+        QCOMPARE(songs.first(), (Song{"kept", "Kept", "Someone", "[C]", 7}));
+        QCOMPARE(tableNames(library.databasePath()).size(), 3);
+        QCOMPARE(userVersion(library.databasePath()), 1);
+    }
+
+    void versionOneFileRunsNoCreation()
+    {
+        LibraryFixture library;
+        QDir().mkpath(QFileInfo(library.databasePath()).absolutePath());
+        {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec("CREATE TABLE marker(x)");
+            db.exec("PRAGMA user_version = 1");
+        }
+        await(library.provider->database());
+        QCOMPARE(tableNames(library.databasePath()), QStringList{"marker"});
+    }
+
+    void laterSchemaOrForeignFileIsNeverTouched_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("makeLaterSchema");
+        QTest::newRow("schema version 2") << QByteArray() << true;
+        QTest::newRow("not a database") << QByteArray("name,artist\nthis is my only copy\n").repeated(200) << false;
+    }
+
+    void laterSchemaOrForeignFileIsNeverTouched()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, makeLaterSchema);
+        LibraryFixture library;
+        QDir().mkpath(QFileInfo(library.databasePath()).absolutePath());
+        if (makeLaterSchema) {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec("CREATE TABLE songs(x)");
+            db.exec("PRAGMA user_version = 2");
+        } else {
+            QFile file(library.databasePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QByteArray before = fileBytes(library.databasePath());
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QVERIFY_THROWS_EXCEPTION(std::exception, await(library.songDao.getSongs()));
+            QVERIFY_THROWS_EXCEPTION(std::exception, await(library.songDao.createSong(Song{"id", "n", "a", "s", 1})));
+        }
+        QCOMPARE(fileBytes(library.databasePath()), before);
+        QVERIFY(!QFile::exists(library.databasePath() + "-wal"));
+        QCOMPARE(library.provider->openCount(), 0);
+    }
+
+    void failedOpenIsRetriedByTheNextRequest()
+    {
+        QTemporaryDir directory;
+        // A file where the "databases" folder should be: the folder cannot be made.
+        const QString blocked = directory.filePath("databases");
+        QFile blocker(blocked);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        DatabaseProvider provider(blocked);
+        SongDao songs(provider);
+
+        auto first = songs.getSongs();
+        auto second = songs.getMaxSort();
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(first));
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(second));
+
+        QVERIFY(QFile::remove(blocked));
+        QCOMPARE(await(songs.getSongs()).size(), 0);
+        QCOMPARE(provider.openCount(), 1);
+    }
+
+    void writesIssuedWithoutWaitingAreSeenByALaterRead()
+    {
+        LibraryFixture library;
+        for (int i = 1; i <= 200; ++i)
+            library.songDao.createSong(Song{QString::number(i), "n", "a", "s", i}); // not awaited
+        library.songDao.updateSort("1", 1000);
+        library.songDao.delete_("2");
+        const QList<Song> songs = await(library.songDao.getSongs());
+        QCOMPARE(songs.size(), 199);
+        QCOMPARE(songs.first().songId, QStringLiteral("1"));
+    }
+
+    void aFailingRequestUndoesOnlyItself()
+    {
+        LibraryFixture library;
+        await(library.provider->database());
+        // Queued together, so they share one commit on the database thread.
+        auto a = library.songDao.createSong(Song{"a", "A", "", "", 1});
+        auto duplicate = library.songDao.createSong(Song{"a", "again", "", "", 2});
+        auto b = library.songDao.createSong(Song{"b", "B", "", "", 3});
+        auto songs = library.songDao.getSongsAsc();
+        await(a);
+        try {
+            await(duplicate);
+            QFAIL("a second song with the same identifier was stored");
+        } catch (const SQLite::Exception &error) {
+            QCOMPARE(error.getExtendedErrorCode(), SQLITE_CONSTRAINT_PRIMARYKEY);
+        }
+        await(b);
+        const QList<Song> stored = await(songs);
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.at(0).songName, QStringLiteral("A"));
+        QCOMPARE(stored.at(1).songName, QStringLiteral("B"));
+    }
+
+    void textsAreStoredExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quotes") << QStringLiteral("He said \"hi\" and 'bye'; DROP TABLE songs; --");
+        QTest::newRow("wildcards") << QStringLiteral("100% _match_ \\ %_");
+        QTest::newRow("japanese and emoji") << QStringLiteral("夜に駆ける　🎸🎶 ＹＯＡＳＯＢＩ");
+        QTest::newRow("long") << QString(100000, QChar(u'あ'));
+        QTest::newRow("line ends") << QStringLiteral("a\r\nb\nc\r");
+    }
+
+    void textsAreStoredExactly()
+    {
+        QFETCH(QString, text);
+        LibraryFixture library;
+        await(library.songDao.createSong(Song{text, text, text, text, 1}));
+        QCOMPARE(await(library.songDao.getSongById(text)), (Song{text, text, text, text, 1}));
+        await(library.playlistDao.createPlaylist(Playlist{text, text, 1}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{text, text, 0, 1}));
+        QCOMPARE(await(library.songDao.getSongsByPlaylistId(text)).size(), 1);
+        QCOMPARE(await(library.playlistDao.getPlaylistById(text)).name, text);
+    }
+
+    void getMaxSortTakesTheLargestPosition()
+    {
+        LibraryFixture library;
+        await(library.songDao.createSong(Song{"x", "", "", "", -5}));
+        await(library.songDao.createSong(Song{"y", "", "", "", -2}));
+        QCOMPARE(await(library.songDao.getMaxSort()), -2);
+        await(library.songDao.createSong(Song{"z", "", "", "", 7}));
+        QCOMPARE(await(library.songDao.getMaxSort()), 7);
+    }
+
+    void uuidsAreVersionFourText()
+    {
+        static const QRegularExpression form(
+            QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+        QSet<QString> seen;
+        for (int i = 0; i < 1000; ++i) {
+            const QString id = UuidUtil::createUuid();
+            QVERIFY2(form.match(id).hasMatch(), qPrintable(id));
+            seen.insert(id);
+        }
+        QCOMPARE(seen.size(), 1000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseProvider)
+#include "tst_database_provider.moc"
