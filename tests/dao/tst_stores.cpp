@@ -1,0 +1,126 @@
+#include "library_fixture.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <QTest>
+
+class TestStores : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void songReadsFollowThePositions()
+    {
+        LibraryFixture library;
+        QCOMPARE(await(library.songDao.getSongs()).size(), 0);
+        await(library.songDao.createSong(Song{"a", "A", "Ann", "[C]", 3}));
+        await(library.songDao.createSong(Song{"b", "B", "Bob", "[G]", 1}));
+        await(library.songDao.createSong(Song{"c", "C", "Cy", "[D]", 2}));
+        auto ids = [](const QList<Song> &songs) {
+            QStringList out;
+            for (const Song &s : songs)
+                out << s.songId;
+            return out;
+        };
+        QCOMPARE(ids(await(library.songDao.getSongs())), (QStringList{"a", "c", "b"}));
+        QCOMPARE(ids(await(library.songDao.getSongsAsc())), (QStringList{"b", "c", "a"}));
+        QVERIFY(await(library.songDao.getSongById("missing")).isEmpty());
+
+        QCOMPARE(await(library.songDao.updateSort("a", 10)), 1);
+        QCOMPARE(await(library.songDao.getSongById("a")), (Song{"a", "A", "Ann", "[C]", 10}));
+        QCOMPARE(await(library.songDao.update(Song{"b", "B2", "Bob2", "", 1})), 1);
+        QCOMPARE(await(library.songDao.getSongById("b")), (Song{"b", "B2", "Bob2", "", 1}));
+        QCOMPARE(await(library.songDao.update(Song{"nobody", "x", "y", "z", 1})), 0);
+        QCOMPARE(await(library.songDao.delete_("nobody")), 0);
+        QCOMPARE(await(library.songDao.delete_("c")), 1);
+        QCOMPARE(ids(await(library.songDao.getSongs())), (QStringList{"a", "b"}));
+
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, await(library.songDao.createSong(Song{"a", "dup", "", "", 9})));
+        QCOMPARE(await(library.songDao.getSongById("a")).songName, QStringLiteral("A"));
+    }
+
+    void playlistSelectsJoinTheEntries()
+    {
+        LibraryFixture library;
+        for (const char *id : {"A", "B", "C"})
+            await(library.songDao.createSong(Song{id, id, "", "", 1}));
+        const QString playlist = QStringLiteral("it's a \"set\"");
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"B", playlist, 0, 2}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"A", playlist, 0, 3}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"C", playlist, 0, 1}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"C", "other", 0, 9}));
+
+        const QList<Song> songs = await(library.songDao.getSongsByPlaylistId(playlist));
+        QCOMPARE(songs.size(), 3);
+        QCOMPARE(songs.at(0).songId, QStringLiteral("A"));
+        QCOMPARE(songs.at(1).songId, QStringLiteral("B"));
+        QCOMPARE(songs.at(2).songId, QStringLiteral("C"));
+        QCOMPARE(await(library.songDao.getSongByPlaylistOrder(playlist, 2)).songId, QStringLiteral("B"));
+        QVERIFY(await(library.songDao.getSongByPlaylistOrder(playlist, 4)).isEmpty());
+        QCOMPARE(await(library.songDao.getSongsByPlaylistId("empty")).size(), 0);
+        QCOMPARE(await(library.songDao.getSongsByPlaylistId("it's a")).size(), 0);
+    }
+
+    void aRowWithoutItsValuesFailsTheRead()
+    {
+        LibraryFixture library;
+        await(library.provider->database());
+        {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("INSERT INTO songs VALUES ('n', 'Null artist', NULL, '', 1)");
+        }
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(library.songDao.getSongs()));
+        // An entry whose song row is missing gives such a row through the left join.
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"ghost", "P", 0, 1}));
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(library.songDao.getSongsByPlaylistId("P")));
+    }
+
+    void playlistStore()
+    {
+        LibraryFixture library;
+        QCOMPARE(await(library.playlistDao.getPlaylists()).size(), 0);
+        QCOMPARE(await(library.playlistDao.getMaxSort()), 0);
+        await(library.playlistDao.createPlaylist(Playlist{"X", "x", 1}));
+        await(library.playlistDao.createPlaylist(Playlist{"Y", "y", 3}));
+        await(library.playlistDao.createPlaylist(Playlist{"Z", "z", 2}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"s", "X", 0, 1}));
+        QList<Playlist> listed = await(library.playlistDao.getPlaylists());
+        QCOMPARE(listed.at(0).playlistId, QStringLiteral("Y"));
+        QCOMPARE(listed.at(2).playlistId, QStringLiteral("X"));
+        QCOMPARE(await(library.playlistDao.getPlaylistsAsc()).at(0).playlistId, QStringLiteral("X"));
+        QVERIFY(await(library.playlistDao.getPlaylistById("none")).isEmpty());
+
+        QCOMPARE(await(library.playlistDao.update(Playlist{"X", "renamed 'x'", 1})), 1);
+        QCOMPARE(await(library.playlistDao.getPlaylistById("X")), (Playlist{"X", "renamed 'x'", 1}));
+        QCOMPARE(await(library.playlistDao.updateSort("Z", 7)), 1);
+        QCOMPARE(await(library.playlistDao.getMaxSort()), 7);
+        QCOMPARE(await(library.playlistDao.delete_("X")), 1);
+        QCOMPARE(await(library.playlistDao.getPlaylists()).size(), 2);
+        QCOMPARE(await(library.relationDao.getRelation("X", "s")).songId, QStringLiteral("s"));
+    }
+
+    void entryStore()
+    {
+        LibraryFixture library;
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"A", "P", 0, 3}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"B", "P", 0, 2}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"A", "Q", 4, 1}));
+        QCOMPARE(await(library.relationDao.getRelation("P", "A")), (RelateSongToPlaylist{"A", "P", 0, 3}));
+        QVERIFY_THROWS_EXCEPTION(RelationNotFoundError, await(library.relationDao.getRelation("P", "C")));
+
+        QCOMPARE(await(library.relationDao.updateSongKey("P", "A", -5)), 1);
+        QCOMPARE(await(library.relationDao.getRelation("P", "A")).songKey, -5);
+        QCOMPARE(await(library.relationDao.getRelation("Q", "A")).songKey, 4);
+        QCOMPARE(await(library.relationDao.updateSort("P", "A", 1)), 1);
+        QCOMPARE(await(library.relationDao.getRelation("P", "B")).itemSort, 2);
+        QCOMPARE(await(library.relationDao.updateSongKey("P", "nobody", 3)), 0);
+
+        QCOMPARE(await(library.relationDao.deletebySongId("A")), 2);
+        QCOMPARE(await(library.relationDao.getRelation("P", "B")).itemSort, 2);
+        QCOMPARE(await(library.relationDao.deletebyPlaylistId("P")), 1);
+        QCOMPARE(await(library.relationDao.deletebyPlaylistId("P")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStores)
+#include "tst_stores.moc"
