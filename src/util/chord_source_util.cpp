@@ -1,0 +1,206 @@
+#include "util/chord_source_util.h"
+
+namespace {
+
+// Results are always spelt from this table: sharps only, no flat names.
+constexpr std::array<QStringView, 12> noteNames = {
+    u"C", u"C#", u"D", u"D#", u"E", u"F", u"F#", u"G", u"G#", u"A", u"A#", u"B",
+};
+
+constexpr QStringView pageMarker = u"[nextpage]\n";
+constexpr QStringView commentOpener = u"{comment:";
+
+// What ECMAScript's "." refuses to match.
+bool isLineTerminator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == u'\u2028' || u == u'\u2029';
+}
+
+int letterIndex(QChar c)
+{
+    switch (c.unicode()) {
+    case u'C': return 0;
+    case u'D': return 2;
+    case u'E': return 4;
+    case u'F': return 5;
+    case u'G': return 7;
+    case u'A': return 9;
+    case u'B': return 11;
+    default: return -1;
+    }
+}
+
+struct NoteName
+{
+    int index;          // -1 ("Cb") … 12 ("B#"); wrapped when shifted
+    qsizetype length;   // 1, or 2 with an accidental
+};
+
+// A note name at the start of text: an upper-case letter and, in the second character only, an
+// optional "#" or "b". "E#", "B#", "Cb" and "Fb" are read as the notes they sound.
+std::optional<NoteName> readNoteName(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const int letter = letterIndex(text.front());
+    if (letter < 0)
+        return std::nullopt;
+    if (text.size() >= 2) {
+        if (text[1] == u'#')
+            return NoteName{letter + 1, 2};
+        if (text[1] == u'b')
+            return NoteName{letter - 1, 2};
+    }
+    return NoteName{letter, 1};
+}
+
+QStringView shiftedName(int index, int keyShift)
+{
+    // keyShift % 12 keeps any int shift from overflowing; the result is always in 0 … 11.
+    return noteNames[((index + keyShift % 12) % 12 + 12) % 12];
+}
+
+ChordSourceUtil::Page layoutPage(QStringView pageText, int keyShift)
+{
+    ChordSourceUtil::Page rows;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = pageText.indexOf(u'\n', start);
+        const QStringView line = end < 0 ? pageText.sliced(start) : pageText.sliced(start, end - start);
+        rows.append(ChordSourceUtil::layoutLine(line, keyShift));
+        if (end < 0)
+            return rows;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+QString ChordSourceUtil::convertKey(const QString &chord, int keyShift)
+{
+    if (chord.isEmpty() || keyShift == 0)
+        return chord;
+    return convertKey(QStringView(chord), keyShift);
+}
+
+QString ChordSourceUtil::convertKey(QStringView chord, int keyShift)
+{
+    const std::optional<NoteName> root = keyShift == 0 ? std::nullopt : readNoteName(chord);
+    if (!root)
+        return chord.toString();
+
+    QString result;
+    result.reserve(chord.size() + 2);
+    result += shiftedName(root->index, keyShift);
+    const QStringView rest = chord.sliced(root->length);
+
+    // The bass note of a slash chord moves with the root; "C6/9" has none and is copied.
+    const qsizetype slash = rest.lastIndexOf(u'/');
+    if (slash >= 0) {
+        const QStringView afterSlash = rest.sliced(slash + 1);
+        if (const std::optional<NoteName> bass = readNoteName(afterSlash)) {
+            result += rest.first(slash + 1);
+            result += shiftedName(bass->index, keyShift);
+            result += afterSlash.sliced(bass->length);
+            return result;
+        }
+    }
+    result += rest;
+    return result;
+}
+
+QList<ChordSourceUtil::Page> ChordSourceUtil::layoutSheet(QStringView source, int keyShift)
+{
+    QList<Page> pages;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype marker = source.indexOf(pageMarker, start);
+        const QStringView pageText = marker < 0 ? source.sliced(start) : source.sliced(start, marker - start);
+        pages.append(layoutPage(pageText, keyShift));
+        if (marker < 0)
+            return pages;
+        start = marker + pageMarker.size();
+    }
+}
+
+ChordSourceUtil::Row ChordSourceUtil::layoutLine(QStringView line, int keyShift)
+{
+    if (const std::optional<QStringView> comment = matchComment(line))
+        return Row{Row::Kind::Comment, comment->toString(), {}};
+
+    const QList<QStringView> barTexts = matchBars(line);
+    if (barTexts.isEmpty())
+        return Row{Row::Kind::Text, line.toString(), {}};
+
+    Row row{Row::Kind::Bars, {}, {}};
+    row.bars.reserve(barTexts.size());
+    for (const QStringView barText : barTexts)
+        row.bars.append(makeBar(barText, keyShift));
+    return row;
+}
+
+std::optional<QStringView> ChordSourceUtil::matchComment(QStringView line)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype start = line.indexOf(commentOpener, from);
+        if (start < 0)
+            return std::nullopt;
+        // The greedy group runs to the last "}" before the next line terminator.
+        const qsizetype textStart = start + commentOpener.size();
+        qsizetype end = textStart;
+        qsizetype lastBrace = -1;
+        for (; end < line.size() && !isLineTerminator(line[end]); ++end) {
+            if (line[end] == u'}')
+                lastBrace = end;
+        }
+        if (lastBrace >= 0)
+            return line.sliced(textStart, lastBrace - textStart);
+        // No opener before this terminator can find a "}" either: resume after it.
+        from = end;
+    }
+}
+
+QList<QStringView> ChordSourceUtil::matchBars(QStringView line)
+{
+    QList<QStringView> bars;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = line.indexOf(u'[', from);
+        if (open < 0)
+            return bars;
+        qsizetype close = open + 1;
+        while (close < line.size() && line[close] != u']' && !isLineTerminator(line[close]))
+            ++close;
+        if (close < line.size() && line[close] == u']') {
+            bars.append(line.sliced(open + 1, close - open - 1));
+            from = close + 1;
+        } else {
+            // Every "[" up to here would run into the same terminator (or the end) unclosed.
+            from = close;
+        }
+    }
+}
+
+ChordSourceUtil::Bar ChordSourceUtil::makeBar(QStringView barText, int keyShift)
+{
+    Bar bar;
+    qsizetype piece = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype separator = barText.indexOf(u'|', start);
+        const QStringView text = separator < 0 ? barText.sliced(start) : barText.sliced(start, separator - start);
+        if (piece < 3) {
+            bar[piece] = convertKey(text, keyShift);
+        } else {
+            if (piece > 3)
+                bar[3] += u'|';
+            bar[3] += convertKey(text, keyShift);
+        }
+        ++piece;
+        if (separator < 0)
+            return bar;
+        start = separator + 1;
+    }
+}

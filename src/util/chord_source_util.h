@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// The chord sheet engine: a source text is cut into pages of rows (comment, bar and text rows),
+// and every chord of a bar is transposed by the sheet's key shift. Stateless; every operation
+// depends on its arguments alone. The view side turns the rows into items.
+class ChordSourceUtil
+{
+public:
+    // Four chord slots, already transposed. Slot 4 of a bar written with more than four
+    // "|"-separated pieces holds pieces 4 … k joined with "|", so nothing written is hidden.
+    using Bar = std::array<QString, 4>;
+
+    struct Row
+    {
+        enum class Kind { Comment, Bars, Text };
+        Kind kind = Kind::Text;
+        QString text;     // comment and text rows
+        QList<Bar> bars;  // bar rows: at least one bar
+
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+
+    using Page = QList<Row>;
+
+    // A bar row always shows at least this many cells; the ones without a bar are shaded fillers.
+    static constexpr qsizetype minimumCells = 8;
+    static qsizetype cellCount(qsizetype barCount) { return barCount > minimumCells ? barCount : minimumCells; }
+
+    // Moves a chord's root (and a bass note after the last "/") by keyShift semitones, spelt with
+    // sharps. A text whose first character is no upper-case note letter comes back unchanged, and
+    // so does every text when keyShift is 0.
+    static QString convertKey(const QString &chord, int keyShift);
+    static QString convertKey(QStringView chord, int keyShift);
+
+    // Cuts the source into pages at every "[nextpage]" followed by a line feed and lays out each
+    // line as one row. Always at least one page.
+    static QList<Page> layoutSheet(QStringView source, int keyShift);
+
+    // The row of one line (a line never holds a line feed).
+    static Row layoutLine(QStringView line, int keyShift);
+
+    // The two line patterns, with the meaning of the ECMAScript expressions "{comment:(.*)}" and
+    // "\[(.*?)\]": "." matches anything but CR, LF, U+2028 and U+2029. Both run in linear time.
+    // The comment's captured text, if the line holds a comment.
+    static std::optional<QStringView> matchComment(QStringView line);
+    // The captured texts of all bar matches, left to right, without overlap.
+    static QList<QStringView> matchBars(QStringView line);
+
+    // The bar made of one bar text: cut at "|", each piece transposed.
+    static Bar makeBar(QStringView barText, int keyShift);
+};
