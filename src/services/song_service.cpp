@@ -36,7 +36,9 @@ QCoro::Task<Song> SongService::getSongByPlaylistOrder(QString playlistId, qint64
 QCoro::Task<qint64> SongService::createSong(QString songId, QString songName, QString artistName, QString source)
 {
     const qint64 maxSort = co_await m_songs.getMaxSort();
-    co_return co_await m_songs.createSong(Song{songId, songName, artistName, source, maxSort + 1});
+    // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
+    const Song song{songId, songName, artistName, source, maxSort + 1};
+    co_return co_await m_songs.createSong(song);
 }
 
 void SongService::updateSong(const QString &songId, const QString &songName, const QString &artistName,
@@ -82,10 +84,12 @@ QCoro::Task<int> SongService::updateSongFromCsv(QString songId, QString songName
     if (found.isEmpty()) {
         const qint64 maxSort = co_await m_songs.getMaxSort();
         // Waited for, so that an import learns of a record that could not be stored.
-        co_await m_songs.createSong(Song{songId, songName, artistName, source, maxSort + 1});
+        const Song created{songId, songName, artistName, source, maxSort + 1};
+        co_await m_songs.createSong(created);
         co_return 1;
     }
-    co_await m_songs.update(Song{songId, songName, artistName, source, found.itemSort});
+    const Song updated{songId, songName, artistName, source, found.itemSort};
+    co_await m_songs.update(updated);
     co_return 0;
 }
 
