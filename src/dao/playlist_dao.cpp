@@ -64,6 +64,13 @@ QFuture<int> PlaylistDao::updateSort(const QString &playlistId, qint64 itemSort)
     });
 }
 
+QFuture<int> PlaylistDao::updateSorts(const QList<QPair<QString, qint64>> &positions)
+{
+    return m_provider.runEach(positions, [](DatabaseConnection &c, const QPair<QString, qint64> &position) {
+        c.update(playlistsTable, {{QStringLiteral("itemSort"), position.second}}, byPlaylistId, {position.first});
+    });
+}
+
 QFuture<int> PlaylistDao::delete_(const QString &playlistId)
 {
     return m_provider.run([playlistId](DatabaseConnection &c) {

@@ -16,6 +16,8 @@ public:
     QFuture<qint64> createPlaylist(const Playlist &playlist);
     QFuture<int> update(const Playlist &playlist);
     QFuture<int> updateSort(const QString &playlistId, qint64 itemSort);
+    // One updateSort per (playlistId, itemSort) pair, issued together; the result counts the failures.
+    QFuture<int> updateSorts(const QList<QPair<QString, qint64>> &positions);
     QFuture<int> delete_(const QString &playlistId);
     QFuture<qint64> getMaxSort();
 

@@ -45,6 +45,21 @@ QFuture<int> RelateSongToPlaylistDao::updateSort(const QString &playlistId, cons
     });
 }
 
+QFuture<int> RelateSongToPlaylistDao::createRelations(const QList<RelateSongToPlaylist> &relations)
+{
+    return m_provider.runEach(relations, [](DatabaseConnection &c, const RelateSongToPlaylist &relation) {
+        c.insert(relationTable, relation.toDatabaseJson());
+    });
+}
+
+QFuture<int> RelateSongToPlaylistDao::updateSorts(const QString &playlistId,
+                                                  const QList<QPair<QString, qint64>> &positions)
+{
+    return m_provider.runEach(positions, [playlistId](DatabaseConnection &c, const QPair<QString, qint64> &position) {
+        c.update(relationTable, {{QStringLiteral("itemSort"), position.second}}, byPair, {playlistId, position.first});
+    });
+}
+
 QFuture<int> RelateSongToPlaylistDao::deletebyPlaylistId(const QString &playlistId)
 {
     return m_provider.run([playlistId](DatabaseConnection &c) {
@@ -85,7 +100,7 @@ QFuture<int> RelateSongToPlaylistDao::renumberPlaylist(const QString &playlistId
 
 QFuture<void> RelateSongToPlaylistDao::replaceEntries(const QString &playlistId, const QStringList &songIds)
 {
-    return m_provider.run([playlistId, songIds](DatabaseConnection &c) {
+    return m_provider.runAtomic([playlistId, songIds](DatabaseConnection &c) {
         QHash<QString, qint64> keptKeys;
         const auto rows = c.rawQuery(
             QStringLiteral("SELECT songId, songKey FROM relate_song_to_playlist WHERE playlistId = ?"), {playlistId});

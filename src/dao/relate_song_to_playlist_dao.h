@@ -24,6 +24,10 @@ public:
     QFuture<RelateSongToPlaylist> getRelation(const QString &playlistId, const QString &songId);
     QFuture<int> updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey);
     QFuture<int> updateSort(const QString &playlistId, const QString &songId, qint64 itemSort);
+    // One createRelation per entry, issued together; the result counts the failures.
+    QFuture<int> createRelations(const QList<RelateSongToPlaylist> &relations);
+    // One updateSort per (songId, itemSort) pair of the playlist, issued together.
+    QFuture<int> updateSorts(const QString &playlistId, const QList<QPair<QString, qint64>> &positions);
     QFuture<int> deletebyPlaylistId(const QString &playlistId);
     QFuture<int> deletebySongId(const QString &songId);
 

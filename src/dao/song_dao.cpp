@@ -92,6 +92,13 @@ QFuture<int> SongDao::updateSort(const QString &songId, qint64 itemSort)
     });
 }
 
+QFuture<int> SongDao::updateSorts(const QList<QPair<QString, qint64>> &positions)
+{
+    return m_provider.runEach(positions, [](DatabaseConnection &c, const QPair<QString, qint64> &position) {
+        c.update(songsTable, {{QStringLiteral("itemSort"), position.second}}, bySongId, {position.first});
+    });
+}
+
 QFuture<int> SongDao::delete_(const QString &songId)
 {
     return m_provider.run([songId](DatabaseConnection &c) { return c.remove(songsTable, bySongId, {songId}); });

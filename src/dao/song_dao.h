@@ -20,6 +20,8 @@ public:
     QFuture<qint64> createSong(const Song &song);
     QFuture<int> update(const Song &song);
     QFuture<int> updateSort(const QString &songId, qint64 itemSort);
+    // One updateSort per (songId, itemSort) pair, issued together; the result counts the failures.
+    QFuture<int> updateSorts(const QList<QPair<QString, qint64>> &positions);
     QFuture<int> delete_(const QString &songId);
     QFuture<qint64> getMaxSort();
 

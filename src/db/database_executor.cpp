@@ -29,6 +29,11 @@ DatabaseExecutor::~DatabaseExecutor()
     delete m_thread;
 }
 
+void DatabaseExecutor::logFailure(const char *what)
+{
+    qWarning("Unhandled database failure: %s", what);
+}
+
 int DatabaseExecutor::openCount() const
 {
     QMutexLocker lock(&m_mutex);
@@ -77,7 +82,6 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
 {
     DatabaseConnection &connection = *m_connection;
     std::vector<std::exception_ptr> errors(batch.size());
-    const bool shared = batch.size() > 1;
 
     auto rollback = [&connection] {
         if (!connection.inTransaction())
@@ -99,17 +103,16 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
             continue;
         }
         for (; next < batch.size(); ++next) {
+            const bool savepoint = batch[next].atomic;
             try {
-                if (shared)
+                if (savepoint)
                     connection.execute(QStringLiteral("SAVEPOINT request"));
                 batch[next].execute(connection);
-                if (shared)
+                if (savepoint)
                     connection.execute(QStringLiteral("RELEASE request"));
             } catch (...) {
                 errors[next] = std::current_exception();
-                if (!shared) {
-                    rollback();
-                } else if (connection.inTransaction()) {
+                if (savepoint && connection.inTransaction()) {
                     try {
                         connection.execute(QStringLiteral("ROLLBACK TO request"));
                         connection.execute(QStringLiteral("RELEASE request"));
@@ -117,7 +120,7 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
                         rollback();
                     }
                 }
-                if (!connection.inTransaction() && shared) {
+                if (!connection.inTransaction()) {
                     // SQLite undid the whole transaction (a full disk, say): the requests before
                     // this one lost their changes too, so they fail with the same error.
                     for (std::size_t i = first; i < next; ++i)

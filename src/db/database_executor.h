@@ -22,10 +22,11 @@ class QObject;
 // The connection is opened by the first request; when opening fails, the requests waiting for it
 // fail with that error and the next request tries again.
 //
-// Requests that are already queued when the thread gets to them share one transaction, each inside
-// its own savepoint: a failing request undoes only its own changes, and every result is delivered
-// after the commit, so callers see exactly what they would see with one transaction per request.
-// Sharing the commit is what keeps a burst of thousands of small writes (a reorder, an import) fast.
+// Requests that are already queued when the thread gets to them share one transaction: a failing
+// request undoes only its own changes (a single statement is all-or-nothing by itself, a request of
+// several statements runs in a savepoint), and every result is delivered after the commit, so
+// callers see exactly what they would see with one transaction per request. Sharing the commit is
+// what keeps a burst of thousands of small writes (a reorder, an import) fast.
 class DatabaseExecutor
 {
 public:
@@ -37,8 +38,52 @@ public:
     DatabaseExecutor &operator=(const DatabaseExecutor &) = delete;
 
     // Queues `request(connection)` and hands back its result, or its exception unchanged.
+    // `request` runs one statement: SQLite already makes a single statement all-or-nothing.
     template<typename Request>
     auto run(Request request) -> QFuture<std::invoke_result_t<Request, DatabaseConnection &>>
+    {
+        return enqueue(std::move(request), false);
+    }
+
+    // Like run, for a request of several statements: they take effect together or not at all.
+    template<typename Request>
+    auto runAtomic(Request request) -> QFuture<std::invoke_result_t<Request, DatabaseConnection &>>
+    {
+        return enqueue(std::move(request), true);
+    }
+
+    // Queues one single-statement request per item, handed over in one piece so that issuing
+    // thousands of them costs the caller almost nothing. Each request stands alone: one that fails
+    // is logged and undoes only itself. The result is the number of requests that failed.
+    template<typename Item, typename Request>
+    QFuture<int> runEach(QList<Item> items, Request request)
+    {
+        return enqueue(
+            [items = std::move(items), request = std::move(request)](DatabaseConnection &c) mutable {
+                int failed = 0;
+                for (const Item &item : items) {
+                    try {
+                        request(c, item);
+                    } catch (const std::exception &error) {
+                        if (!c.inTransaction())
+                            throw; // the whole transaction is gone: fail everything in it
+                        ++failed;
+                        logFailure(error.what());
+                    }
+                }
+                return failed;
+            },
+            false);
+    }
+
+    // How many times a connection was opened successfully (for tests of the lazy, single open).
+    int openCount() const;
+
+private:
+    static void logFailure(const char *what);
+
+    template<typename Request>
+    auto enqueue(Request request, bool atomic) -> QFuture<std::invoke_result_t<Request, DatabaseConnection &>>
     {
         using Result = std::invoke_result_t<Request, DatabaseConnection &>;
         auto promise = std::make_shared<QPromise<Result>>();
@@ -63,18 +108,16 @@ public:
             promise->setException(error);
             promise->finish();
         };
+        job.atomic = atomic;
         post(std::move(job));
         return future;
     }
 
-    // How many times a connection was opened successfully (for tests of the lazy, single open).
-    int openCount() const;
-
-private:
     struct Job {
         std::function<void(DatabaseConnection &)> execute;
         std::function<void()> deliver;
         std::function<void(std::exception_ptr)> fail;
+        bool atomic = false;
     };
 
     void post(Job job);

@@ -29,6 +29,18 @@ public:
         return m_executor.run(std::move(request));
     }
 
+    template<typename Request>
+    auto runAtomic(Request request)
+    {
+        return m_executor.runAtomic(std::move(request));
+    }
+
+    template<typename Item, typename Request>
+    QFuture<int> runEach(QList<Item> items, Request request)
+    {
+        return m_executor.runEach(std::move(items), std::move(request));
+    }
+
     // Completes once the connection is open (opening it if this is the first request).
     QFuture<void> database();
 

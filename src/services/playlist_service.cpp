@@ -23,8 +23,12 @@ QCoro::Task<> PlaylistService::createPlaylist(QString playlistId, QString name, 
     const qint64 maxSort = co_await m_playlists.getMaxSort();
     issue(m_playlists.createPlaylist(Playlist{playlistId, name, maxSort + 1}));
     const qsizetype n = songs.size();
+    QList<RelateSongToPlaylist> entries;
+    entries.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
-        issue(m_relations.createRelation(RelateSongToPlaylist{songs.at(i).songId, playlistId, 0, n - i}));
+        entries.append(RelateSongToPlaylist{songs.at(i).songId, playlistId, 0, n - i});
+    if (n > 0)
+        issue(m_relations.createRelations(entries));
 }
 
 void PlaylistService::updaetPlaylist(const QString &playlistId, const QString &name, qint64 itemSort,
@@ -43,22 +47,31 @@ QCoro::Task<> PlaylistService::delete_(QString playlistId)
     issue(m_playlists.delete_(playlistId));
     issue(m_relations.deletebyPlaylistId(playlistId));
     const QList<Playlist> remaining = co_await m_playlists.getPlaylistsAsc();
+    QList<QPair<QString, qint64>> positions;
     for (qsizetype i = 0; i < remaining.size(); ++i)
-        issue(m_playlists.updateSort(remaining.at(i).playlistId, i + 1));
+        positions.append({remaining.at(i).playlistId, i + 1});
+    if (!positions.isEmpty())
+        issue(m_playlists.updateSorts(positions));
 }
 
 void PlaylistService::reorderPlaylists(const QList<Playlist> &playlists)
 {
     const qsizetype n = playlists.size();
+    QList<QPair<QString, qint64>> positions;
     for (qsizetype i = 0; i < n; ++i)
-        issue(m_playlists.updateSort(playlists.at(i).playlistId, n - i));
+        positions.append({playlists.at(i).playlistId, n - i});
+    if (n > 0)
+        issue(m_playlists.updateSorts(positions));
 }
 
 void PlaylistService::reorderPlaylistSongOrder(const QString &playlistId, const QList<Song> &songs)
 {
     const qsizetype n = songs.size();
+    QList<QPair<QString, qint64>> positions;
     for (qsizetype i = 0; i < n; ++i)
-        issue(m_relations.updateSort(playlistId, songs.at(i).songId, n - i));
+        positions.append({songs.at(i).songId, n - i});
+    if (n > 0)
+        issue(m_relations.updateSorts(playlistId, positions));
 }
 
 PlaylistService &playlistService()

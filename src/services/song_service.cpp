@@ -54,8 +54,12 @@ QCoro::Task<> SongService::delete_(QString songId)
     QFuture<QStringList> affectedPlaylists = m_relations.getPlaylistIdsBySongId(songId);
     issue(m_relations.deletebySongId(songId));
     const QList<Song> remaining = co_await m_songs.getSongsAsc();
+    QList<QPair<QString, qint64>> positions;
+    positions.reserve(remaining.size());
     for (qsizetype i = 0; i < remaining.size(); ++i)
-        issue(m_songs.updateSort(remaining.at(i).songId, i + 1));
+        positions.append({remaining.at(i).songId, i + 1});
+    if (!positions.isEmpty())
+        issue(m_songs.updateSorts(positions));
     const QStringList playlistIds = co_await affectedPlaylists;
     for (const QString &playlistId : playlistIds)
         issue(m_relations.renumberPlaylist(playlistId));
@@ -64,8 +68,12 @@ QCoro::Task<> SongService::delete_(QString songId)
 void SongService::reorderSongs(const QList<Song> &songs)
 {
     const qsizetype n = songs.size();
+    QList<QPair<QString, qint64>> positions;
+    positions.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
-        issue(m_songs.updateSort(songs.at(i).songId, n - i));
+        positions.append({songs.at(i).songId, n - i});
+    if (n > 0)
+        issue(m_songs.updateSorts(positions));
 }
 
 QCoro::Task<QList<QStringList>> SongService::getSongsAsCsv()
@@ -80,9 +88,12 @@ QCoro::Task<QList<QStringList>> SongService::getSongsAsCsv()
 
 QCoro::Task<int> SongService::updateSongFromCsv(QString songId, QString songName, QString artistName, QString source)
 {
-    const Song found = co_await m_songs.getSongById(songId);
+    QFuture<Song> lookup = m_songs.getSongById(songId);
+    // Asked at once, behind the lookup, to save a round trip; used only when the song is new.
+    QFuture<qint64> largestSort = m_songs.getMaxSort();
+    const Song found = co_await lookup;
     if (found.isEmpty()) {
-        const qint64 maxSort = co_await m_songs.getMaxSort();
+        const qint64 maxSort = co_await largestSort;
         // Waited for, so that an import learns of a record that could not be stored.
         const Song created{songId, songName, artistName, source, maxSort + 1};
         co_await m_songs.createSong(created);

@@ -1,0 +1,195 @@
+// Database figures: a reorder of 5 000 songs and an import of 10 000 songs through the real
+// stores and services, each against the same work done with raw SQLite in one transaction, and the
+// longest pause of the UI thread's event loop meanwhile.
+#include "dao/relate_song_to_playlist_dao.h"
+#include "dao/song_dao.h"
+#include "services/song_service.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The longest gap between ticks of a 4 ms timer on the UI thread while it runs.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(4);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.restart());
+        });
+        m_sinceTick.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+template<typename Body>
+void runOnEventLoop(Body body)
+{
+    QEventLoop loop;
+    auto task = [&]() -> QCoro::Task<> {
+        co_await body();
+        loop.quit();
+    };
+    QTimer::singleShot(0, [&] { task(); });
+    loop.exec();
+}
+
+QString sourceText()
+{
+    return QStringLiteral("{comment:Intro}\n[C|G|Am|F][F|||G]\nverse line\n").repeated(4);
+}
+
+double reorderFloorMs(const QString &path, int count)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode=WAL");
+    db.exec("PRAGMA synchronous=NORMAL");
+    db.exec("CREATE TABLE songs(songId TEXT PRIMARY KEY, songName TEXT NOT NULL, artistName TEXT, source TEXT,"
+            " itemSort INTEGER NOT NULL)");
+    {
+        SQLite::Transaction transaction(db);
+        SQLite::Statement insert(db, "INSERT INTO songs VALUES (?, 'name', 'artist', ?, ?)");
+        for (int i = 0; i < count; ++i) {
+            insert.bind(1, "song-" + std::to_string(i));
+            insert.bind(2, sourceText().toStdString());
+            insert.bind(3, i + 1);
+            insert.exec();
+            insert.reset();
+        }
+        transaction.commit();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    SQLite::Transaction transaction(db);
+    SQLite::Statement update(db, "UPDATE songs SET itemSort = ? WHERE songId = ?");
+    for (int i = 0; i < count; ++i) {
+        update.bind(1, count - i);
+        update.bind(2, "song-" + std::to_string(i));
+        update.exec();
+        update.reset();
+    }
+    transaction.commit();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double importFloorMs(const QString &path, int count)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode=WAL");
+    db.exec("PRAGMA synchronous=NORMAL");
+    db.exec("CREATE TABLE songs(songId TEXT PRIMARY KEY, songName TEXT NOT NULL, artistName TEXT, source TEXT,"
+            " itemSort INTEGER NOT NULL)");
+    db.exec("CREATE INDEX songs_itemSort ON songs(itemSort)");
+    QElapsedTimer timer;
+    timer.start();
+    SQLite::Transaction transaction(db);
+    SQLite::Statement find(db, "SELECT * FROM songs WHERE songId = ?");
+    SQLite::Statement maxSort(db, "SELECT max (itemSort) from songs");
+    SQLite::Statement insert(db, "INSERT INTO songs VALUES (?, ?, ?, ?, ?)");
+    const std::string source = sourceText().toStdString();
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "import-" + std::to_string(i);
+        find.bind(1, id);
+        while (find.executeStep()) {
+        }
+        find.reset();
+        maxSort.executeStep();
+        const int64_t max = maxSort.getColumn(0).isNull() ? 0 : maxSort.getColumn(0).getInt64();
+        maxSort.reset();
+        insert.bind(1, id);
+        insert.bind(2, "name");
+        insert.bind(3, "artist");
+        insert.bind(4, source);
+        insert.bind(5, max + 1);
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir directory;
+    const int reorderCount = 5000;
+    const int importCount = 10000;
+
+    DatabaseProvider provider(directory.filePath("databases"));
+    SongDao songs(provider);
+    RelateSongToPlaylistDao relations(provider);
+    SongService service(songs, relations);
+
+    // The library to reorder, written outside the measurement.
+    QList<Song> library;
+    for (int i = 0; i < reorderCount; ++i) {
+        library.append(Song{QStringLiteral("song-%1").arg(i), QStringLiteral("name"), QStringLiteral("artist"),
+                            sourceText(), i + 1});
+        songs.createSong(library.last());
+    }
+    runOnEventLoop([&]() -> QCoro::Task<> { co_await songs.getSongs(); });
+    std::reverse(library.begin(), library.end());
+
+    double reorderMs = 0;
+    double importMs = 0;
+    qint64 stallMs = 0;
+    {
+        StallMeter stall;
+        runOnEventLoop([&]() -> QCoro::Task<> {
+            QElapsedTimer timer;
+            timer.start();
+            service.reorderSongs(library);
+            std::printf("(issuing the reorder took %.1f ms)\n", timer.nsecsElapsed() / 1e6);
+            const QList<Song> read = co_await songs.getSongs();
+            reorderMs = timer.nsecsElapsed() / 1e6;
+            if (read.size() != reorderCount)
+                qFatal("reorder read %lld songs", static_cast<long long>(read.size()));
+
+            // The import pattern: one song after another, each waiting for the one before.
+            timer.restart();
+            const QString source = sourceText();
+            for (int i = 0; i < importCount; ++i) {
+                const QString id = QStringLiteral("import-%1").arg(i);
+                co_await service.updateSongFromCsv(id, QStringLiteral("name"), QStringLiteral("artist"), source);
+            }
+            importMs = timer.nsecsElapsed() / 1e6;
+        });
+        stallMs = stall.longestMs();
+    }
+
+    const double reorderFloor = reorderFloorMs(directory.filePath("floor-reorder.db"), reorderCount);
+    const double importFloor = importFloorMs(directory.filePath("floor-import.db"), importCount);
+
+    std::printf("reorder_5000_ms %.1f\n", reorderMs);
+    std::printf("reorder_5000_floor_ms %.1f\n", reorderFloor);
+    std::printf("reorder_ratio %.2f\n", reorderMs / reorderFloor);
+    std::printf("import_10000_ms %.1f\n", importMs);
+    std::printf("import_10000_floor_ms %.1f\n", importFloor);
+    std::printf("import_ratio %.2f\n", importMs / importFloor);
+    std::printf("ui_stall_max_ms %lld\n", static_cast<long long>(stallMs));
+    return 0;
+}
