@@ -196,6 +196,26 @@ private slots:
         QCOMPARE(stored.at(1).songName, QStringLiteral("B"));
     }
 
+    void requestsIssuedTogetherStandAlone()
+    {
+        LibraryFixture library;
+        await(library.songDao.createSong(Song{"taken", "", "", "", 1}));
+        const QStringList ids{"x", "taken", "y"};
+        const int failed = await(library.provider->runEach(ids, [](DatabaseConnection &c, const QString &id) {
+            c.insert(QStringLiteral("songs"), Song{id, "new", "", "", 2}.toDatabaseJson());
+        }));
+        QCOMPARE(failed, 1);
+        QCOMPARE(await(library.songDao.getSongs()).size(), 3);
+        QCOMPARE(await(library.songDao.getSongById("taken")).songName, QString());
+
+        // A request of several statements takes effect whole or not at all.
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, await(library.provider->runAtomic([](DatabaseConnection &c) {
+            c.insert(QStringLiteral("songs"), Song{"z", "", "", "", 3}.toDatabaseJson());
+            c.insert(QStringLiteral("songs"), Song{"x", "", "", "", 3}.toDatabaseJson());
+        })));
+        QVERIFY(await(library.songDao.getSongById("z")).isEmpty());
+    }
+
     void textsAreStoredExactly_data()
     {
         QTest::addColumn<QString>("text");
