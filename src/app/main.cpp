@@ -1,4 +1,5 @@
 #include "app/app_setup.h"
+#include "db/database_provider.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -17,5 +18,8 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/MyApp.qml")));
-    return app.exec();
+    const int status = app.exec();
+    // What was saved just before the window closed is written before the process ends.
+    closeSharedDatabase();
+    return status;
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <stdexcept>
 #include <vector>
 
 DatabaseExecutor::DatabaseExecutor(Opener opener)
@@ -18,15 +19,27 @@ DatabaseExecutor::DatabaseExecutor(Opener opener)
 
 DatabaseExecutor::~DatabaseExecutor()
 {
-    // Let the queued requests finish, then stop; the connection closes on its own thread.
+    stop();
+    delete m_thread;
+}
+
+void DatabaseExecutor::stop()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_stopped)
+            return;
+        m_stopped = true;
+    }
+    // Everything already issued is carried out and committed before the thread ends; the
+    // connection is closed on its own thread.
     QMetaObject::invokeMethod(m_worker, [this] {
         drain();
         m_connection.reset();
-        m_worker->deleteLater();
+        m_worker->deleteLater(); // deleted as the thread finishes
+        QThread::currentThread()->quit();
     }, Qt::QueuedConnection);
-    m_thread->quit();
     m_thread->wait();
-    delete m_thread;
 }
 
 void DatabaseExecutor::logFailure(const char *what)
@@ -43,6 +56,11 @@ int DatabaseExecutor::openCount() const
 void DatabaseExecutor::post(Job job)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_stopped) {
+        lock.unlock();
+        job.fail(std::make_exception_ptr(std::runtime_error("the database is closed")));
+        return;
+    }
     m_queue.push_back(std::move(job));
     if (m_drainScheduled)
         return;

@@ -79,6 +79,10 @@ public:
     // How many times a connection was opened successfully (for tests of the lazy, single open).
     int openCount() const;
 
+    // Carries out every request issued so far, then ends the database thread. Requests issued
+    // afterwards are not run.
+    void stop();
+
 private:
     static void logFailure(const char *what);
 
@@ -130,6 +134,7 @@ private:
     mutable QMutex m_mutex;
     std::deque<Job> m_queue;
     bool m_drainScheduled = false;
+    bool m_stopped = false;
     int m_openCount = 0;
     std::unique_ptr<DatabaseConnection> m_connection;
 };

@@ -90,11 +90,22 @@ qint64 DatabaseProvider::getMaxSort(DatabaseConnection &connection, const QStrin
     return value.isNull() ? 0 : value.toLongLong();
 }
 
+namespace {
+DatabaseProvider *sharedProvider = nullptr;
+}
+
 DatabaseProvider &dbProvider()
 {
     static DatabaseProvider *provider = [] {
         lsProvider();
-        return new DatabaseProvider();
+        sharedProvider = new DatabaseProvider();
+        return sharedProvider;
     }();
     return *provider;
+}
+
+void closeSharedDatabase()
+{
+    if (sharedProvider)
+        sharedProvider->close();
 }

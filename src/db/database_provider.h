@@ -56,6 +56,9 @@ public:
     QString path() const { return m_path; }
     int openCount() const { return m_executor.openCount(); }
 
+    // Carries out every request issued so far and closes the connection (at the end of the process).
+    void close() { m_executor.stop(); }
+
 private:
     QString m_path;
     DatabaseExecutor m_executor;
@@ -63,3 +66,5 @@ private:
 
 // The shared provider over "databases/VLMR.db", created on first use.
 DatabaseProvider &dbProvider();
+// Lets the shared provider, if it was ever used, finish every request issued so far.
+void closeSharedDatabase();

@@ -173,6 +173,19 @@ private slots:
         QCOMPARE(songs.first().songId, QStringLiteral("1"));
     }
 
+    void closingFinishesWhatWasIssued()
+    {
+        LibraryFixture library;
+        for (int i = 0; i < 100; ++i)
+            library.songDao.createSong(Song{QString::number(i), "n", "", "", i}); // not awaited
+        library.provider->close();
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(library.songDao.getSongs()));
+
+        DatabaseProvider reopened(QFileInfo(library.databasePath()).absolutePath());
+        SongDao songs(reopened);
+        QCOMPARE(await(songs.getSongs()).size(), 100);
+    }
+
     void aFailingRequestUndoesOnlyItself()
     {
         LibraryFixture library;
