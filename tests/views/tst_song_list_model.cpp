@@ -1,0 +1,176 @@
+// The keyed list models: a freshly read list is merged in place (rows keep their identity), and
+// the drop of a drag follows the gap arithmetic.
+#include "views/playlist_list_model.h"
+#include "views/song_list_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// "AB*C": songs A, B, C; a star marks a changed name, a plus a changed artist.
+QList<Song> songsOf(const QString &spec)
+{
+    QList<Song> songs;
+    for (const QChar c : spec) {
+        if (c == u'*')
+            songs.last().songName += QStringLiteral(" (renamed)");
+        else if (c == u'+')
+            songs.last().artistName += QStringLiteral(" (new artist)");
+        else
+            songs.append(Song{QStringLiteral("id-%1").arg(c), QStringLiteral("song %1").arg(c),
+                              QStringLiteral("artist %1").arg(c), QStringLiteral("[%1]").arg(c), 0});
+    }
+    return songs;
+}
+
+QString idsOf(const QAbstractItemModel &model)
+{
+    QString ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids += model.index(row, 0).data(SongListModel::SongIdRole).toString().back();
+    return ids;
+}
+
+} // namespace
+
+class TestSongListModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mergesInPlace_data();
+    void mergesInPlace();
+    void dropFollowsTheGap_data();
+    void dropFollowsTheGap();
+    void playlistsMergeAndMoveAlike();
+};
+
+void TestSongListModel::mergesInPlace_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("changedRows"); // ids whose shown text changed
+
+    QTest::newRow("same rows change nothing") << "ABCDE" << "ABCDE" << "";
+    QTest::newRow("first load") << "" << "ABC" << "";
+    QTest::newRow("everything removed") << "ABC" << "" << "";
+    QTest::newRow("last moved to the top") << "ABCD" << "DABC" << "";
+    QTest::newRow("first moved to the end") << "ABCD" << "BCDA" << "";
+    QTest::newRow("reversed") << "ABCDE" << "EDCBA" << "";
+    QTest::newRow("inserted between") << "AD" << "ABCD" << "";
+    QTest::newRow("removed from the middle") << "ABCDE" << "ACE" << "";
+    QTest::newRow("renamed and new artist") << "ABC" << "AB*C+" << "BC";
+    QTest::newRow("everything at once") << "ABCDEF" << "FXB*AYE" << "B";
+    QTest::newRow("duplicate ids kept as many as read") << "AAB" << "ABA" << "";
+}
+
+void TestSongListModel::mergesInPlace()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, changedRows);
+
+    SongListModel model;
+    model.setSongs(songsOf(before));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    // A persistent index on every row that stays must follow its row: moves, not remove + insert.
+    QList<QPersistentModelIndex> tracked;
+    QStringList trackedIds;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        tracked << QPersistentModelIndex(model.index(row));
+        trackedIds << model.index(row).data(SongListModel::SongIdRole).toString();
+    }
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy layoutChanges(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy counts(&model, &KeyedListModel::countChanged);
+
+    const QList<Song> read = songsOf(after);
+    model.setSongs(read);
+
+    QCOMPARE(model.songs(), read);
+    QCOMPARE(model.count(), int(read.size()));
+    QCOMPARE(counts.count(), songsOf(before).size() == read.size() ? 0 : 1);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(layoutChanges.count(), 0);
+    for (qsizetype i = 0; i < tracked.size(); ++i) {
+        const bool stays = std::any_of(read.begin(), read.end(), [&](const Song &s) { return s.songId == trackedIds.at(i); });
+        QCOMPARE(tracked.at(i).isValid(), stays);
+        if (stays)
+            QCOMPARE(tracked.at(i).data(SongListModel::SongIdRole).toString(), trackedIds.at(i));
+    }
+
+    QString changed;
+    for (const QList<QVariant> &signal : changes) {
+        const QModelIndex first = signal.at(0).value<QModelIndex>();
+        const QModelIndex last = signal.at(1).value<QModelIndex>();
+        for (int row = first.row(); row <= last.row(); ++row)
+            changed += model.index(row).data(SongListModel::SongIdRole).toString().back();
+    }
+    std::sort(changed.begin(), changed.end());
+    QCOMPARE(changed, changedRows);
+}
+
+void TestSongListModel::dropFollowsTheGap_data()
+{
+    QTest::addColumn<int>("oldIndex");
+    QTest::addColumn<int>("dropIndex");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("A before C") << 0 << 2 << true << "BAC";
+    QTest::newRow("C before A") << 2 << 0 << true << "CAB";
+    QTest::newRow("A after C") << 0 << 3 << true << "BCA";
+    QTest::newRow("B onto its own gap") << 1 << 1 << true << "ABC";
+    QTest::newRow("B onto the gap after it") << 1 << 2 << true << "ABC";
+    QTest::newRow("old index past the end") << 3 << 0 << false << "ABC";
+    QTest::newRow("negative old index") << -1 << 0 << false << "ABC";
+    QTest::newRow("gap past the end") << 0 << 4 << false << "ABC";
+}
+
+void TestSongListModel::dropFollowsTheGap()
+{
+    QFETCH(int, oldIndex);
+    QFETCH(int, dropIndex);
+    QFETCH(bool, accepted);
+    QFETCH(QString, after);
+
+    SongListModel model;
+    model.setSongs(songsOf(QStringLiteral("ABC")));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QPersistentModelIndex moved = model.index(qBound(0, oldIndex, 2));
+
+    QCOMPARE(model.moveSong(oldIndex, dropIndex), accepted);
+    QCOMPARE(idsOf(model), after);
+    QCOMPARE(model.songs(), songsOf(after));
+    if (accepted)
+        QCOMPARE(moved.data(SongListModel::SongIdRole).toString(), songsOf(QStringLiteral("ABC")).at(oldIndex).songId);
+}
+
+void TestSongListModel::playlistsMergeAndMoveAlike()
+{
+    const auto playlist = [](const QString &id, const QString &name) { return Playlist{id, name, 0}; };
+    PlaylistListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setPlaylists({playlist("p1", "Live"), playlist("p2", "Rehearsal"), playlist("p3", "Acoustic")});
+    QPersistentModelIndex acoustic = model.index(2);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    model.setPlaylists({playlist("p3", "Acoustic set"), playlist("p1", "Live")});
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(acoustic.row(), 0);
+    QCOMPARE(acoustic.data(PlaylistListModel::NameRole).toString(), QStringLiteral("Acoustic set"));
+    QCOMPARE(changes.count(), 1);
+
+    QVERIFY(model.movePlaylist(0, 2));
+    QCOMPARE(model.playlists().at(0).playlistId, QStringLiteral("p1"));
+    QCOMPARE(model.index(1).data(PlaylistListModel::PlaylistIdRole).toString(), QStringLiteral("p3"));
+    QCOMPARE(model.roleNames().value(PlaylistListModel::NameRole), QByteArray("name"));
+}
+
+QTEST_GUILESS_MAIN(TestSongListModel)
+
+#include "tst_song_list_model.moc"
