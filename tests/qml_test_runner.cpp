@@ -1,8 +1,16 @@
 // Runs one Qt Quick Test file against the real "Velmora" QML module. Every run gets a fresh
 // working directory, so the screens' shared database ("databases/VLMR.db") starts empty.
 #include "app/app_setup.h"
+#include "services/playlist_service.h"
+#include "services/relate_song_to_playlist_service.h"
+#include "services/song_service.h"
+#include "util/uuid_util.h"
+#include "views/playlist_songs_state.h"
 
+#include <QCoroTask>
 #include <QDir>
+#include <QFile>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QStandardPaths>
@@ -10,6 +18,103 @@
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+// `TestLibrary` in the tests: fills and reads the shared library through the services, waiting for
+// each request, so that a test can prepare songs and playlists and check what was stored.
+class TestLibrary : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QString addSong(const QString &songName, const QString &artistName, const QString &source)
+    {
+        const QString songId = UuidUtil::createUuid();
+        QCoro::waitFor(songService().createSong(songId, songName, artistName, source));
+        return songId;
+    }
+
+    // Songs as maps with songId, songName, artistName, source and itemSort, top first.
+    Q_INVOKABLE QVariantList songs() { return toMaps(QCoro::waitFor(songService().getSongs())); }
+
+    Q_INVOKABLE void deleteSong(const QString &songId) { QCoro::waitFor(songService().delete_(songId)); }
+
+    Q_INVOKABLE QString addPlaylist(const QString &name, const QStringList &songIds)
+    {
+        QList<Song> chosen;
+        for (const QString &songId : songIds)
+            chosen.append(Song{songId, {}, {}, {}, 0});
+        const QString playlistId = UuidUtil::createUuid();
+        QCoro::waitFor(playlistService().createPlaylist(playlistId, name, chosen));
+        return playlistId;
+    }
+
+    Q_INVOKABLE QVariantList playlistSongs(const QString &playlistId)
+    {
+        return toMaps(QCoro::waitFor(songService().getSongsByPlaylistId(playlistId)));
+    }
+
+    // Playlists as maps with playlistId, name and itemSort, top first.
+    Q_INVOKABLE QVariantList playlists()
+    {
+        QVariantList maps;
+        for (const Playlist &playlist : QCoro::waitFor(playlistService().getPlayList()))
+            maps.append(QVariantMap{{"playlistId", playlist.playlistId}, {"name", playlist.name},
+                                    {"itemSort", playlist.itemSort}});
+        return maps;
+    }
+
+    // The entry of the song in the playlist as a map with songKey and itemSort; empty when none.
+    Q_INVOKABLE QVariantMap relation(const QString &playlistId, const QString &songId)
+    {
+        try {
+            const RelateSongToPlaylist entry =
+                QCoro::waitFor(relateSongToPlaylistService().getRelation(playlistId, songId));
+            return {{"songKey", entry.songKey}, {"itemSort", entry.itemSort}};
+        } catch (...) {
+            return {};
+        }
+    }
+
+    Q_INVOKABLE void setSongKey(const QString &playlistId, const QString &songId, int songKey)
+    {
+        relateSongToPlaylistService().updateSongKey(playlistId, songId, songKey);
+        relation(playlistId, songId);
+    }
+
+    // A file in the run's working directory, written as UTF-8; gives its absolute path.
+    Q_INVOKABLE QString writeTextFile(const QString &name, const QString &text)
+    {
+        QFile file(QDir::current().absoluteFilePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        return file.fileName();
+    }
+
+    // The file's bytes as UTF-8 text, or null when it cannot be read.
+    Q_INVOKABLE QVariant readTextFile(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // Reload cycles of playlist songs screens that are running.
+    Q_INVOKABLE int playlistSongsCycles() { return PlaylistSongsState::runningCycles(); }
+
+private:
+    static QVariantList toMaps(const QList<Song> &songs)
+    {
+        QVariantList maps;
+        for (const Song &song : songs)
+            maps.append(QVariantMap{{"songId", song.songId}, {"songName", song.songName},
+                                    {"artistName", song.artistName}, {"source", song.source},
+                                    {"itemSort", song.itemSort}});
+        return maps;
+    }
+};
 
 class Setup : public QObject
 {
@@ -23,7 +128,11 @@ public slots:
         setUpApplication();
     }
 
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->rootContext()->setContextProperty(QStringLiteral("TestLibrary"), new TestLibrary(engine));
+    }
 
 private:
     QTemporaryDir m_directory;

@@ -3,20 +3,23 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Velmora
 
+// The application window: title, Material light theme in deep purple, the Japanese font, and the
+// page stack starting at the song list.
 ApplicationWindow {
     id: window
+
     width: 1024
     height: 768
     visible: true
     title: "Velmora"
+    font.family: "Noto Sans JP"
+    locale: Qt.locale("en_US")
     Material.theme: Material.Light
+    Material.primary: "#673AB7"
+    Material.accent: "#673AB7"
 
-    Row {
-        anchors.centerIn: parent
-        spacing: 12
-        Repeater {
-            model: ["music_note", "folder", "folder_open", "add", "save", "visibility", "delete", "edit", "settings", "chevron_left", "chevron_right", "remove", "menu", "drag_handle", "arrow_forward"]
-            Icon { name: modelData; color: "#673AB7" }
-        }
+    AppShell {
+        anchors.fill: parent
+        initialRoute: "/"
     }
 }

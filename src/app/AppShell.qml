@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Velmora
+
+// The application's page stack: resolves every route name into its screen, carries out the
+// Navigator's operations and shows the transient notice over whatever screen is on top.
+Item {
+    id: shell
+
+    property string initialRoute: "/"
+    readonly property alias stack: stack
+    readonly property alias notice: notice
+
+    // Route name → screen file in views/. A route that takes an argument hands it to the screen's
+    // `argument` property unchanged; the other screens ignore it.
+    readonly property var routes: ({
+        "/": "Home",
+        "/new": "NewSong",
+        "/view": "ViewSong",
+        "/edit": "EditSong",
+        "/playlist": "PlaylistAll",
+        "/playlist-new": "NewPlaylist",
+        "/playlist-songs": "PlaylistSongs",
+        "/playlist-edit": "EditPlaylist",
+        "/playlist-view": "ViewPlaylistSong",
+        "/import-export": "ImportExport"
+    })
+
+    // [screen, initial properties] for a route; an unknown name, or none, is the song list.
+    function screenFor(route, argument) {
+        const known = typeof route === "string" && Object.prototype.hasOwnProperty.call(routes, route)
+        const name = routes[known ? route : "/"]
+        const url = Qt.resolvedUrl("../views/" + name + ".qml")
+        if (Navigator.hasScreen(url))
+            return [url, { argument: argument }]
+        return [placeholder, { argument: argument, title: name }]
+    }
+
+    function open(route, argument) {
+        const [screen, properties] = screenFor(route, argument)
+        stack.push(screen, properties)
+    }
+
+    function openInPlace(route, argument) {
+        const [screen, properties] = screenFor(route, argument)
+        stack.replace(stack.currentItem, screen, properties)
+    }
+
+    function backToStart() {
+        const [screen, properties] = screenFor("/")
+        stack.replace(null, screen, properties)
+    }
+
+    function close() {
+        if (stack.depth > 1)
+            stack.pop()
+    }
+
+    Material.theme: Material.Light
+    Material.primary: "#673AB7"
+    Material.accent: "#673AB7"
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        Component.onCompleted: {
+            const [screen, properties] = shell.screenFor(shell.initialRoute)
+            push(screen, properties, StackView.Immediate)
+        }
+    }
+
+    Notice {
+        id: notice
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        z: 1
+    }
+
+    Connections {
+        target: Navigator
+        function onOpenRequested(route, argument) { shell.open(route, argument) }
+        function onOpenInPlaceRequested(route, argument) { shell.openInPlace(route, argument) }
+        function onBackToStartRequested() { shell.backToStart() }
+        function onCloseRequested() { shell.close() }
+        function onCloseToBottomRequested() { stack.pop(null) }
+        function onNoticeRequested(text) { notice.show(text) }
+    }
+
+    // The desktop's back action: Alt+Left, or the mouse's back button.
+    Shortcut {
+        sequences: [StandardKey.Back]
+        onActivated: Navigator.close()
+    }
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        onTapped: Navigator.close()
+    }
+
+    // Stands in for a screen that is not part of this build.
+    Component {
+        id: placeholder
+
+        Page {
+            id: placeholderPage
+            property var argument
+
+            header: GradientAppBar {
+                title: placeholderPage.title
+                drawer: placeholderDrawer
+            }
+            CommonDrawer { id: placeholderDrawer }
+        }
+    }
+}

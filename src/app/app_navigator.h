@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// The screens' one way to move between routes. It only announces what is wanted; the AppShell that
+// holds the page stack carries it out. A confirmation dialog that is open when a navigation
+// happens is closed first, so no dialog outlives the screen it was asked over.
+class Navigator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit Navigator(QObject *parent = nullptr);
+
+    // Shows `route` on top of the current screen, which stays underneath with its state.
+    Q_INVOKABLE void open(const QString &route, const QVariant &argument = {});
+    // Shows `route` in place of the current screen, which is closed.
+    Q_INVOKABLE void openInPlace(const QString &route, const QVariant &argument = {});
+    // Leaves a fresh song list as the only screen.
+    Q_INVOKABLE void backToStart();
+    // Closes the open dialog if there is one, otherwise the current screen.
+    Q_INVOKABLE void close();
+    // Closes screen after screen until only the bottom-most one remains.
+    Q_INVOKABLE void closeToBottom();
+    // The transient notice at the bottom, still shown over the screen that follows.
+    Q_INVOKABLE void showNotice(const QString &text);
+
+    // Kept by the confirmation dialog, so that close() and the other operations can reach it.
+    Q_INVOKABLE void dialogOpened(QObject *dialog);
+    Q_INVOKABLE void dialogClosed(QObject *dialog);
+
+    // Whether a screen file is part of this build (screens of the module are added over time).
+    Q_INVOKABLE static bool hasScreen(const QUrl &url);
+
+signals:
+    void openRequested(const QString &route, const QVariant &argument);
+    void openInPlaceRequested(const QString &route, const QVariant &argument);
+    void backToStartRequested();
+    void closeRequested();
+    void closeToBottomRequested();
+    void noticeRequested(const QString &text);
+
+private:
+    void closeDialog();
+
+    QPointer<QObject> m_dialog;
+};

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// The round floating action button at the bottom right of a screen, in the accent colour.
+RoundButton {
+    id: button
+
+    property string iconName
+    property string toolTipText
+
+    width: 56
+    height: 56
+    anchors.right: parent ? parent.right : undefined
+    anchors.bottom: parent ? parent.bottom : undefined
+    anchors.margins: 16
+    Material.background: Material.accent
+    Material.elevation: down ? 12 : 6
+
+    contentItem: Icon {
+        name: button.iconName
+        color: "white"
+    }
+
+    ToolTip.text: toolTipText
+    ToolTip.visible: toolTipText.length > 0 && hovered
+    ToolTip.delay: 500
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// The app bar of every screen: drawer button at the left, the title, then the screen's action
+// buttons (the children of this bar) at the right, on a band running from black to deep purple.
+ToolBar {
+    id: bar
+
+    property string title
+    property Drawer drawer
+    default property alias actions: actionRow.data
+
+    implicitHeight: 56
+    Material.foreground: "white"
+
+    background: GradientBand {}
+
+    // Only the drawer of the screen on show may be dragged open from the window's edge.
+    Binding {
+        target: bar.drawer
+        property: "interactive"
+        value: bar.visible
+        when: bar.drawer !== null
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        spacing: 0
+
+        IconToolButton {
+            objectName: "drawerButton"
+            iconName: "menu"
+            visible: bar.drawer !== null
+            onClicked: bar.drawer.open()
+            ToolTip.text: "Open navigation menu"
+            ToolTip.visible: hovered
+            ToolTip.delay: 800
+        }
+
+        Label {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            text: bar.title
+            color: "white"
+            font.pixelSize: 20
+            font.weight: Font.Medium
+            elide: Label.ElideRight
+            verticalAlignment: Qt.AlignVCenter
+        }
+
+        Row {
+            id: actionRow
+            Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+        }
+    }
+}

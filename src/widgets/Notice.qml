@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+
+// The transient notice at the bottom of the window ("追加しました", "更新しました"): shown for four
+// seconds, a newer one takes its place, and it can be swiped away downwards.
+Item {
+    id: notice
+
+    readonly property alias text: label.text
+    property bool shown: false
+
+    function show(message) {
+        label.text = message
+        shown = true
+        timer.restart()
+    }
+
+    function hide() {
+        timer.stop()
+        shown = false
+    }
+
+    height: band.height
+    clip: true
+
+    Rectangle {
+        id: band
+
+        width: parent.width
+        height: Math.max(48, label.implicitHeight + 28)
+        color: "#323232"
+        y: (notice.shown ? 0 : height) + (swipe.active ? Math.max(0, swipe.translation.y) : 0)
+        visible: y < height
+
+        Behavior on y {
+            enabled: !swipe.active
+            NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+        }
+
+        Label {
+            id: label
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            verticalAlignment: Text.AlignVCenter
+            color: "white"
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+
+        DragHandler {
+            id: swipe
+            target: null
+            xAxis.enabled: false
+            onActiveChanged: {
+                if (!active && translation.y > band.height / 3)
+                    notice.hide()
+            }
+        }
+    }
+
+    Timer {
+        id: timer
+        interval: 4000
+        onTriggered: notice.hide()
+    }
+}

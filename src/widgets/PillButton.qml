@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+
+// A raised, pill-shaped button with its own fill, outline and text colours.
+Button {
+    id: button
+
+    property color fillColor: "white"
+    property color textColor: "black"
+    property color outlineColor: "transparent"
+
+    Material.elevation: down ? 8 : 2
+    leftPadding: 16
+    rightPadding: 16
+
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: button.textColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 36
+        radius: height / 2
+        color: button.fillColor
+        border.color: button.outlineColor
+        border.width: button.outlineColor.a > 0 ? 1 : 0
+
+        layer.enabled: true
+        layer.effect: ElevationEffect {
+            elevation: button.Material.elevation
+        }
+
+        Ripple {
+            clipRadius: height / 2
+            width: parent.width
+            height: parent.height
+            pressed: button.pressed
+            anchor: button
+            active: button.down || button.visualFocus || button.hovered
+            color: button.Material.rippleColor
+        }
+    }
+}

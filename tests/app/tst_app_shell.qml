@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Velmora
+
+// The page stack: the start screen, the route table and the navigation operations.
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    Component {
+        id: shellComponent
+        AppShell { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "AppShell"
+        when: windowShown
+
+        function createShell() {
+            const shell = createTemporaryObject(shellComponent, root)
+            verify(shell)
+            return shell
+        }
+
+        function settle(shell) {
+            tryCompare(shell.stack, "busy", false)
+        }
+
+        function titleOf(shell) {
+            return shell.stack.currentItem.header.title
+        }
+
+        function test_start_shows_the_song_list() {
+            const shell = createShell()
+            compare(shell.stack.depth, 1)
+            compare(titleOf(shell), "SONGS")
+        }
+
+        function test_unknown_route_shows_the_song_list_data() {
+            return [
+                { tag: "not in the table", route: "/nowhere" },
+                { tag: "no name", route: "" },
+                { tag: "a near miss", route: "/view/" }
+            ]
+        }
+
+        function test_unknown_route_shows_the_song_list(data) {
+            const shell = createShell()
+            const start = shell.stack.currentItem
+            Navigator.open(data.route)
+            settle(shell)
+            compare(shell.stack.depth, 2)
+            verify(shell.stack.currentItem !== start)
+            compare(titleOf(shell), "SONGS")
+        }
+
+        function test_back_to_start_from_three_screens_leaves_a_fresh_song_list() {
+            const shell = createShell()
+            const start = shell.stack.currentItem
+            Navigator.open("/new")
+            settle(shell)
+            Navigator.open("/playlist")
+            settle(shell)
+            Navigator.open("/new")
+            settle(shell)
+            compare(shell.stack.depth, 4)
+
+            Navigator.backToStart()
+            settle(shell)
+            compare(shell.stack.depth, 1)
+            compare(titleOf(shell), "SONGS")
+            verify(shell.stack.currentItem !== start)
+        }
+
+        function test_covered_screen_keeps_its_state() {
+            const songId = TestLibrary.addSong("Covered", "Kept", "[C]")
+            const shell = createShell()
+            const home = shell.stack.currentItem
+            const list = findChild(home, "songList")
+            tryCompare(list, "count", 1)
+
+            Navigator.open("/view", songId)
+            settle(shell)
+            tryCompare(shell.stack.currentItem.header, "title", "Covered - Kept")
+            Navigator.close()
+            settle(shell)
+            compare(shell.stack.depth, 1)
+            verify(shell.stack.currentItem === home)
+            compare(list.count, 1)
+        }
+
+        function test_open_in_place_and_close() {
+            const shell = createShell()
+            Navigator.open("/new")
+            settle(shell)
+            Navigator.openInPlace("/playlist")
+            settle(shell)
+            compare(shell.stack.depth, 2)
+            Navigator.close()
+            settle(shell)
+            compare(shell.stack.depth, 1)
+            compare(titleOf(shell), "SONGS")
+            // Closing the only screen would leave an empty window: it stays.
+            Navigator.close()
+            settle(shell)
+            compare(shell.stack.depth, 1)
+        }
+
+        function test_close_to_bottom_keeps_the_bottom_screen() {
+            const shell = createShell()
+            const bottom = shell.stack.currentItem
+            Navigator.open("/new")
+            settle(shell)
+            Navigator.open("/new")
+            settle(shell)
+            Navigator.closeToBottom()
+            settle(shell)
+            compare(shell.stack.depth, 1)
+            verify(shell.stack.currentItem === bottom)
+        }
+
+        function test_notice_outlives_the_screen_and_goes_after_four_seconds() {
+            const shell = createShell()
+            Navigator.open("/new")
+            settle(shell)
+            Navigator.backToStart()
+            Navigator.showNotice("追加しました")
+            settle(shell)
+            compare(shell.notice.text, "追加しました")
+            verify(shell.notice.shown)
+            wait(3500)
+            verify(shell.notice.shown)
+            tryCompare(shell.notice, "shown", false, 1500)
+        }
+    }
+}
