@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// An existing song (route argument: its songId): the form filled once the song has been read.
+// Saving writes it in its place and shows the viewer instead of this screen with "更新しました";
+// the eye leaves without saving; the waste bin deletes after a confirmation.
+Page {
+    id: screen
+
+    property var argument
+
+    EditSongState {
+        id: screenState
+        songId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
+        onSongChanged: {
+            form.songName = screenState.songName
+            form.artistName = screenState.artistName
+            form.source = screenState.source
+        }
+        onDeleted: Navigator.backToStart()
+    }
+
+    header: GradientAppBar {
+        title: screenState.songName
+        drawer: drawer
+
+        IconToolButton {
+            objectName: "viewButton"
+            iconName: "visibility"
+            onClicked: Navigator.openInPlace("/view", screenState.songId)
+        }
+        IconToolButton {
+            objectName: "deleteButton"
+            iconName: "delete"
+            onClicked: DialogUtil.showConfirmDialog(screen, () => screenState.delete_())
+        }
+    }
+
+    CommonDrawer { id: drawer }
+
+    SongForm {
+        id: form
+        anchors.fill: parent
+        sourceLines: 5
+    }
+
+    FloatingButton {
+        objectName: "saveButton"
+        iconName: "save"
+        // Before the song has been read there is nothing to write back: its position is unknown.
+        enabled: screenState.loaded
+        onClicked: {
+            if (!form.validate())
+                return
+            screenState.save(form.songName, form.artistName, form.source)
+            Navigator.openInPlace("/view", screenState.songId)
+            Navigator.showNotice("更新しました")
+        }
+    }
+}

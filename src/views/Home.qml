@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// The song list, the start screen: every song in the library's order. A tap opens the song, a
+// drag by the handle (or a long press on touch) moves it, the plus button adds one.
+Page {
+    id: screen
+
+    property var argument
+
+    HomeState { id: screenState }
+
+    header: GradientAppBar {
+        title: "SONGS"
+        drawer: drawer
+
+        IconToolButton {
+            objectName: "playlistsButton"
+            iconName: "folder"
+            onClicked: Navigator.open("/playlist")
+        }
+    }
+
+    CommonDrawer { id: drawer }
+
+    ReorderableList {
+        id: list
+        objectName: "songList"
+        anchors.fill: parent
+        model: screenState.songs
+        refreshing: screenState.refreshing
+        onRefreshRequested: screenState.refresh()
+        onMoveRequested: (oldIndex, dropIndex) => screenState.moveSong(oldIndex, dropIndex)
+        // Room under the last row for the floating button.
+        footer: Item { width: 1; height: 88 }
+
+        delegate: ReorderableRow {
+            id: row
+            required property string songId
+            required property string songName
+            required property string artistName
+
+            implicitHeight: 72
+            onClicked: Navigator.open("/view", songId)
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                spacing: 32
+
+                Icon {
+                    name: "music_note"
+                    color: "#8A000000"
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: row.songName
+                        font.pixelSize: 16
+                        elide: Label.ElideRight
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: row.artistName
+                        font.pixelSize: 14
+                        color: Material.secondaryTextColor
+                        elide: Label.ElideRight
+                    }
+                }
+            }
+        }
+    }
+
+    FloatingButton {
+        objectName: "addButton"
+        iconName: "add"
+        toolTipText: "曲の追加"
+        onClicked: Navigator.open("/new")
+    }
+}

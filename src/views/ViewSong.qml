@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// One song as a chord sheet (route argument: its songId), untransposed, laid out once with the
+// window size of the moment it was read. Arrow buttons and the Left/Right keys turn the pages.
+Page {
+    id: screen
+
+    property var argument
+
+    // The sheet is laid out once, when the song has been read.
+    function getChords() {
+        pager.pages = ChordSourceUtil.generateChordList(screenState.source, screen.Window.height, 0,
+                                                        0.03 * screen.Window.width)
+    }
+
+    // The keys reach the screen whenever the focus lies within it; it takes the focus when shown.
+    focus: true
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Left && event.modifiers === Qt.NoModifier) {
+            pager.setPrev()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Right && event.modifiers === Qt.NoModifier) {
+            pager.setNext()
+            event.accepted = true
+        }
+    }
+
+    ViewSongState {
+        id: screenState
+        songId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
+        onSongChanged: if (screenState.loaded) screen.getChords()
+    }
+
+    header: GradientAppBar {
+        title: screenState.title
+        drawer: drawer
+
+        IconToolButton {
+            objectName: "songsButton"
+            iconName: "music_note"
+            onClicked: Navigator.backToStart()
+        }
+        IconToolButton {
+            objectName: "editButton"
+            iconName: "edit"
+            onClicked: Navigator.open("/edit", screenState.songId)
+        }
+    }
+
+    CommonDrawer { id: drawer }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: body.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        Column {
+            id: body
+            width: parent.width
+
+            SheetPager {
+                id: pager
+                objectName: "pager"
+                width: parent.width
+                height: Math.max(0, screen.Window.height - 56 - 70)
+            }
+
+            Item {
+                width: parent.width
+                height: 70
+
+                Row {
+                    anchors.centerIn: parent
+
+                    IconToolButton {
+                        objectName: "previousPageButton"
+                        iconName: "chevron_left"
+                        iconColor: "#DE000000"
+                        focusPolicy: Qt.NoFocus
+                        onClicked: pager.setPrev()
+                    }
+                    IconToolButton {
+                        objectName: "nextPageButton"
+                        iconName: "chevron_right"
+                        iconColor: "#DE000000"
+                        focusPolicy: Qt.NoFocus
+                        onClicked: pager.setNext()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#include "views/view_song_state.h"
+
+#include "services/song_service.h"
+#include "views/screen_failure.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+
+void ViewSongState::setSongId(const QString &songId)
+{
+    if (m_songId == songId)
+        return;
+    m_songId = songId;
+    emit songIdChanged();
+}
+
+void ViewSongState::componentComplete()
+{
+    m_loadData = loadData();
+}
+
+QCoro::Task<> ViewSongState::loadData()
+{
+    QPointer<ViewSongState> self = this;
+    co_await QCoro::sleepFor(loadDelay);
+    if (!self)
+        co_return;
+    const QString songId = m_songId;
+    Song song;
+    try {
+        song = co_await songService().getSongById(songId);
+    } catch (...) {
+        // The screen keeps its loading look.
+        logScreenFailure("Reading the song", std::current_exception());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_song = song;
+    m_loaded = true;
+    emit songChanged();
+}
