@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// A comment row of the chord sheet: plain text at 0.8 × the sheet's font size with 5 pixels of
+// space above and below; no frame, no background.
+Label {
+    property real fontSize: 16
+
+    topPadding: 5
+    bottomPadding: 5
+    textFormat: Text.PlainText
+    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+    font.pixelSize: Math.max(1, Math.round(0.8 * fontSize))
+}

@@ -1,0 +1,291 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Velmora
+
+// The chord sheet as it is drawn: bar rows of equal bordered cells with shaded fillers and the
+// four slots spread over each cell, framed text rows, small unframed comments, and the pager that
+// turns and swipes between the pages.
+Rectangle {
+    id: root
+    width: 1700
+    height: 800
+    color: "white"
+
+    Component {
+        id: chordTableComponent
+        ChordTable { width: 800; fontSize: 24 }
+    }
+    Component {
+        id: textTebleComponent
+        TextTeble { width: 400; fontSize: 20 }
+    }
+    Component {
+        id: commentComponent
+        SheetComment { width: 400; fontSize: 20 }
+    }
+    Component {
+        id: pagerComponent
+        SheetPager { width: 600; height: 300 }
+    }
+
+    TestCase {
+        name: "ChordSheet"
+        when: windowShown
+
+        function isBlack(color) { return color.r < 0.15 && color.g < 0.15 && color.b < 0.15 }
+        function isWhite(color) { return color.r > 0.97 && color.g > 0.97 && color.b > 0.97 }
+
+        // The x of every vertical border, read along a line that crosses no text.
+        function verticalBorders(image, y) {
+            const borders = []
+            for (let x = 0; x < image.width; ++x) {
+                if (isBlack(image.pixel(x, y)))
+                    borders.push(x)
+            }
+            return borders
+        }
+
+        // The [first, last] x of each run of dark pixels between from and to on the line y.
+        function darkRuns(image, y, from, to) {
+            const runs = []
+            for (let x = from; x < to; ++x) {
+                if (image.pixel(x, y).r < 0.5) {
+                    if (runs.length > 0 && runs[runs.length - 1][1] === x - 1)
+                        runs[runs.length - 1][1] = x
+                    else
+                        runs.push([x, x])
+                }
+            }
+            return runs
+        }
+
+        function rendered(component, properties) {
+            const item = createTemporaryObject(component, root, properties)
+            verify(item)
+            waitForRendering(item)
+            return item
+        }
+
+        function test_barRowHasEqualBorderedCellsAndShadedFillers() {
+            const table = rendered(chordTableComponent,
+                                   { bars: [["C", "G", "Am", "F"], ["F", "", "", "G"], ["", "", "", ""]] })
+            compare(table.cellCount, 8)
+            const image = grabImage(table)
+            compare(image.height, table.height)
+
+            // Inside the cells' top margin only the vertical borders are dark.
+            const borders = verticalBorders(image, 3)
+            compare(borders.length, 9)
+            compare(borders[0], 0)
+            compare(borders[8], image.width - 1)
+            for (let i = 1; i < borders.length; ++i)
+                verify(Math.abs((borders[i] - borders[i - 1]) - 100) <= 1, "cell " + i + " is " + (borders[i] - borders[i - 1]))
+
+            for (let x of [50, 400, 799]) {
+                verify(isBlack(image.pixel(x, 0)), "top border at " + x)
+                verify(isBlack(image.pixel(x, image.height - 1)), "bottom border at " + x)
+            }
+
+            // The three bars, the empty one included, are unshaded; the five fillers are black at
+            // alpha 31 over the white page: 255 - 31 = 224.
+            for (let cell = 0; cell < 8; ++cell) {
+                const color = image.pixel(borders[cell] + 50, 3)
+                if (cell < 3) {
+                    verify(isWhite(color), "bar cell " + cell + " is " + color)
+                } else {
+                    verify(Math.abs(color.r * 255 - 224) <= 1 && color.r === color.g && color.g === color.b,
+                           "filler cell " + cell + " is " + color)
+                }
+            }
+        }
+
+        function test_manyBarsGetNarrowerCellsAndNoFiller() {
+            const bars = []
+            for (let i = 0; i < 10; ++i)
+                bars.push(["", "", "", ""])
+            const table = rendered(chordTableComponent, { bars: bars })
+            compare(table.cellCount, 10)
+            const image = grabImage(table)
+            const borders = verticalBorders(image, 3)
+            compare(borders.length, 11)
+            for (let i = 1; i < borders.length; ++i)
+                verify(Math.abs((borders[i] - borders[i - 1]) - 80) <= 1)
+            for (let cell = 0; cell < 10; ++cell)
+                verify(isWhite(image.pixel(borders[cell] + 40, 3)))
+        }
+
+        function test_slotsKeepTheirPlaces() {
+            // Four equal slots, then a bar with slot 4 alone and one with slot 2 alone.
+            const table = rendered(chordTableComponent,
+                                   { width: 1600, bars: [["I", "I", "I", "I"], ["", "", "", "I"], ["", "I", "", ""]] })
+            const image = grabImage(table)
+            const borders = verticalBorders(image, 3)
+            const y = Math.round(image.height / 2)
+
+            const full = darkRuns(image, y, borders[0] + 1, borders[1])
+            compare(full.length, 4)
+            // Slot 1 at the left edge, slot 4 at the right edge, within the 5-pixel margin (a
+            // glyph's side bearing is a pixel or two).
+            const left = borders[0] + 1 + 5
+            const right = borders[1] - 1 - 5
+            verify(full[0][0] >= left && full[0][0] <= left + 4, "slot 1 starts at " + full[0][0])
+            verify(full[3][1] <= right && full[3][1] >= right - 4, "slot 4 ends at " + full[3][1])
+            const gap1 = full[1][0] - full[0][0]
+            verify(Math.abs(full[2][0] - full[1][0] - gap1) <= 1)
+            verify(Math.abs(full[3][0] - full[2][0] - gap1) <= 1)
+
+            const fourthAlone = darkRuns(image, y, borders[1] + 1, borders[2])
+            compare(fourthAlone.length, 1)
+            verify(Math.abs((fourthAlone[0][0] - borders[1]) - (full[3][0] - borders[0])) <= 1)
+
+            const secondAlone = darkRuns(image, y, borders[2] + 1, borders[3])
+            compare(secondAlone.length, 1)
+            verify(Math.abs((secondAlone[0][0] - borders[2]) - (full[1][0] - borders[0])) <= 1)
+        }
+
+        function test_textRowIsFramedWithItsMargin() {
+            const row = rendered(textTebleComponent, { text: "Play softly" })
+            const image = grabImage(row)
+            const middle = Math.round(image.height / 2)
+            verify(isBlack(image.pixel(0, middle)))
+            verify(isBlack(image.pixel(image.width - 1, middle)))
+            verify(isBlack(image.pixel(image.width / 2, 0)))
+            verify(isBlack(image.pixel(image.width / 2, image.height - 1)))
+            // The 5-pixel margin inside the frame stays empty; the text starts after it.
+            for (let x = 1; x <= 5; ++x)
+                verify(isWhite(image.pixel(x, middle)))
+            const runs = darkRuns(image, middle, 1, image.width - 1)
+            verify(runs.length > 0 && runs[0][0] >= 6 && runs[0][0] <= 9, "text starts at " + runs[0][0])
+
+            // An empty line is an empty box one text line high.
+            const empty = rendered(textTebleComponent, { text: "" })
+            compare(empty.height, row.height)
+            compare(row.height, Math.ceil(row.height))
+        }
+
+        function test_commentIsSmallUnframedTextWithSpaceAboveAndBelow() {
+            const comment = rendered(commentComponent, { text: "Intro" })
+            compare(comment.font.pixelSize, 16)
+            compare(comment.topPadding, 5)
+            compare(comment.bottomPadding, 5)
+            compare(comment.height, comment.contentHeight + 10)
+            const image = grabImage(comment)
+            for (let y = 0; y < 5; ++y) {
+                for (let x = 0; x < image.width; x += 7)
+                    verify(isWhite(image.pixel(x, y)))
+            }
+            verify(isWhite(image.pixel(image.width - 1, image.height / 2)))
+            verify(darkRuns(image, Math.round(image.height / 2), 0, 60).length > 0)
+        }
+
+        function test_generateChordListLaysOutTransposedPages() {
+            const pages = ChordSourceUtil.generateChordList("{comment:Intro}\n[C|G|Am|F][]\n[nextpage]\nPlay softly",
+                                                            700, 2, 24)
+            compare(pages.length, 2)
+            compare(pages[0].pageHeight, 700)
+            compare(pages[0].fontSize, 24)
+            compare(pages[0].rows.length, 3)
+            compare(pages[0].rows[0].kind, "comment")
+            compare(pages[0].rows[0].text, "Intro")
+            compare(pages[0].rows[1].kind, "bars")
+            compare(pages[0].rows[1].bars, [["D", "A", "Bm", "G"], ["", "", "", ""]])
+            compare(pages[0].rows[2], { kind: "text", text: "" })
+            compare(pages[1].rows, [{ kind: "text", text: "Play softly" }])
+        }
+
+        function test_pagerTurnsOnePageAtATime() {
+            const pager = createTemporaryObject(pagerComponent, root,
+                { pages: ChordSourceUtil.generateChordList("A\n[nextpage]\nB\n[nextpage]\nC", 280, 0, 20) })
+            compare(pager.count, 3)
+            compare(pager.implicitHeight, 280)
+            compare(pager.currentPage, 0)
+            compare(pager.setPrev(), false)
+            compare(pager.position, 0)
+
+            verify(pager.setNext())
+            verify(pager.moving)
+            // A second press while the first turn has barely begun goes to the same page.
+            wait(50)
+            verify(pager.position > 0 && pager.position < 0.5)
+            verify(pager.setNext())
+            tryCompare(pager, "moving", false, 1000)
+            compare(pager.position, 1)
+            compare(pager.currentPage, 1)
+
+            verify(pager.setNext())
+            tryCompare(pager, "moving", false, 1000)
+            compare(pager.currentPage, 2)
+            compare(pager.setNext(), false)
+            compare(pager.position, 2)
+
+            verify(pager.setPrev())
+            tryCompare(pager, "moving", false, 1000)
+            compare(pager.currentPage, 1)
+        }
+
+        function test_turnTakesThreeHundredMilliseconds() {
+            const pager = createTemporaryObject(pagerComponent, root,
+                { pages: ChordSourceUtil.generateChordList("A\n[nextpage]\nB", 280, 0, 20) })
+            verify(pager.setNext())
+            wait(200)
+            verify(pager.moving)
+            verify(pager.position > 0.5 && pager.position < 1, "at " + pager.position)
+            tryCompare(pager, "moving", false, 300)
+        }
+
+        // A drag at 250 pixels a second, too slow to count as a flick.
+        function slowDrag(item, x, dx) {
+            const step = dx > 0 ? 10 : -10
+            mousePress(item, x, 150)
+            for (let moved = step; Math.abs(moved) <= Math.abs(dx); moved += step)
+                mouseMove(item, x + moved, 150, 40)
+            mouseRelease(item, x + dx, 150)
+        }
+
+        function test_swipeSnapsToAWholePage() {
+            const pager = createTemporaryObject(pagerComponent, root,
+                { pages: ChordSourceUtil.generateChordList("A\n[nextpage]\nB\n[nextpage]\nC", 280, 0, 20) })
+            waitForRendering(pager)
+
+            // A quick swipe of a sixth of a page to the left: on to the next page, resting exactly on it.
+            mouseDrag(pager, 500, 150, -300, 0, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(pager, "moving", false, 2000)
+            compare(pager.position, 1)
+
+            // Slowly, half a page goes on and a tenth of a page springs back.
+            slowDrag(pager, 500, -300)
+            tryCompare(pager, "moving", false, 2000)
+            compare(pager.position, 2)
+            slowDrag(pager, 300, 60)
+            tryCompare(pager, "moving", false, 2000)
+            compare(pager.position, 2)
+
+            // Past the last page's edge the area stays on the last page.
+            mouseDrag(pager, 500, 150, -400, 0, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(pager, "moving", false, 2000)
+            compare(pager.position, 2)
+
+            mouseDrag(pager, 100, 150, 400, 0, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(pager, "moving", false, 2000)
+            compare(pager.position, 1)
+            compare(pager.currentPage, 1)
+        }
+
+        function test_tallPageScrollsWithinTheArea() {
+            const lines = []
+            for (let i = 0; i < 40; ++i)
+                lines.push(i % 2 ? "[C|G][Am]" : "line " + i)
+            const pager = createTemporaryObject(pagerComponent, root,
+                { pages: ChordSourceUtil.generateChordList(lines.join("\n"), 2000, 0, 20) })
+            waitForRendering(pager)
+            compare(pager.implicitHeight, 2000)
+            const page = findChild(pager, "sheetPage")
+            verify(page)
+            compare(page.height, 300)
+            verify(page.contentHeight > 1000)
+            mouseWheel(page, 100, 100, 0, -240)
+            tryVerify(() => page.contentY > 0)
+        }
+    }
+}
