@@ -15,8 +15,10 @@ Page {
                                                         0.03 * screen.Window.width)
     }
 
-    // The keys reach the screen whenever the focus lies within it; it takes the focus when shown.
+    // The keys reach the screen whenever the focus lies within it. It takes the focus whenever it
+    // comes on top, so the arrow keys turn pages without a click into the sheet first.
     focus: true
+    StackView.onActivated: forceActiveFocus()
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Left && event.modifiers === Qt.NoModifier) {
             pager.setPrev()

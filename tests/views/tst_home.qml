@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Velmora
+
+// The song list on the real shell: its rows, the drag by the handle and the stored order.
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    Component {
+        id: shellComponent
+        AppShell { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "Home"
+        when: windowShown
+
+        function clearLibrary() {
+            for (const song of TestLibrary.songs())
+                TestLibrary.deleteSong(song.songId)
+        }
+
+        function init() {
+            clearLibrary()
+        }
+
+        // Adds the songs so that they are listed in the given order, top first.
+        function addInOrder(names) {
+            for (let i = names.length - 1; i >= 0; --i)
+                TestLibrary.addSong(names[i], "Artist " + names[i], "")
+        }
+
+        function showList(rows) {
+            const shell = createTemporaryObject(shellComponent, root)
+            verify(shell)
+            const list = findChild(shell.stack.currentItem, "songList")
+            verify(list)
+            tryCompare(list, "count", rows)
+            // Rows are laid out once the view has polished.
+            waitForRendering(list)
+            return list
+        }
+
+        function shownNames(list) {
+            const names = []
+            for (let i = 0; i < list.count; ++i)
+                names.push(list.itemAtIndex(i).songName)
+            return names
+        }
+
+        function storedOrder() {
+            return TestLibrary.songs().map(song => song.songName + " " + song.itemSort)
+        }
+
+        // Drags the row at `from` by its handle until the pointer stands `targetY` pixels below
+        // the list's top, in small steps as a hand would.
+        function dragRow(list, from, targetY) {
+            const handle = findChild(list.itemAtIndex(from), "dragHandle")
+            verify(handle)
+            const start = handle.mapToItem(list, handle.width / 2, handle.height / 2)
+            mousePress(list, start.x, start.y)
+            const steps = 12
+            for (let i = 1; i <= steps; ++i)
+                mouseMove(list, start.x, start.y + (targetY - start.y) * i / steps, 5, Qt.LeftButton)
+            mouseRelease(list, start.x, targetY)
+            // The rows are placed anew when the view next polishes.
+            waitForRendering(list)
+        }
+
+        function test_rows_show_name_and_artist_top_first() {
+            addInOrder(["A", "B"])
+            const list = showList(2)
+            compare(shownNames(list), ["A", "B"])
+            const row = list.itemAtIndex(0)
+            verify(findChild(row, "dragHandle").visible)
+            compare(row.artistName, "Artist A")
+        }
+
+        function test_drag_reorders_and_stores_the_order_data() {
+            // y is the pointer's drop position in units of the row height.
+            return [
+                { tag: "A into the gap between C and D", from: 0, rows: 3.2, shown: ["B", "C", "A", "D"] },
+                { tag: "top to bottom", from: 0, rows: 3.8, shown: ["B", "C", "D", "A"] },
+                { tag: "bottom to top", from: 3, rows: 0.2, shown: ["D", "A", "B", "C"] },
+                { tag: "dropped where it was", from: 1, rows: 1.6, shown: ["A", "B", "C", "D"] }
+            ]
+        }
+
+        function test_drag_reorders_and_stores_the_order(data) {
+            addInOrder(["A", "B", "C", "D"])
+            const list = showList(4)
+            const rowHeight = list.itemAtIndex(0).height
+            dragRow(list, data.from, data.rows * rowHeight)
+            compare(shownNames(list), data.shown)
+            const expected = data.shown.map((name, i) => name + " " + (data.shown.length - i))
+            compare(storedOrder(), expected)
+        }
+
+        function test_drag_leaves_the_list_when_escaped() {
+            addInOrder(["A", "B", "C"])
+            const list = showList(3)
+            const handle = findChild(list.itemAtIndex(0), "dragHandle")
+            const start = handle.mapToItem(list, handle.width / 2, handle.height / 2)
+            mousePress(list, start.x, start.y)
+            for (let i = 1; i <= 6; ++i)
+                mouseMove(list, start.x, start.y + 30 * i, 5, Qt.LeftButton)
+            keyClick(Qt.Key_Escape)
+            mouseRelease(list, start.x, start.y + 180)
+            waitForRendering(list)
+            compare(shownNames(list), ["A", "B", "C"])
+            compare(storedOrder(), ["A 3", "B 2", "C 1"])
+        }
+
+        function test_tap_opens_the_viewer_and_back_keeps_the_list() {
+            addInOrder(["A", "B"])
+            const list = showList(2)
+            let shell = list
+            while (!shell.stack)
+                shell = shell.parent
+            const home = shell.stack.currentItem
+            mouseClick(list.itemAtIndex(1), 100, 20)
+            tryCompare(shell.stack, "busy", false)
+            compare(shell.stack.depth, 2)
+            tryCompare(shell.stack.currentItem.header, "title", "B - Artist B")
+            // A song added meanwhile is not read by the covered list: it does not load again.
+            TestLibrary.addSong("Later", "", "")
+            Navigator.close()
+            tryCompare(shell.stack, "busy", false)
+            verify(shell.stack.currentItem === home)
+            wait(400)
+            compare(shownNames(list), ["A", "B"])
+        }
+
+        function test_empty_library_shows_an_empty_list_with_working_buttons() {
+            const shell = createTemporaryObject(shellComponent, root)
+            const home = shell.stack.currentItem
+            const list = findChild(home, "songList")
+            wait(400)
+            compare(list.count, 0)
+            mouseClick(findChild(home, "addButton"))
+            tryCompare(shell.stack, "busy", false)
+            compare(shell.stack.depth, 2)
+            compare(shell.stack.currentItem.header.title, "曲の追加")
+            Navigator.close()
+            tryCompare(shell.stack, "busy", false)
+            mouseClick(findChild(home.header, "playlistsButton"))
+            tryCompare(shell.stack, "busy", false)
+            compare(shell.stack.depth, 2)
+            verify(shell.stack.currentItem.header.title !== "SONGS")
+        }
+    }
+}

@@ -1,0 +1,268 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Velmora
+
+// The new-song and edit-song screens on the real shell: typing, saving, the check of the name,
+// the notices, the delete confirmation.
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    Component {
+        id: shellComponent
+        AppShell { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "SongEditors"
+        when: windowShown
+
+        property var shell: null
+
+        function init() {
+            for (const song of TestLibrary.songs())
+                TestLibrary.deleteSong(song.songId)
+            shell = createTemporaryObject(shellComponent, root)
+            verify(shell)
+        }
+
+        function settle() {
+            tryCompare(shell.stack, "busy", false)
+        }
+
+        function screen() {
+            return shell.stack.currentItem
+        }
+
+        function open(route, argument) {
+            Navigator.open(route, argument)
+            settle()
+        }
+
+        // The visible text items under `item` that show exactly `text`.
+        function shownTexts(item, text) {
+            let found = []
+            if (item.visible === false)
+                return found
+            if (item.text === text && item.hasOwnProperty("font"))
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                found = found.concat(shownTexts(item.children[i], text))
+            return found
+        }
+
+        function form() {
+            const found = findChild(screen(), "songForm")
+            verify(found)
+            return found
+        }
+
+        function typeInto(field, text) {
+            mouseClick(field.editor)
+            keyClick(Qt.Key_End)
+            for (const c of text)
+                keyClick(c)
+        }
+
+        function save() {
+            mouseClick(findChild(screen(), "saveButton"))
+        }
+
+        function test_new_song_with_only_a_name_appears_at_the_top_with_the_notice() {
+            TestLibrary.addSong("Older", "Someone", "[C]")
+            open("/new")
+            compare(screen().header.title, "曲の追加")
+            typeInto(form().nameField, "Fresh")
+            save()
+            tryCompare(shell.stack, "depth", 1)
+            settle()
+            compare(screen().header.title, "SONGS")
+            compare(shell.notice.text, "追加しました")
+            verify(shell.notice.shown)
+            const list = findChild(screen(), "songList")
+            tryCompare(list, "count", 2)
+            tryVerify(() => list.itemAtIndex(0) !== null)
+            compare(list.itemAtIndex(0).songName, "Fresh")
+            const stored = TestLibrary.songs()[0]
+            compare(stored.songName, "Fresh")
+            compare(stored.artistName, "")
+            compare(stored.source, "")
+            compare(stored.itemSort, 2)
+        }
+
+        function test_empty_name_shows_the_message_and_stores_nothing() {
+            open("/new")
+            const f = form()
+            compare(shownTexts(screen(), "テキストを入力してください。").length, 0)
+            typeInto(f.artistField, "Artist only")
+            compare(shownTexts(screen(), "テキストを入力してください。").length, 0)
+            save()
+            compare(shownTexts(screen(), "テキストを入力してください。").length, 1)
+            wait(300)
+            compare(shell.stack.depth, 2)
+            compare(f.artistName, "Artist only")
+            compare(TestLibrary.songs().length, 0)
+            // Typing does not clear it; the next save checks again.
+            typeInto(f.nameField, "N")
+            compare(shownTexts(screen(), "テキストを入力してください。").length, 1)
+            save()
+            tryCompare(shell.stack, "depth", 1)
+        }
+
+        function test_name_of_only_spaces_passes() {
+            open("/new")
+            typeInto(form().nameField, "   ")
+            save()
+            tryCompare(shell.stack, "depth", 1)
+            compare(TestLibrary.songs()[0].songName, "   ")
+        }
+
+        function test_name_and_artist_take_100_characters_and_refuse_the_101st_data() {
+            return [ { tag: "name", field: "nameField" }, { tag: "artist", field: "artistField" } ]
+        }
+
+        function test_name_and_artist_take_100_characters_and_refuse_the_101st(data) {
+            open("/new")
+            const field = form()[data.field]
+            typeInto(field, "x".repeat(100))
+            compare(field.text.length, 100)
+            verify(shownTexts(field, "100/100").length === 1)
+            keyClick("y")
+            compare(field.text, "x".repeat(100))
+        }
+
+        function test_source_takes_new_lines_and_grows_up_to_twenty_lines() {
+            open("/new")
+            const source = form().sourceField
+            const startHeight = source.editor.height
+            typeInto(source, "[C]")
+            keyClick(Qt.Key_Return)
+            keyClick("G")
+            compare(source.text, "[C]\nG")
+            waitForRendering(source.editor)
+            compare(source.editor.height, startHeight)
+            for (let i = 0; i < 30; ++i)
+                keyClick(Qt.Key_Return)
+            // Twenty lines instead of ten, then no higher.
+            tryVerify(() => source.editor.height > startHeight * 1.8, 1000, source.editor.height + " vs " + startHeight)
+            const grown = source.editor.height
+            keyClick(Qt.Key_Return)
+            waitForRendering(source.editor)
+            compare(source.editor.height, grown)
+        }
+
+        function test_new_song_leaves_with_the_music_note() {
+            open("/new")
+            typeInto(form().nameField, "Unsaved")
+            mouseClick(findChild(screen().header, "songsButton"))
+            tryCompare(shell.stack, "depth", 1)
+            wait(100)
+            compare(TestLibrary.songs().length, 0)
+        }
+
+        function openEditor(songId) {
+            open("/edit", songId)
+            tryCompare(form(), "songName", TestLibrary.songs().find(s => s.songId === songId).songName)
+        }
+
+        function test_edit_fills_the_form_and_saving_keeps_the_position() {
+            TestLibrary.addSong("Bottom", "", "")
+            const songId = TestLibrary.addSong("Middle", "M", "[Am]")
+            TestLibrary.addSong("Top", "", "")
+            openEditor(songId)
+            compare(screen().header.title, "Middle")
+            compare(form().artistName, "M")
+            compare(form().source, "[Am]")
+            typeInto(form().nameField, " changed")
+            save()
+            settle()
+            compare(shell.stack.depth, 2)
+            tryCompare(screen().header, "title", "Middle changed - M")
+            compare(shell.notice.text, "更新しました")
+            verify(shell.notice.shown)
+            compare(TestLibrary.songs().map(s => s.songName + " " + s.itemSort),
+                    ["Top 3", "Middle changed 2", "Bottom 1"])
+            // The viewer underneath is gone: back leads to the song list.
+            Navigator.close()
+            settle()
+            compare(screen().header.title, "SONGS")
+        }
+
+        function test_edit_with_empty_name_refuses() {
+            const songId = TestLibrary.addSong("Named", "", "")
+            openEditor(songId)
+            form().songName = ""
+            save()
+            compare(shownTexts(screen(), "テキストを入力してください。").length, 1)
+            wait(200)
+            compare(TestLibrary.songs()[0].songName, "Named")
+        }
+
+        function test_eye_discards_the_changes() {
+            const songId = TestLibrary.addSong("Kept", "K", "")
+            open("/view", songId)
+            open("/edit", songId)
+            tryCompare(form(), "songName", "Kept")
+            typeInto(form().nameField, " draft")
+            mouseClick(findChild(screen().header, "viewButton"))
+            settle()
+            compare(shell.stack.depth, 3)
+            tryCompare(screen().header, "title", "Kept - K")
+            compare(TestLibrary.songs()[0].songName, "Kept")
+        }
+
+        function confirmDialog() {
+            mouseClick(findChild(screen().header, "deleteButton"))
+            const dialog = findChild(screen(), "confirmDialog")
+            verify(dialog)
+            tryCompare(dialog, "opened", true)
+            return dialog
+        }
+
+        function test_delete_with_yes_removes_the_song_everywhere() {
+            const keep = TestLibrary.addSong("Keep", "", "")
+            const gone = TestLibrary.addSong("Gone", "", "")
+            const playlistId = TestLibrary.addPlaylist("Set", [gone, keep])
+            open("/view", gone)
+            openEditor(gone)
+            const dialog = confirmDialog()
+            mouseClick(findChild(dialog.contentItem, "yesButton"))
+            tryCompare(shell.stack, "depth", 1)
+            settle()
+            compare(screen().header.title, "SONGS")
+            const list = findChild(screen(), "songList")
+            tryCompare(list, "count", 1)
+            tryVerify(() => list.itemAtIndex(0) !== null)
+            compare(list.itemAtIndex(0).songName, "Keep")
+            compare(TestLibrary.songs().map(s => s.songName + " " + s.itemSort), ["Keep 1"])
+            compare(TestLibrary.playlistSongs(playlistId).map(s => s.songName), ["Keep"])
+        }
+
+        function test_delete_with_no_changes_nothing() {
+            const songId = TestLibrary.addSong("Stays", "S", "[C]")
+            openEditor(songId)
+            typeInto(form().artistField, " draft")
+            const dialog = confirmDialog()
+            mouseClick(findChild(dialog.contentItem, "noButton"))
+            tryVerify(() => dialog.visible !== true)
+            compare(shell.stack.depth, 2)
+            compare(form().songName, "Stays")
+            compare(form().artistName, "S draft")
+            compare(TestLibrary.songs().length, 1)
+        }
+
+        function test_editor_of_a_missing_song_stays_empty_and_saves_nothing() {
+            const songId = TestLibrary.addSong("Other", "", "")
+            open("/edit", "no-such-song")
+            wait(300)
+            compare(screen().header.title, "")
+            compare(form().songName, "")
+            form().songName = "Typed"
+            save()
+            settle()
+            compare(TestLibrary.songs().map(s => s.songName), ["Other"])
+        }
+    }
+}
