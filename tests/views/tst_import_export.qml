@@ -1,0 +1,163 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Velmora
+
+// The import and export screen on the real page stack: what it shows, its dialogs, and imports
+// and exports driven through its state object with real files.
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    Component {
+        id: shellComponent
+        AppShell { anchors.fill: parent; initialRoute: "/import-export" }
+    }
+
+    TestCase {
+        name: "ImportExport"
+        when: windowShown
+
+        function createScreen() {
+            const shell = createTemporaryObject(shellComponent, root)
+            verify(shell)
+            tryCompare(shell.stack, "busy", false)
+            const screen = shell.stack.currentItem
+            compare(screen.header.title, "IMPORT／EXPORT")
+            return [shell, screen]
+        }
+
+        // The texts of the result lines that the list has laid out, top first.
+        function shownLines(screen) {
+            const list = findChild(screen, "resultList")
+            const lines = []
+            for (let i = 0; i < list.count; ++i) {
+                const item = list.itemAtIndex(i)
+                if (item)
+                    lines.push(item.text)
+            }
+            return lines
+        }
+
+        function importAndWait(screen, path) {
+            importSpy.target = screen.screenState
+            importSpy.clear()
+            screen.screenState.importFrom(path)
+            importSpy.wait(20000)
+        }
+
+        function test_shows_its_headings_and_buttons_and_goes_back_to_the_songs() {
+            const [shell, screen] = createScreen()
+            const labels = []
+            const header = findChild(screen, "resultList").headerItem
+            for (let i = 0; i < header.children.length; ++i)
+                if (header.children[i].text !== undefined)
+                    labels.push(header.children[i].text)
+            compare(labels.slice(0, 4), ["EXPORT", "ファイル保存", "IMPORT", "ファイル読込"])
+            verify(findChild(screen, "exportButton").enabled)
+            verify(findChild(screen, "importButton").enabled)
+            compare(shownLines(screen), [])
+
+            mouseClick(findChild(screen.header, "homeButton"))
+            tryCompare(shell.stack, "busy", false)
+            compare(shell.stack.depth, 1)
+            compare(shell.stack.currentItem.header.title, "SONGS")
+        }
+
+        function test_two_line_example_is_shown_line_by_line() {
+            const alphaId = TestLibrary.addSong("Old", "Oscar", "[C]")
+            const [shell, screen] = createScreen()
+            const path = TestLibrary.writeTextFile("example.csv",
+                "ID,SONG NAME,ARTIST NAME,SCORE\r\n" + alphaId + ",Alpha,Ann,[Am]\r\n,Beta,Bob,[Em]")
+            importAndWait(screen, path)
+            compare(shownLines(screen), ["2行目　更新　Alpha - Ann", "3行目　新規　Beta - Bob"])
+            compare(findChild(screen, "progressLabel").text, "")
+
+            const songs = TestLibrary.songs()
+            compare(songs[0].songName, "Beta")
+            verify(songs.some(song => song.songId === alphaId && song.songName === "Alpha"))
+
+            // A file that cannot be read replaces the lines with the message that says so.
+            importAndWait(screen, TestLibrary.writeTextFile("no-columns.csv", "h\r\nonly,three,cells"))
+            compare(shownLines(screen), ["ID,曲名,アーティスト名,楽譜の４列になってません。"])
+            importAndWait(screen, "/nowhere/missing.csv")
+            compare(shownLines(screen).length, 1)
+            verify(shownLines(screen)[0].indexOf("を読み込めませんでした") >= 0, shownLines(screen)[0])
+        }
+
+        function test_long_import_shows_progress_then_scrolls_to_its_last_line() {
+            const [shell, screen] = createScreen()
+            let text = "ID,SONG NAME,ARTIST NAME,SCORE"
+            const count = 1500
+            for (let i = 0; i < count; ++i)
+                text += "\r\n,<b>Song " + i + "</b>,Artist,\"[C|G]\r\n[Am]\""
+            const path = TestLibrary.writeTextFile("long.csv", text)
+            const progress = findChild(screen, "progressLabel")
+            importSpy.target = screen.screenState
+            importSpy.clear()
+            screen.screenState.importFrom(path)
+            tryVerify(() => /^\d+ \/ 1500$/.test(progress.text), 10000, progress.text)
+            // Still importing, the buttons answer.
+            verify(screen.screenState.importing)
+            verify(findChild(screen, "importButton").enabled)
+            importSpy.wait(60000)
+            compare(progress.text, "")
+
+            const list = findChild(screen, "resultList")
+            compare(list.count, count)
+            verify(list.contentHeight > list.height)
+            list.positionViewAtEnd()
+            waitForRendering(list)
+            const last = list.itemAtIndex(count - 1)
+            verify(last)
+            // Markup in a name is shown as it was written.
+            compare(last.text, (count + 1) + "行目　新規　<b>Song " + (count - 1) + "</b> - Artist")
+            compare(last.textFormat, Text.PlainText)
+        }
+
+        function test_export_writes_the_library_and_says_when_it_cannot() {
+            TestLibrary.addSong("Exported, with comma", "Eve", "[C]\n[G]")
+            const [shell, screen] = createScreen()
+            tryCompare(screen.screenState, "loaded", true)
+            const exported = exportSpy
+            exported.target = screen.screenState
+            exported.clear()
+
+            const path = TestLibrary.writeTextFile("out.csv", "old contents")
+            screen.screenState.exportTo(path)
+            exported.wait()
+            const written = TestLibrary.readTextFile(path)
+            verify(written.startsWith("ID,SONG NAME,ARTIST NAME,SCORE\r\n"), written)
+            verify(written.indexOf(",\"Exported, with comma\",Eve,\"[C]\n[G]\"") > 0, written)
+            verify(!shell.notice.shown)
+
+            screen.screenState.exportTo("/nowhere/out.csv")
+            exported.wait()
+            tryCompare(shell.notice, "shown", true)
+            verify(shell.notice.text.indexOf("に保存できませんでした") >= 0, shell.notice.text)
+        }
+
+        function test_buttons_open_the_dialogs_and_cancel_changes_nothing() {
+            const [shell, screen] = createScreen()
+            const saveDialog = findChild(screen, "saveDialog")
+            mouseClick(findChild(screen, "exportButton"))
+            tryCompare(saveDialog, "visible", true)
+            verify(/\/velmora_songs_\d{13}\.csv$/.test(saveDialog.selectedFile.toString()), saveDialog.selectedFile)
+            saveDialog.reject()
+            tryCompare(saveDialog, "visible", false)
+
+            const openDialog = findChild(screen, "openDialog")
+            mouseClick(findChild(screen, "importButton"))
+            tryCompare(openDialog, "visible", true)
+            compare(openDialog.nameFilters, ["CSV (*.csv)"])
+            openDialog.reject()
+            tryCompare(openDialog, "visible", false)
+            compare(shownLines(screen), [])
+            verify(!shell.notice.shown)
+        }
+    }
+
+    SignalSpy { id: importSpy; signalName: "importFinished" }
+    SignalSpy { id: exportSpy; signalName: "exportFinished" }
+}
