@@ -66,6 +66,8 @@ Page {
                     }
                     Label {
                         Layout.fillWidth: true
+                        // Without an artist the name sits in the middle of the row.
+                        visible: text.length > 0
                         text: row.artistName
                         font.pixelSize: 14
                         color: Material.secondaryTextColor

@@ -20,10 +20,10 @@ Page {
     focus: true
     StackView.onActivated: forceActiveFocus()
     Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Left && event.modifiers === Qt.NoModifier) {
+        if (event.key === Qt.Key_Left) {
             pager.setPrev()
             event.accepted = true
-        } else if (event.key === Qt.Key_Right && event.modifiers === Qt.NoModifier) {
+        } else if (event.key === Qt.Key_Right) {
             pager.setNext()
             event.accepted = true
         }
