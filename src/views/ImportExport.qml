@@ -116,6 +116,8 @@ Page {
         objectName: "saveDialog"
         title: "ファイル保存"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "保存"
+        rejectLabel: "キャンセル"
         nameFilters: ["CSV (*.csv)"]
         defaultSuffix: "csv"
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
@@ -127,6 +129,8 @@ Page {
         objectName: "openDialog"
         title: "ファイル読込"
         fileMode: FileDialog.OpenFile
+        acceptLabel: "開く"
+        rejectLabel: "キャンセル"
         nameFilters: ["CSV (*.csv)"]
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
         onAccepted: screenState.importFrom(selectedFile)
