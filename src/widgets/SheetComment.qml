@@ -10,6 +10,8 @@ Label {
     topPadding: 5
     bottomPadding: 5
     textFormat: Text.PlainText
-    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+    // Looking for word boundaries takes time that grows with the square of an unbroken run: a
+    // line as long as a book is wrapped anywhere instead, so it cannot freeze the window.
+    wrapMode: text.length > 4000 ? Text.WrapAnywhere : Text.WrapAtWordBoundaryOrAnywhere
     font.pixelSize: Math.max(1, Math.round(0.8 * fontSize))
 }

@@ -5,7 +5,7 @@ import Velmora
 // One page of the chord sheet: its rows in line order, in a left-aligned column that scrolls
 // vertically when it is taller than the page. The page asks for `pageHeight`; a lower page area
 // holds it shorter and the rows scroll within it.
-Flickable {
+ListView {
     id: page
 
     // Rows as ChordSourceUtil.generateChordList gives them.
@@ -13,49 +13,51 @@ Flickable {
     property real fontSize: 16
     property real pageHeight: 0
 
+    // A list view builds the rows in sight at once and the others, up to the buffer, in the frames
+    // after: a page of a few hundred rows is complete before it is turned to, and a page of a
+    // hundred thousand rows cannot freeze the window.
+    readonly property real _bufferRows: 500
+
     implicitHeight: pageHeight
-    contentWidth: width
-    contentHeight: column.height
-    flickableDirection: Flickable.VerticalFlick
+    model: rows
+    cacheBuffer: Math.max(0, Math.min(rows.length, _bufferRows) * 3 * fontSize)
     boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: false
+    highlightFollowsCurrentItem: false
+    currentIndex: -1
+    reuseItems: false
     clip: true
 
     ScrollBar.vertical: ScrollBar {}
 
-    Column {
-        id: column
-        width: page.width
+    delegate: Loader {
+        id: row
 
-        Repeater {
-            model: page.rows
+        required property var modelData
 
-            Loader {
-                required property var modelData
-                width: column.width
-                sourceComponent: modelData.kind === "bars" ? chordTable
-                               : modelData.kind === "comment" ? comment : textTeble
+        width: ListView.view.width
+        sourceComponent: modelData.kind === "bars" ? barsRow
+                       : modelData.kind === "comment" ? commentRow : textRow
 
-                Component {
-                    id: chordTable
-                    ChordTable {
-                        bars: modelData.bars
-                        fontSize: page.fontSize
-                    }
-                }
-                Component {
-                    id: comment
-                    SheetComment {
-                        text: modelData.text
-                        fontSize: page.fontSize
-                    }
-                }
-                Component {
-                    id: textTeble
-                    TextTeble {
-                        text: modelData.text
-                        fontSize: page.fontSize
-                    }
-                }
+        Component {
+            id: barsRow
+            ChordTable {
+                bars: row.modelData.bars
+                fontSize: page.fontSize
+            }
+        }
+        Component {
+            id: commentRow
+            SheetComment {
+                text: row.modelData.text
+                fontSize: page.fontSize
+            }
+        }
+        Component {
+            id: textRow
+            TextTeble {
+                text: row.modelData.text
+                fontSize: page.fontSize
             }
         }
     }

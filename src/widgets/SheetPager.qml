@@ -70,17 +70,23 @@ Item {
         strip.contentX = 0
     }
 
-    // Not called "flick": inside a page, itself a Flickable, that name is its flick() method.
-    Flickable {
+    // Not called "flick": inside a page, itself a Flickable, that name is its flick() method. A list
+    // view, so that a sheet of thousands of pages builds only those near the one shown; every page
+    // of an ordinary sheet is within its buffer and built before it is turned to.
+    ListView {
         id: strip
 
         property int dragStartPage: 0
 
         anchors.fill: parent
-        contentWidth: pageRow.width
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
+        orientation: ListView.Horizontal
+        model: pager.pages
+        cacheBuffer: Math.max(0, Math.min(pager.count, 50) * width)
         boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        highlightFollowsCurrentItem: false
+        currentIndex: -1
+        reuseItems: false
 
         onDragStarted: {
             turn.stop()
@@ -97,22 +103,14 @@ Item {
             contentX = pager._targetPage * width
         }
 
-        Row {
-            id: pageRow
-
-            Repeater {
-                model: pager.pages
-
-                SheetPage {
-                    required property var modelData
-                    objectName: "sheetPage"
-                    width: strip.width
-                    height: Math.min(implicitHeight, strip.height)
-                    rows: modelData.rows
-                    fontSize: pager.fontSize
-                    pageHeight: pager.pageHeight
-                }
-            }
+        delegate: SheetPage {
+            required property var modelData
+            objectName: "sheetPage"
+            width: strip.width
+            height: Math.min(implicitHeight, strip.height)
+            rows: modelData.rows
+            fontSize: pager.fontSize
+            pageHeight: pager.pageHeight
         }
     }
 
