@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -24,7 +25,16 @@ namespace {
 
 constexpr int songCount = 10000;
 
-// The longest gap between ticks of a 4 ms timer on the UI thread while it runs.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The longest gap between ticks of a 4 ms timer on the UI thread while it runs, in wall time and
+// in the UI thread's own processor time. On a busy machine the wall figure also counts the time the
+// thread waited for a processor; the processor figure is the longest stretch of our own work.
 class StallMeter
 {
 public:
@@ -34,16 +44,23 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             m_longest = std::max(m_longest, m_sinceTick.restart());
+            const double cpu = threadCpuMs();
+            m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+            m_lastCpu = cpu;
         });
         m_sinceTick.start();
+        m_lastCpu = threadCpuMs();
         m_timer.start();
     }
     qint64 longestMs() const { return m_longest; }
+    double longestCpuMs() const { return m_longestCpu; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_sinceTick;
     qint64 m_longest = 0;
+    double m_lastCpu = 0;
+    double m_longestCpu = 0;
 };
 
 // A chord sheet of about 1.5 KB with bars, comments, text lines, Japanese text and a page break.
@@ -146,16 +163,19 @@ int main(int argc, char *argv[])
     double importMs = 0;
     double reimportMs = 0;
     qint64 stallMs = 0;
+    double stallCpuMs = 0;
     {
         StallMeter stall;
         importMs = timedImport(importer, path, QStringLiteral("2行目　新規　曲 9999 - Artist, 9999\n"));
         reimportMs = timedImport(importer, path, QStringLiteral("2行目　更新　曲 9999 - Artist, 9999\n"));
         stallMs = stall.longestMs();
+        stallCpuMs = stall.longestCpuMs();
     }
 
     std::printf("export_10000_ms %.1f\n", exportMs);
     std::printf("import_file_10000_ms %.1f\n", importMs);
     std::printf("reimport_file_10000_ms %.1f\n", reimportMs);
     std::printf("import_ui_stall_max_ms %lld\n", static_cast<long long>(stallMs));
+    std::printf("import_ui_busy_max_ms %.1f\n", stallCpuMs);
     return 0;
 }
