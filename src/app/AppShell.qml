@@ -78,6 +78,12 @@ Item {
         z: 1
     }
 
+    Binding {
+        target: Navigator
+        property: "noticeHeight"
+        value: notice.coveredHeight
+    }
+
     Connections {
         target: Navigator
         function onOpenRequested(route, argument) { shell.open(route, argument) }

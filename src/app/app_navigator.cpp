@@ -46,6 +46,14 @@ void Navigator::showNotice(const QString &text)
     emit noticeRequested(text);
 }
 
+void Navigator::setNoticeHeight(qreal height)
+{
+    if (qFuzzyCompare(m_noticeHeight + 1, height + 1))
+        return;
+    m_noticeHeight = height;
+    emit noticeHeightChanged();
+}
+
 void Navigator::dialogOpened(QObject *dialog)
 {
     m_dialog = dialog;

@@ -14,6 +14,9 @@ class Navigator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // How much of the window's bottom the transient notice covers at the moment; floating buttons
+    // rise above it.
+    Q_PROPERTY(qreal noticeHeight READ noticeHeight WRITE setNoticeHeight NOTIFY noticeHeightChanged)
 
 public:
     explicit Navigator(QObject *parent = nullptr);
@@ -35,6 +38,9 @@ public:
     Q_INVOKABLE void dialogOpened(QObject *dialog);
     Q_INVOKABLE void dialogClosed(QObject *dialog);
 
+    qreal noticeHeight() const { return m_noticeHeight; }
+    void setNoticeHeight(qreal height);
+
     // Whether a screen file is part of this build (screens of the module are added over time).
     Q_INVOKABLE static bool hasScreen(const QUrl &url);
 
@@ -45,9 +51,11 @@ signals:
     void closeRequested();
     void closeToBottomRequested();
     void noticeRequested(const QString &text);
+    void noticeHeightChanged();
 
 private:
     void closeDialog();
 
     QPointer<QObject> m_dialog;
+    qreal m_noticeHeight = 0;
 };

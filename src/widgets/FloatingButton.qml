@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Velmora
 
 // The round floating action button at the bottom right of a screen, in the accent colour.
 RoundButton {
@@ -14,6 +15,8 @@ RoundButton {
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     anchors.margins: 16
+    // Above the transient notice while it is shown.
+    anchors.bottomMargin: 16 + Navigator.noticeHeight
     Material.background: Material.accent
     Material.elevation: down ? 12 : 6
 

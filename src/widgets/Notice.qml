@@ -8,6 +8,8 @@ Item {
 
     readonly property alias text: label.text
     property bool shown: false
+    // The part of the band that is on screen, also while it slides.
+    readonly property real coveredHeight: band.visible ? band.height - Math.max(0, band.y) : 0
 
     function show(message) {
         label.text = message

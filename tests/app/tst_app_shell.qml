@@ -130,9 +130,14 @@ Item {
             settle(shell)
             compare(shell.notice.text, "追加しました")
             verify(shell.notice.shown)
-            wait(3500)
+            // The plus button rises above it instead of being covered.
+            const add = findChild(shell.stack.currentItem, "addButton")
+            const addBottom = () => add.mapToItem(shell, 0, add.height).y
+            tryVerify(() => addBottom() <= shell.height - shell.notice.height)
+            wait(3200)
             verify(shell.notice.shown)
             tryCompare(shell.notice, "shown", false, 1500)
+            tryVerify(() => addBottom() > shell.height - shell.notice.height)
         }
     }
 }
