@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -80,6 +81,17 @@ double medianMicroseconds(int runs, Work work)
     return median(times);
 }
 
+// The processor time of the work, in microseconds per run: on a busy machine the wall clock also
+// counts the time other processes had the core.
+template<typename Work>
+double processorMicroseconds(int runs, Work work)
+{
+    const std::clock_t start = std::clock();
+    for (int run = 0; run < runs; ++run)
+        work();
+    return double(std::clock() - start) / CLOCKS_PER_SEC * 1e6 / runs;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -94,10 +106,13 @@ int main(int argc, char *argv[])
 
     const QString thousandLines = sampleSheet(1000);
     volatile qsizetype sink = 0;
-    const double layoutUs = medianMicroseconds(200, [&] {
+    const double layoutUs = processorMicroseconds(200, [&] {
         sink = sink + ChordSourceUtil::layoutSheet(thousandLines, 3).size();
     });
-    const double generateUs = medianMicroseconds(100, [&] {
+    const double layoutWallUs = medianMicroseconds(200, [&] {
+        sink = sink + ChordSourceUtil::layoutSheet(thousandLines, 3).size();
+    });
+    const double generateUs = processorMicroseconds(100, [&] {
         sink = sink + ChordSheetBuilder::generateChordList(thousandLines, 768, 3, 0.03 * 1024).size();
     });
 
@@ -156,6 +171,7 @@ int main(int argc, char *argv[])
                                                                                             : "hardware API",
                 window.width(), window.height());
     std::printf("layout_1000_lines_us %.0f\n", layoutUs);
+    std::printf("layout_1000_lines_wall_median_us %.0f\n", layoutWallUs);
     std::printf("generate_chord_list_1000_lines_us %.0f\n", generateUs);
     std::printf("sheet_60_lines_build_ms %.1f\n", median(buildMs));
     std::printf("sheet_60_lines_first_build_ms %.1f\n", firstBuildMs);

@@ -1,5 +1,9 @@
 #include "util/chord_source_util.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
 namespace {
 
 // Results are always spelt from this table: sharps only, no flat names.
@@ -61,14 +65,82 @@ QStringView shiftedName(int index, int keyShift)
     return noteNames[((index + keyShift % 12) % 12 + 12) % 12];
 }
 
-ChordSourceUtil::Page layoutPage(QStringView pageText, int keyShift)
+// The transposed chords of one sheet, each worked out once: a sheet uses a handful of chords
+// thousands of times, and a shared copy costs no allocation.
+class TransposedChords
+{
+public:
+    explicit TransposedChords(int keyShift) : m_keyShift(keyShift) {}
+
+    // The views are into the source, which outlives the layout.
+    QString operator()(QStringView chord)
+    {
+        if (chord.size() > maxRemembered)
+            return ChordSourceUtil::convertKey(chord, m_keyShift);
+        const std::u16string_view key(chord.utf16(), size_t(chord.size()));
+        if (const auto known = m_known.find(key); known != m_known.end())
+            return known->second;
+        QString moved = ChordSourceUtil::convertKey(chord, m_keyShift);
+        m_known.emplace(key, moved);
+        return moved;
+    }
+
+private:
+    static constexpr qsizetype maxRemembered = 32;
+    int m_keyShift;
+    std::unordered_map<std::u16string_view, QString> m_known;
+};
+
+template<typename Convert>
+ChordSourceUtil::Bar makeBar(QStringView barText, Convert &&convert)
+{
+    ChordSourceUtil::Bar bar;
+    qsizetype piece = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype separator = barText.indexOf(u'|', start);
+        const QStringView text = separator < 0 ? barText.sliced(start) : barText.sliced(start, separator - start);
+        if (piece < 3) {
+            bar[piece] = convert(text);
+        } else {
+            if (piece > 3)
+                bar[3] += u'|';
+            bar[3] += convert(text);
+        }
+        ++piece;
+        if (separator < 0)
+            return bar;
+        start = separator + 1;
+    }
+}
+
+template<typename Convert>
+ChordSourceUtil::Row layoutLine(QStringView line, Convert &&convert)
+{
+    using Row = ChordSourceUtil::Row;
+    if (const std::optional<QStringView> comment = ChordSourceUtil::matchComment(line))
+        return Row{Row::Kind::Comment, comment->toString(), {}};
+
+    const QList<QStringView> barTexts = ChordSourceUtil::matchBars(line);
+    if (barTexts.isEmpty())
+        return Row{Row::Kind::Text, line.toString(), {}};
+
+    Row row{Row::Kind::Bars, {}, {}};
+    row.bars.reserve(barTexts.size());
+    for (const QStringView barText : barTexts)
+        row.bars.append(makeBar(barText, convert));
+    return row;
+}
+
+ChordSourceUtil::Page layoutPage(QStringView pageText, TransposedChords &convert)
 {
     ChordSourceUtil::Page rows;
+    rows.reserve(pageText.count(u'\n') + 1);
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = pageText.indexOf(u'\n', start);
         const QStringView line = end < 0 ? pageText.sliced(start) : pageText.sliced(start, end - start);
-        rows.append(ChordSourceUtil::layoutLine(line, keyShift));
+        rows.append(layoutLine(line, convert));
         if (end < 0)
             return rows;
         start = end + 1;
@@ -90,34 +162,41 @@ QString ChordSourceUtil::convertKey(QStringView chord, int keyShift)
     if (!root)
         return chord.toString();
 
-    QString result;
-    result.reserve(chord.size() + 2);
-    result += shiftedName(root->index, keyShift);
-    const QStringView rest = chord.sliced(root->length);
+    const QStringView rootName = shiftedName(root->index, keyShift);
+    QStringView rest = chord.sliced(root->length);
+    QStringView bassName;
+    QStringView afterBass;
 
     // The bass note of a slash chord moves with the root; "C6/9" has none and is copied.
     const qsizetype slash = rest.lastIndexOf(u'/');
     if (slash >= 0) {
         const QStringView afterSlash = rest.sliced(slash + 1);
         if (const std::optional<NoteName> bass = readNoteName(afterSlash)) {
-            result += rest.first(slash + 1);
-            result += shiftedName(bass->index, keyShift);
-            result += afterSlash.sliced(bass->length);
-            return result;
+            bassName = shiftedName(bass->index, keyShift);
+            afterBass = afterSlash.sliced(bass->length);
+            rest = rest.first(slash + 1);
         }
     }
-    result += rest;
+
+    // One allocation: a sheet transposes thousands of chords at once.
+    QString result(rootName.size() + rest.size() + bassName.size() + afterBass.size(), Qt::Uninitialized);
+    QChar *out = result.data();
+    for (const QStringView part : {rootName, rest, bassName, afterBass}) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    }
     return result;
 }
 
 QList<ChordSourceUtil::Page> ChordSourceUtil::layoutSheet(QStringView source, int keyShift)
 {
     QList<Page> pages;
+    TransposedChords convert(keyShift);
     qsizetype start = 0;
     for (;;) {
         const qsizetype marker = source.indexOf(pageMarker, start);
         const QStringView pageText = marker < 0 ? source.sliced(start) : source.sliced(start, marker - start);
-        pages.append(layoutPage(pageText, keyShift));
+        pages.append(layoutPage(pageText, convert));
         if (marker < 0)
             return pages;
         start = marker + pageMarker.size();
@@ -126,18 +205,7 @@ QList<ChordSourceUtil::Page> ChordSourceUtil::layoutSheet(QStringView source, in
 
 ChordSourceUtil::Row ChordSourceUtil::layoutLine(QStringView line, int keyShift)
 {
-    if (const std::optional<QStringView> comment = matchComment(line))
-        return Row{Row::Kind::Comment, comment->toString(), {}};
-
-    const QList<QStringView> barTexts = matchBars(line);
-    if (barTexts.isEmpty())
-        return Row{Row::Kind::Text, line.toString(), {}};
-
-    Row row{Row::Kind::Bars, {}, {}};
-    row.bars.reserve(barTexts.size());
-    for (const QStringView barText : barTexts)
-        row.bars.append(makeBar(barText, keyShift));
-    return row;
+    return ::layoutLine(line, [keyShift](QStringView chord) { return convertKey(chord, keyShift); });
 }
 
 std::optional<QStringView> ChordSourceUtil::matchComment(QStringView line)
@@ -185,22 +253,5 @@ QList<QStringView> ChordSourceUtil::matchBars(QStringView line)
 
 ChordSourceUtil::Bar ChordSourceUtil::makeBar(QStringView barText, int keyShift)
 {
-    Bar bar;
-    qsizetype piece = 0;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype separator = barText.indexOf(u'|', start);
-        const QStringView text = separator < 0 ? barText.sliced(start) : barText.sliced(start, separator - start);
-        if (piece < 3) {
-            bar[piece] = convertKey(text, keyShift);
-        } else {
-            if (piece > 3)
-                bar[3] += u'|';
-            bar[3] += convertKey(text, keyShift);
-        }
-        ++piece;
-        if (separator < 0)
-            return bar;
-        start = separator + 1;
-    }
+    return ::makeBar(barText, [keyShift](QStringView chord) { return convertKey(chord, keyShift); });
 }
