@@ -287,5 +287,25 @@ Rectangle {
             mouseWheel(page, 100, 100, 0, -240)
             tryVerify(() => page.contentY > 0)
         }
+
+        // Sheets no one writes by hand, from a damaged file say: the window builds only the pages
+        // and rows near the one shown, and a line as long as a book still wraps in full.
+        function test_hugeSheetsBuildOnlyWhatIsNearTheView() {
+            const pager = createTemporaryObject(pagerComponent, root, {
+                pages: ChordSourceUtil.generateChordList("[C][G]\nla\n".repeat(50000) + "[nextpage]\n".repeat(100000),
+                                                         280, 1, 20) })
+            waitForRendering(pager)
+            compare(pager.count, 100001)
+            const page = findChild(pager, "sheetPage")
+            compare(page.count, 100001)
+            verify(page.contentItem.children.length < 2000, page.contentItem.children.length + " rows built")
+            verify(pager.setNext())
+            tryCompare(pager, "moving", false, 1000)
+            compare(pager.currentPage, 1)
+
+            const longLine = createTemporaryObject(textTebleComponent, root, { text: "[".repeat(1000000) })
+            waitForRendering(longLine)
+            verify(longLine.height > 1000)
+        }
     }
 }
