@@ -68,13 +68,7 @@ public:
     // The entry of the song in the playlist as a map with songKey and itemSort; empty when none.
     Q_INVOKABLE QVariantMap relation(const QString &playlistId, const QString &songId)
     {
-        try {
-            const RelateSongToPlaylist entry =
-                QCoro::waitFor(relateSongToPlaylistService().getRelation(playlistId, songId));
-            return {{"songKey", entry.songKey}, {"itemSort", entry.itemSort}};
-        } catch (...) {
-            return {};
-        }
+        return QCoro::waitFor(readRelation(playlistId, songId));
     }
 
     Q_INVOKABLE void setSongKey(const QString &playlistId, const QString &songId, int songKey)
@@ -105,6 +99,17 @@ public:
     Q_INVOKABLE int playlistSongsCycles() { return PlaylistSongsState::runningCycles(); }
 
 private:
+    // Catches inside the coroutine: QCoro::waitFor does not return from a task that failed.
+    static QCoro::Task<QVariantMap> readRelation(QString playlistId, QString songId)
+    {
+        try {
+            const RelateSongToPlaylist entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
+            co_return QVariantMap{{"songKey", entry.songKey}, {"itemSort", entry.itemSort}};
+        } catch (...) {
+            co_return QVariantMap{};
+        }
+    }
+
     static QVariantList toMaps(const QList<Song> &songs)
     {
         QVariantList maps;

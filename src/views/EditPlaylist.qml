@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// An existing playlist (route argument: its playlistId): its name and songs once read. Saving
+// writes them in its place and closes this screen with "更新しました"; the open folder shows the
+// playlist's songs instead without saving; the waste bin deletes after a confirmation.
+Page {
+    id: screen
+
+    property var argument
+    readonly property alias screenState: screenState
+    readonly property alias form: form
+
+    EditPlaylistState {
+        id: screenState
+        playlistId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
+        // The name field shows the stored name again whenever the chosen songs change.
+        onRefreshed: form.name = name
+    }
+
+    header: GradientAppBar {
+        title: screenState.name
+        drawer: drawer
+
+        IconToolButton {
+            objectName: "playlistSongsButton"
+            iconName: "folder_open"
+            onClicked: Navigator.openInPlace("/playlist-songs", screenState.loadedPlaylistId)
+        }
+        IconToolButton {
+            objectName: "deleteButton"
+            iconName: "delete"
+            onClicked: DialogUtil.showConfirmDialog(screen, () => {
+                screenState.delete_()
+                Navigator.closeToBottom()
+            })
+        }
+    }
+
+    CommonDrawer { id: drawer }
+
+    PlaylistForm {
+        id: form
+        anchors.fill: parent
+        formState: screenState
+    }
+
+    FloatingButton {
+        objectName: "saveButton"
+        iconName: "save"
+        // Before the playlist has been read there is nothing to write back.
+        enabled: screenState.canSave
+        onClicked: {
+            if (!form.validate())
+                return
+            screenState.save(form.name)
+            Navigator.showNotice("更新しました")
+            Navigator.close()
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// A new playlist: its name and its songs, chosen one at a time from the library. Saving stores it
+// and shows the playlist list instead of this screen with "追加しました"; the folder leaves
+// without saving.
+Page {
+    id: screen
+
+    property var argument
+    readonly property alias screenState: screenState
+    readonly property alias form: form
+
+    NewSNewPlaylistState {
+        id: screenState
+        onSaved: {
+            Navigator.openInPlace("/playlist")
+            Navigator.showNotice("追加しました")
+        }
+    }
+
+    header: GradientAppBar {
+        title: "プレイリストの追加"
+        drawer: drawer
+
+        IconToolButton {
+            objectName: "playlistsButton"
+            iconName: "folder"
+            onClicked: Navigator.openInPlace("/playlist")
+        }
+    }
+
+    CommonDrawer { id: drawer }
+
+    PlaylistForm {
+        id: form
+        anchors.fill: parent
+        formState: screenState
+        // Every opening reads the library afresh.
+        onSongDialogOpening: screenState.loadSongChoices()
+    }
+
+    FloatingButton {
+        objectName: "saveButton"
+        iconName: "save"
+        enabled: !screenState.saving
+        onClicked: {
+            if (form.validate())
+                screenState.save(form.name)
+        }
+    }
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// One song of a playlist as a chord sheet (route argument: { songId, playlistId }), transposed by
+// the entry's key shift and laid out once. The arrows, the Left/Right keys and a swipe turn the
+// pages; past the last page the next song of the playlist takes this screen's place, before the
+// first page the previous one (at its first page). The gear opens the key dialog.
+Page {
+    id: screen
+
+    property var argument
+    readonly property alias screenState: screenState
+    readonly property alias pager: pager
+    readonly property alias keyDialog: keyDialog
+
+    function argumentText(key) {
+        if (argument === undefined || argument === null || argument[key] === undefined || argument[key] === null)
+            return ""
+        return String(argument[key])
+    }
+
+    function getChords() {
+        pager.pages = ChordSourceUtil.generateChordList(screenState.source, screen.Window.height,
+                                                        screenState.songKey, 0.03 * screen.Window.width)
+    }
+
+    function setNext() {
+        if (pager.setNext())
+            return
+        const next = screenState.nextSong
+        if (next.songId !== undefined)
+            Navigator.openInPlace("/playlist-view", next)
+    }
+
+    function setPrev() {
+        if (pager.setPrev())
+            return
+        const previous = screenState.previousSong
+        if (previous.songId !== undefined)
+            Navigator.openInPlace("/playlist-view", previous)
+    }
+
+    function showSongKeyDialog() {
+        keyDialog.open()
+    }
+
+    // The keys reach the screen whenever the focus lies within it. It takes the focus as it comes
+    // in, so that a held arrow key goes on turning in the song that replaced this one.
+    focus: true
+    StackView.onActivating: forceActiveFocus()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Left && event.modifiers === Qt.NoModifier) {
+            screen.setPrev()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Right && event.modifiers === Qt.NoModifier) {
+            screen.setNext()
+            event.accepted = true
+        }
+    }
+
+    ViewPlaylistSongState {
+        id: screenState
+        songId: screen.argumentText("songId")
+        playlistId: screen.argumentText("playlistId")
+        onLoadedChanged: if (loaded) screen.getChords()
+    }
+
+    header: GradientAppBar {
+        title: screenState.title
+        drawer: drawer
+
+        IconToolButton {
+            objectName: "playlistSongsButton"
+            iconName: "folder_open"
+            onClicked: Navigator.openInPlace("/playlist-songs", screenState.loadedPlaylistId)
+        }
+        IconToolButton {
+            objectName: "keyButton"
+            iconName: "settings"
+            onClicked: screen.showSongKeyDialog()
+        }
+    }
+
+    CommonDrawer { id: drawer }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: body.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        Column {
+            id: body
+            width: parent.width
+
+            SheetPager {
+                id: pager
+                objectName: "pager"
+                width: parent.width
+                height: Math.max(0, screen.Window.height - 56 - 70)
+            }
+
+            Item {
+                width: parent.width
+                height: 70
+
+                Row {
+                    anchors.centerIn: parent
+
+                    IconToolButton {
+                        objectName: "previousPageButton"
+                        iconName: "chevron_left"
+                        iconColor: "#DE000000"
+                        focusPolicy: Qt.NoFocus
+                        onClicked: screen.setPrev()
+                    }
+                    IconToolButton {
+                        objectName: "nextPageButton"
+                        iconName: "chevron_right"
+                        iconColor: "#DE000000"
+                        focusPolicy: Qt.NoFocus
+                        onClicked: screen.setNext()
+                    }
+                }
+            }
+        }
+    }
+
+    KeyDialog {
+        id: keyDialog
+        keyState: screenState
+        onSaved: Navigator.openInPlace("/playlist-view", { "songId": screenState.songId, "playlistId": screenState.playlistId })
+    }
+}

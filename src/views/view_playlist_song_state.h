@@ -1,0 +1,89 @@
+#pragma once
+
+#include "models/playlist.h"
+#include "models/relate_song_to_playlist.h"
+#include "models/song.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+
+// One song of a playlist: 100 ms after the screen is made it reads the song, the playlist, the
+// song's entry (its key shift and position) and the songs one position above and below, once.
+// The screen lays the sheet out in the entry's key when `loaded` turns true.
+class ViewPlaylistSongState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    // Set from the route argument, before the load starts.
+    Q_PROPERTY(QString songId READ songId WRITE setSongId NOTIFY songIdChanged)
+    Q_PROPERTY(QString playlistId READ playlistId WRITE setPlaylistId NOTIFY playlistIdChanged)
+    // "song - artist - playlist"; the separators alone until loaded.
+    Q_PROPERTY(QString title READ title NOTIFY loadedChanged)
+    Q_PROPERTY(QString source READ source NOTIFY loadedChanged)
+    Q_PROPERTY(QString loadedPlaylistId READ loadedPlaylistId NOTIFY loadedChanged)
+    // The stored key shift of the entry.
+    Q_PROPERTY(int songKey READ songKey NOTIFY loadedChanged)
+    // The key shift picked in the key dialog, held within minKey … maxKey; the stored one at load.
+    Q_PROPERTY(int keyShift READ keyShift WRITE setKeyShift NOTIFY keyShiftChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    // The route arguments of the neighbouring songs' viewers; empty maps when there is none.
+    Q_PROPERTY(QVariantMap nextSong READ nextSong NOTIFY loadedChanged)
+    Q_PROPERTY(QVariantMap previousSong READ previousSong NOTIFY loadedChanged)
+
+public:
+    static constexpr std::chrono::milliseconds loadDelay{100};
+    static constexpr int minKey = -7;
+    static constexpr int maxKey = 7;
+
+    using QObject::QObject;
+
+    QString songId() const { return m_songId; }
+    void setSongId(const QString &songId);
+    QString playlistId() const { return m_playlistId; }
+    void setPlaylistId(const QString &playlistId);
+    QString title() const;
+    QString source() const { return m_song.source; }
+    QString loadedPlaylistId() const { return m_playlist.playlistId; }
+    int songKey() const { return int(m_entry.songKey); }
+    int keyShift() const { return m_keyShift; }
+    void setKeyShift(int keyShift);
+    bool loaded() const { return m_loaded; }
+    QVariantMap nextSong() const { return viewerArgument(m_songBelow); }
+    QVariantMap previousSong() const { return viewerArgument(m_songAbove); }
+
+    // Writes the picked key shift to the entry without waiting; the shared connection runs it
+    // before the reads of the viewer that is opened next.
+    Q_INVOKABLE void saveKey();
+    // The key dialog's cancel: back to the stored key shift.
+    Q_INVOKABLE void restoreKey();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void songIdChanged();
+    void playlistIdChanged();
+    void keyShiftChanged();
+    void loadedChanged();
+
+private:
+    QCoro::Task<> loadData();
+    QVariantMap viewerArgument(const Song &song) const;
+
+    QString m_songId;
+    QString m_playlistId;
+    Song m_song;
+    Song m_songAbove;
+    Song m_songBelow;
+    Playlist m_playlist;
+    RelateSongToPlaylist m_entry;
+    int m_keyShift = 0;
+    bool m_loaded = false;
+    QCoro::Task<> m_loadData;
+};

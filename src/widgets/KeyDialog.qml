@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// The key dialog of the playlist song viewer: a picker of the key shifts −7 … +7 and the
+// "キー変更: " row with its minus and plus buttons, both changing `keyState.keyShift`. "保存" writes
+// the key shift and emits saved(), upon which the viewer reopens in the new key; "キャンセル" (and
+// Escape) puts the stored key shift back. A tap outside does not close it.
+Popup {
+    id: dialog
+    objectName: "keyDialog"
+
+    // The viewer's ViewPlaylistSongState.
+    required property var keyState
+
+    signal saved()
+
+    property bool _saving: false
+
+    readonly property int minKey: -7
+    readonly property int maxKey: 7
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    padding: 24
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+
+    onAboutToShow: {
+        _saving = false
+        picker.currentIndex = keyState.keyShift - minKey
+    }
+    onClosed: {
+        if (!_saving)
+            keyState.restoreKey()
+    }
+
+    background: Rectangle {
+        radius: 4
+        color: "white"
+    }
+
+    Connections {
+        target: dialog.keyState
+        function onKeyShiftChanged() {
+            const index = dialog.keyState.keyShift - dialog.minKey
+            if (picker.currentIndex !== index)
+                picker.currentIndex = index
+        }
+    }
+
+    contentItem: ScrollView {
+        implicitWidth: content.implicitWidth
+        implicitHeight: content.implicitHeight
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            id: content
+            width: Math.max(implicitWidth, parent ? parent.width : 0)
+            spacing: 16
+
+            Tumbler {
+                id: picker
+                objectName: "keyPicker"
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 100
+                implicitHeight: 150
+                visibleItemCount: 3
+                wrap: false
+                model: dialog.maxKey - dialog.minKey + 1
+                onCurrentIndexChanged: {
+                    if (currentIndex >= 0 && dialog.visible)
+                        dialog.keyState.keyShift = currentIndex + dialog.minKey
+                }
+
+                delegate: Label {
+                    required property int index
+                    width: 100
+                    height: 50
+                    text: String(index + dialog.minKey)
+                    font.pixelSize: index === picker.currentIndex ? 24 : 18
+                    color: index === picker.currentIndex ? Material.accentColor : Material.foreground
+                    opacity: 1.0 - Math.abs(Tumbler.displacement) / (picker.visibleItemCount / 2) * 0.6
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+
+                // Lines above and below the selected value.
+                Rectangle {
+                    y: parent.height / 3
+                    width: parent.width
+                    height: 1
+                    color: Material.accentColor
+                }
+                Rectangle {
+                    y: parent.height * 2 / 3
+                    width: parent.width
+                    height: 1
+                    color: Material.accentColor
+                }
+            }
+
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 4
+
+                IconToolButton {
+                    objectName: "keyDownButton"
+                    iconName: "remove"
+                    iconColor: "#DE000000"
+                    onClicked: dialog.keyState.keyShift = Math.max(dialog.minKey, dialog.keyState.keyShift - 1)
+                }
+                Label {
+                    objectName: "keyLabel"
+                    text: "キー変更: " + dialog.keyState.keyShift
+                    font.pixelSize: 16
+                }
+                IconToolButton {
+                    objectName: "keyUpButton"
+                    iconName: "add"
+                    iconColor: "#DE000000"
+                    onClicked: dialog.keyState.keyShift = Math.min(dialog.maxKey, dialog.keyState.keyShift + 1)
+                }
+            }
+
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+
+                Button {
+                    objectName: "saveKeyButton"
+                    text: "保存"
+                    Material.elevation: 2
+                    contentItem: Label {
+                        text: parent.text
+                        color: "white"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        implicitWidth: 88
+                        implicitHeight: 40
+                        radius: 10
+                        color: parent.down ? "#1976D2" : "#2196F3"
+                    }
+                    onClicked: {
+                        dialog.keyState.saveKey()
+                        dialog._saving = true
+                        dialog.close()
+                        dialog.saved()
+                    }
+                }
+                Button {
+                    objectName: "cancelKeyButton"
+                    text: "キャンセル"
+                    contentItem: Label {
+                        text: parent.text
+                        color: "black"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        implicitWidth: 88
+                        implicitHeight: 40
+                        radius: 10
+                        color: parent.down ? "#BDBDBD" : "#E0E0E0"
+                    }
+                    onClicked: dialog.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,227 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Velmora
+
+// The two playlist editors on the real shell: choosing songs in the dialog, dragging and removing
+// them, the name's validation, saving, and the confirmed deletion.
+Item {
+    id: root
+    width: 800
+    height: 700
+
+    Component {
+        id: shellComponent
+        AppShell { anchors.fill: parent }
+    }
+
+    TestCase {
+        id: testCase
+        name: "PlaylistEditors"
+        when: windowShown
+
+        property var songA
+        property var songB
+        property var songC
+        property var songD
+
+        function initTestCase() {
+            songD = TestLibrary.addSong("Delta", "Fourth", "[D]")
+            songC = TestLibrary.addSong("Charlie", "Third", "[C]")
+            songB = TestLibrary.addSong("Bravo", "Second", "[B]")
+            songA = TestLibrary.addSong("Alpha", "First", "[A]")
+        }
+
+        function settle(shell) {
+            tryCompare(shell.stack, "busy", false)
+        }
+
+        // The view lays moved rows out at its next polish.
+        function rowsAre(list, expected) {
+            tryVerify(() => rowNames(list) === expected, 1000)
+            compare(rowNames(list), expected)
+        }
+
+        function rowNames(list) {
+            let names = []
+            for (let i = 0; i < list.count; ++i)
+                names.push(list.itemAtIndex(i).songName)
+            return names.join(",")
+        }
+
+        function storedNames(playlistId) {
+            return TestLibrary.playlistSongs(playlistId).map(s => s.songName).join(",")
+        }
+
+        // Opens the song dialog with the real button and taps the row of `songName`.
+        function chooseInDialog(form, songName) {
+            mouseClick(findChild(form, "addSongButton"))
+            const dialog = form.songDialog
+            tryCompare(dialog, "opened", true)
+            const choices = findChild(dialog.contentItem, "songChoiceList") || dialog.contentItem
+            let row = null
+            tryVerify(() => {
+                for (let i = 0; i < choices.count; ++i) {
+                    const item = choices.itemAtIndex(i)
+                    if (item && item.songName === songName)
+                        row = item
+                }
+                return row !== null
+            })
+            compare(row.contentItem.children[1].text, row.songName + " - " + row.artistName)
+            mouseClick(row)
+            tryCompare(dialog, "visible", false)
+        }
+
+        function typeName(form, text) {
+            const editor = form.nameField.editor
+            editor.forceActiveFocus()
+            editor.selectAll()
+            keyClick(Qt.Key_Delete)
+            for (const character of text)
+                keyClick(character)
+        }
+
+        function dragHandle(list, from, y) {
+            const handle = findChild(list.itemAtIndex(from), "dragHandle")
+            const p = handle.mapToItem(list, handle.width / 2, handle.height / 2)
+            mousePress(list, p.x, p.y)
+            for (let step = 1; step <= 8; ++step)
+                mouseMove(list, p.x, p.y + (y - p.y) * step / 8, 5, Qt.LeftButton)
+            mouseRelease(list, p.x, y)
+        }
+
+        function test_new_playlist_keeps_the_order_of_choosing() {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist")
+            settle(shell)
+            Navigator.open("/playlist-new")
+            settle(shell)
+            const screen = shell.stack.currentItem
+            const form = screen.form
+            const list = form.songList
+            const playlistId = screen.screenState.playlistId
+
+            typeName(form, "Road trip")
+            chooseInDialog(form, "Alpha")
+            chooseInDialog(form, "Bravo")
+            chooseInDialog(form, "Charlie")
+            rowsAre(list, "Alpha,Bravo,Charlie")
+            // A chosen song is offered again but not added twice; the dialog closes all the same.
+            chooseInDialog(form, "Alpha")
+            rowsAre(list, "Alpha,Bravo,Charlie")
+            // The typed name survives the changes of the list.
+            compare(form.name, "Road trip")
+            fuzzyCompare(list.height, 0.6 * root.Window.height, 1)
+
+            mouseClick(findChild(screen, "saveButton"))
+            // A new playlist list in the editor's place, over the one that opened the editor.
+            tryVerify(() => shell.stack.currentItem !== screen)
+            settle(shell)
+            compare(shell.stack.depth, 3)
+            compare(shell.stack.currentItem.header.title, "PLAYLISTS")
+            compare(shell.notice.text, "追加しました")
+            const stored = TestLibrary.playlists().filter(p => p.name === "Road trip")
+            compare(stored.length, 1)
+            compare(stored[0].playlistId, playlistId)
+            compare(storedNames(stored[0].playlistId), "Alpha,Bravo,Charlie")
+            const playlists = findChild(shell.stack.currentItem, "playlistList")
+            tryVerify(() => playlists.count > 0 && playlists.itemAtIndex(0).name === "Road trip")
+        }
+
+        function test_empty_name_stores_nothing() {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-new")
+            settle(shell)
+            const screen = shell.stack.currentItem
+            const before = TestLibrary.playlists().length
+            chooseInDialog(screen.form, "Bravo")
+            mouseClick(findChild(screen, "saveButton"))
+            compare(screen.form.nameField.errorText, "テキストを入力してください。")
+            wait(300)
+            verify(shell.stack.currentItem === screen)
+            compare(TestLibrary.playlists().length, before)
+        }
+
+        function test_name_takes_at_most_100_characters() {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-new")
+            settle(shell)
+            const form = shell.stack.currentItem.form
+            typeName(form, "x".repeat(101))
+            compare(form.name.length, 100)
+        }
+
+        function test_edit_drag_remove_save_and_keys_kept() {
+            const playlistId = TestLibrary.addPlaylist("Set one", [songA, songB, songC])
+            TestLibrary.setSongKey(playlistId, songA, 2)
+            TestLibrary.setSongKey(playlistId, songC, -3)
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-songs", playlistId)
+            settle(shell)
+            const songsScreen = shell.stack.currentItem
+            tryCompare(songsScreen.header, "title", "Set one")
+            mouseClick(findChild(songsScreen, "editButton"))
+            settle(shell)
+            const screen = shell.stack.currentItem
+            const form = screen.form
+            const list = form.songList
+            tryCompare(screen.header, "title", "Set one")
+            compare(form.name, "Set one")
+            rowsAre(list, "Alpha,Bravo,Charlie")
+
+            // A (old index 0) to the gap before C (new index 2).
+            dragHandle(list, 0, 2 * 72 + 10)
+            rowsAre(list, "Bravo,Alpha,Charlie")
+            // A typed name is replaced by the stored one when a song is removed or added.
+            typeName(form, "Unsaved")
+            mouseClick(findChild(list.itemAtIndex(2), "removeSongButton"))
+            rowsAre(list, "Bravo,Alpha")
+            compare(form.name, "Set one")
+            chooseInDialog(form, "Delta")
+            rowsAre(list, "Bravo,Alpha,Delta")
+            // Nothing is stored before the save.
+            compare(storedNames(playlistId), "Alpha,Bravo,Charlie")
+
+            typeName(form, "Set two")
+            mouseClick(findChild(screen, "saveButton"))
+            settle(shell)
+            verify(shell.stack.currentItem === songsScreen)
+            compare(shell.notice.text, "更新しました")
+            // The songs screen below reads the change within one cycle.
+            tryCompare(songsScreen.header, "title", "Set two", 1000)
+            const songList = findChild(songsScreen, "songList")
+            rowsAre(songList, "Bravo,Alpha,Delta")
+            compare(TestLibrary.relation(playlistId, songA).songKey, 2)
+            compare(TestLibrary.relation(playlistId, songB).songKey, 0)
+            compare(TestLibrary.relation(playlistId, songD).songKey, 0)
+            compare(Object.keys(TestLibrary.relation(playlistId, songC)).length, 0)
+        }
+
+        function test_confirmed_delete_unwinds_to_the_bottom() {
+            const playlistId = TestLibrary.addPlaylist("Doomed", [songA, songB])
+            const shell = createTemporaryObject(shellComponent, root)
+            const bottom = shell.stack.currentItem
+            Navigator.open("/playlist")
+            settle(shell)
+            Navigator.open("/playlist-songs", playlistId)
+            settle(shell)
+            Navigator.open("/playlist-edit", playlistId)
+            settle(shell)
+            const screen = shell.stack.currentItem
+            tryCompare(screen.header, "title", "Doomed")
+
+            mouseClick(findChild(screen, "deleteButton"))
+            let dialog = null
+            tryVerify(() => (dialog = findChild(screen, "confirmDialog")) !== null && dialog.opened)
+            const yes = findChild(dialog.contentItem, "yesButton")
+            mouseClick(yes)
+            settle(shell)
+            compare(shell.stack.depth, 1)
+            verify(shell.stack.currentItem === bottom)
+            tryVerify(() => TestLibrary.playlists().every(p => p.playlistId !== playlistId))
+            compare(TestLibrary.playlistSongs(playlistId).length, 0)
+            compare(TestLibrary.songs().filter(s => s.songId === songA).length, 1)
+        }
+    }
+}

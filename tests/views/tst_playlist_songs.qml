@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Velmora
+
+// The playlist songs screen on the real shell: the drag that stores n … 1 and keeps the keys, the
+// tap into the viewer, and the reload cycle that runs while covered, stops with the screen and
+// leaves the list alone when nothing changed.
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    Component {
+        id: shellComponent
+        AppShell { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "PlaylistSongs"
+        when: windowShown
+
+        SignalSpy { id: resets; signalName: "modelReset" }
+        SignalSpy { id: moves; signalName: "rowsMoved" }
+        SignalSpy { id: changes; signalName: "dataChanged" }
+
+        function settle(shell) {
+            tryCompare(shell.stack, "busy", false)
+        }
+
+        function openSongs(playlistId) {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-songs", playlistId)
+            settle(shell)
+            return shell
+        }
+
+        // The view lays moved rows out at its next polish.
+        function rowsAre(list, expected) {
+            tryVerify(() => rowNames(list) === expected, 1000)
+            compare(rowNames(list), expected)
+        }
+
+        function rowNames(list) {
+            let names = []
+            for (let i = 0; i < list.count; ++i)
+                names.push(list.itemAtIndex(i).songName)
+            return names.join(",")
+        }
+
+        function addSongs(prefix, count) {
+            let ids = []
+            for (let i = 0; i < count; ++i)
+                ids.push(TestLibrary.addSong(prefix + " " + i, "Artist " + i, "[C]"))
+            return ids
+        }
+
+        function waitForCycles(state, cycles) {
+            const target = state.loadCount + cycles
+            tryVerify(() => state.loadCount >= target, 3000)
+        }
+
+        function test_drag_to_the_top_stores_the_order_and_keeps_the_keys() {
+            const a = TestLibrary.addSong("A", "Artist A", "[A]")
+            const b = TestLibrary.addSong("B", "Artist B", "[B]")
+            const c = TestLibrary.addSong("C", "Artist C", "[C]")
+            const playlistId = TestLibrary.addPlaylist("Drag", [a, b, c])
+            TestLibrary.setSongKey(playlistId, c, 5)
+            TestLibrary.setSongKey(playlistId, a, -2)
+            const shell = openSongs(playlistId)
+            const screen = shell.stack.currentItem
+            tryCompare(screen.header, "title", "Drag")
+            const list = findChild(screen, "songList")
+            tryCompare(list, "count", 3)
+            rowsAre(list, "A,B,C")
+
+            const handle = findChild(list.itemAtIndex(2), "dragHandle")
+            const p = handle.mapToItem(list, handle.width / 2, handle.height / 2)
+            mousePress(list, p.x, p.y)
+            for (let step = 1; step <= 8; ++step)
+                mouseMove(list, p.x, p.y + (5 - p.y) * step / 8, 5, Qt.LeftButton)
+            mouseRelease(list, p.x, 5)
+            rowsAre(list, "C,A,B")
+            tryVerify(() => TestLibrary.relation(playlistId, c).itemSort === 3)
+            compare(TestLibrary.relation(playlistId, a).itemSort, 2)
+            compare(TestLibrary.relation(playlistId, b).itemSort, 1)
+            compare(TestLibrary.relation(playlistId, c).songKey, 5)
+            compare(TestLibrary.relation(playlistId, a).songKey, -2)
+            // The following cycles read the stored order back: unchanged on screen.
+            waitForCycles(screen.screenState, 2)
+            rowsAre(list, "C,A,B")
+        }
+
+        function test_tap_opens_the_viewer_with_both_identifiers() {
+            const ids = addSongs("Tap", 2)
+            const playlistId = TestLibrary.addPlaylist("Tapping", ids)
+            const shell = openSongs(playlistId)
+            const list = findChild(shell.stack.currentItem, "songList")
+            tryCompare(list, "count", 2)
+            mouseClick(list.itemAtIndex(1), 100, 36)
+            settle(shell)
+            compare(shell.stack.depth, 3)
+            const argument = shell.stack.currentItem.argument
+            compare(argument.songId, ids[1])
+            compare(argument.playlistId, playlistId)
+            tryCompare(shell.stack.currentItem.header, "title", "Tap 1 - Artist 1 - Tapping")
+        }
+
+        function test_cycle_runs_while_covered_and_stops_with_the_screen() {
+            const ids = addSongs("Cycle", 2)
+            const playlistId = TestLibrary.addPlaylist("Cycling", ids)
+            const shell = openSongs(playlistId)
+            const screen = shell.stack.currentItem
+            const state = screen.screenState
+            waitForCycles(state, 1)
+            compare(TestLibrary.playlistSongsCycles(), 1)
+
+            Navigator.open("/playlist-view", { songId: ids[0], playlistId: playlistId })
+            settle(shell)
+            verify(!screen.visible)
+            waitForCycles(state, 3)
+
+            // Removing the screen ends its cycle; a new screen runs exactly one.
+            Navigator.close()
+            settle(shell)
+            Navigator.close()
+            settle(shell)
+            compare(shell.stack.depth, 1)
+            wait(2 * 200 + 100)
+            compare(TestLibrary.playlistSongsCycles(), 0)
+            Navigator.open("/playlist-songs", playlistId)
+            settle(shell)
+            waitForCycles(shell.stack.currentItem.screenState, 2)
+            compare(TestLibrary.playlistSongsCycles(), 1)
+        }
+
+        function test_reload_of_the_same_songs_leaves_the_list_alone() {
+            const ids = addSongs("Still", 30)
+            const playlistId = TestLibrary.addPlaylist("Still", ids)
+            const shell = openSongs(playlistId)
+            const screen = shell.stack.currentItem
+            const state = screen.screenState
+            const list = findChild(screen, "songList")
+            tryCompare(list, "count", 30)
+            list.contentY = list.originY + 600
+            const row = list.itemAtIndex(12)
+            verify(row !== null)
+            resets.target = state.songs
+            moves.target = state.songs
+            changes.target = state.songs
+            resets.clear(); moves.clear(); changes.clear()
+
+            waitForCycles(state, 3)
+            compare(list.contentY, list.originY + 600)
+            verify(list.itemAtIndex(12) === row, "the rows' delegates are kept")
+            compare(resets.count + moves.count + changes.count, 0)
+
+            // A drag held across cycles is not disturbed by them.
+            const handle = findChild(row, "dragHandle")
+            const p = handle.mapToItem(list, handle.width / 2, handle.height / 2)
+            mousePress(list, p.x, p.y)
+            for (let step = 1; step <= 4; ++step)
+                mouseMove(list, p.x, p.y + 20 * step, 5, Qt.LeftButton)
+            verify(list.rowDragActive)
+            const offset = row.dragOffset
+            waitForCycles(state, 2)
+            verify(list.rowDragActive)
+            verify(list.draggedRow === row)
+            compare(row.dragOffset, offset)
+            mouseRelease(list, p.x, p.y + 80)
+            compare(moves.count, 1)
+            compare(resets.count, 0)
+        }
+    }
+}
