@@ -91,6 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     check(rows == source.count(u'\n') + 1);
 
+    // The sheet transposes each distinct chord once and shares it: every row must equal the row
+    // of its line laid out alone.
+    qsizetype pageIndex = 0;
+    for (QStringView pageText : QStringView(source).split(u"[nextpage]\n")) {
+        const ChordSourceUtil::Page &page = pages[pageIndex++];
+        qsizetype rowIndex = 0;
+        for (QStringView line : pageText.split(u'\n'))
+            check(page[rowIndex++] == ChordSourceUtil::layoutLine(line, keyShift));
+    }
+
     // libstdc++'s regex recurses per character: keep its lines short.
     for (QStringView line : QStringView(source).tokenize(u'\n')) {
         if (line.size() <= 256)
