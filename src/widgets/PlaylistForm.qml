@@ -76,13 +76,25 @@ ScrollView {
             id: songList
             objectName: "chosenSongList"
             Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
             Layout.preferredHeight: 0.6 * form.Window.height
-            // Room under the last row for the floating save button.
+            // Room under the box for the floating save button.
             Layout.bottomMargin: 88
             refreshEnabled: false
             boundsBehavior: Flickable.StopAtBounds
             model: form.formState.chosenSongs
             onMoveRequested: (oldIndex, dropIndex) => form.formState.moveSong(oldIndex, dropIndex)
+
+            // The box's outline, so that its place shows while it is empty.
+            Rectangle {
+                parent: songList
+                anchors.fill: parent
+                z: 40
+                color: "transparent"
+                border.color: "#E0E0E0"
+                radius: 4
+            }
 
             delegate: ReorderableRow {
                 id: row

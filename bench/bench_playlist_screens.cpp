@@ -1,0 +1,191 @@
+// Playlist screen figures on the real application window:
+//   playlist_songs_idle_cpu_pct  CPU time of the whole process over 10 s while the songs screen of
+//                                a 200-song playlist is shown and nothing changes (the reload cycle
+//                                runs all along), in percent of one core.
+//   next_song_ms                 from the Right key on the last page of a song to the first frame
+//                                drawn with the next song's sheet (median of several songs).
+#include "app/app_navigator.h"
+#include "app/app_setup.h"
+#include "db/database_provider.h"
+#include "services/playlist_service.h"
+#include "services/song_service.h"
+#include "util/uuid_util.h"
+#include "views/playlist_songs_state.h"
+#include "views/view_playlist_song_state.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QTest::qSleep(1);
+    }
+    return true;
+}
+
+// A song of three pages, each of eight bar lines, a comment and a text line.
+QString songSource(int seed)
+{
+    static const char *chords[] = {"C", "G", "Am", "F", "Dm7", "E7", "Bb", "F#m7b5"};
+    QString source;
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0)
+            source += QStringLiteral("[nextpage]\n");
+        source += QStringLiteral("{comment: verse %1}\n").arg(page + 1);
+        for (int line = 0; line < 8; ++line) {
+            for (int bar = 0; bar < 4; ++bar)
+                source += QStringLiteral("[%1|%2]").arg(chords[(seed + line + bar) % 8], chords[(seed + bar * 3) % 8]);
+            source += QLatin1Char('\n');
+        }
+        source += QStringLiteral("words of the song\n");
+    }
+    return source;
+}
+
+QString makePlaylist(int songCount)
+{
+    QList<Song> songs;
+    for (int i = 0; i < songCount; ++i) {
+        const QString songId = UuidUtil::createUuid();
+        const QString name = QStringLiteral("Song %1").arg(i);
+        const QString artist = QStringLiteral("Artist %1").arg(i % 17);
+        const QString source = songSource(i);
+        QCoro::waitFor(songService().createSong(songId, name, artist, source));
+        songs.append(Song{songId, {}, {}, {}, 0});
+    }
+    const QString playlistId = UuidUtil::createUuid();
+    QCoro::waitFor(playlistService().createPlaylist(playlistId, QStringLiteral("Two hundred"), songs));
+    return playlistId;
+}
+
+template<typename T>
+T *newest(QObject *root, T *besides)
+{
+    const QList<T *> all = root->findChildren<T *>();
+    for (T *candidate : all) {
+        if (candidate != besides)
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QTemporaryDir directory;
+    QDir::setCurrent(directory.path());
+    setUpApplication();
+
+    const QString playlistId = makePlaylist(200);
+    const QList<Song> ordered = QCoro::waitFor(songService().getSongsByPlaylistId(playlistId));
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/MyApp.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    auto *navigator = engine.singletonInstance<Navigator *>(qmlTypeId("Velmora", 1, 0, "Navigator"));
+    if (!window || !navigator)
+        return 1;
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
+
+    // The songs screen, idle.
+    navigator->open(QStringLiteral("/playlist-songs"), playlistId);
+    PlaylistSongsState *songsState = nullptr;
+    if (!waitUntil([&] {
+            songsState = window->findChild<PlaylistSongsState *>();
+            return songsState && songsState->loadCount() >= 2;
+        }))
+        return 2;
+    QTest::qWait(1000);
+    const int cyclesBefore = songsState->loadCount();
+    const double cpuBefore = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(10000);
+    const double idlePct = (processCpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9) * 100.0;
+    const int cycles = songsState->loadCount() - cyclesBefore;
+
+    // The viewer: from the last page of song i, the Right key to song i + 1 drawn.
+    navigator->open(QStringLiteral("/playlist-view"),
+                    QVariantMap{{QStringLiteral("songId"), ordered.at(0).songId},
+                                {QStringLiteral("playlistId"), playlistId}});
+    QList<double> nextSongMs;
+    bool framed = false;
+    QObject frameWatcher;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &frameWatcher, [&] { framed = true; });
+    for (int i = 0; i < 12; ++i) {
+        ViewPlaylistSongState *current = nullptr;
+        if (!waitUntil([&] {
+                const auto shown = window->findChildren<ViewPlaylistSongState *>();
+                current = shown.size() == 1 ? shown.first() : nullptr;
+                return current && current->loaded();
+            }))
+            return 3;
+        QTest::qWait(300);
+        // On to the last of the song's three pages.
+        for (int page = 0; page < 2; ++page) {
+            QTest::keyClick(window, Qt::Key_Right);
+            QTest::qWait(400);
+        }
+        if (newest(window, current) != nullptr)
+            return 4;
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(window, Qt::Key_Right);
+        if (!waitUntil([&] {
+                ViewPlaylistSongState *next = newest(window, current);
+                return next && next->loaded();
+            }))
+            return 5;
+        framed = false;
+        if (!waitUntil([&] { return framed; }))
+            return 6;
+        nextSongMs.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(nextSongMs.begin(), nextSongMs.end());
+
+    std::printf("# %d reload cycles in the idle measurement; next song times %.1f … %.1f ms\n", cycles,
+                nextSongMs.first(), nextSongMs.last());
+    std::printf("playlist_songs_idle_cpu_pct %.2f\n", idlePct);
+    std::printf("next_song_ms %.1f\n", nextSongMs.at(nextSongMs.size() / 2));
+    std::fflush(stdout);
+    closeSharedDatabase();
+    return 0;
+}
