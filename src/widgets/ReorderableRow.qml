@@ -105,6 +105,6 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 1
-        color: "#E0E0E0"
+        color: "#616161"
     }
 }
