@@ -146,7 +146,9 @@ QCoro::Task<> ImportExportState::runPendingImports()
     QPointer<ImportExportState> self = this;
     setImporting(true);
     while (!m_pendingImports.isEmpty()) {
-        co_await importFile(m_pendingImports.takeFirst());
+        // Named, not a temporary inside co_await: g++ 12 destroys those twice.
+        const QString path = m_pendingImports.takeFirst();
+        co_await importFile(path);
         if (!self)
             co_return;
     }

@@ -21,12 +21,19 @@ QString writeFile(const QTemporaryDir &directory, const QString &name, const QBy
     return path;
 }
 
+// Waits until `spy` has seen `count` signals. A file that is read before the import looks for
+// it finishes the import within importFrom itself, before a QSignalSpy::wait could start.
+void waitForCount(QSignalSpy &spy, qsizetype count)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), count, 30000);
+}
+
 // Imports `path` and waits until the result text is set.
 void importAndWait(ImportExportState &state, const QVariant &location)
 {
     QSignalSpy finished(&state, &ImportExportState::importFinished);
     state.importFrom(location);
-    QVERIFY(finished.wait(30000));
+    waitForCount(finished, 1);
 }
 
 QStringList namesOf(const QList<Song> &songs)
@@ -88,7 +95,7 @@ private slots:
         writeFile(library.directory, "library.csv", "to be replaced");
         QSignalSpy exported(&state, &ImportExportState::exportFinished);
         state.exportTo(path);
-        QVERIFY(exported.wait());
+        waitForCount(exported, 1);
         QCOMPARE(exported.at(0).at(0).toBool(), true);
 
         QFile file(path);
@@ -203,13 +210,13 @@ private slots:
         QSignalSpy exported(&state, &ImportExportState::exportFinished);
         // Asked for before the rows were read: the export waits for them instead of writing nothing.
         state.exportTo(library.directory.filePath("no such folder/out.csv"));
-        QVERIFY(exported.wait());
+        waitForCount(exported, 1);
         QCOMPARE(exported.at(0).at(0).toBool(), false);
         QVERIFY(exported.at(0).at(1).toString().startsWith(QStringLiteral("「")));
         QVERIFY(exported.at(0).at(1).toString().contains(QStringLiteral("に保存できませんでした")));
 
         state.exportTo(library.directory.filePath("early.csv"));
-        QVERIFY(exported.wait());
+        waitForCount(exported, 2);
         QCOMPARE(exported.at(1).at(0).toBool(), true);
         QFile file(library.directory.filePath("early.csv"));
         QVERIFY(file.open(QIODevice::ReadOnly));
