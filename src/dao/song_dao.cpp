@@ -109,6 +109,24 @@ QFuture<qint64> SongDao::getMaxSort()
     return m_provider.run([](DatabaseConnection &c) { return DatabaseProvider::getMaxSort(c, songsTable); });
 }
 
+QFuture<int> SongDao::updateOrCreate(const Song &song)
+{
+    // One request instead of a lookup and a write: an import of thousands of songs then waits for
+    // one round trip to the database thread per song, not two.
+    return m_provider.runAtomic([song](DatabaseConnection &c) {
+        const Song found = firstSong(c.query(songsTable, bySongId, {song.songId}));
+        Song stored = song;
+        if (found.isEmpty()) {
+            stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
+            c.insert(songsTable, stored.toDatabaseJson());
+            return 1;
+        }
+        stored.itemSort = found.itemSort;
+        c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
+        return 0;
+    });
+}
+
 SongDao &songDao()
 {
     static SongDao dao(dbProvider());

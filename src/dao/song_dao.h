@@ -24,6 +24,10 @@ public:
     QFuture<int> updateSorts(const QList<QPair<QString, qint64>> &positions);
     QFuture<int> delete_(const QString &songId);
     QFuture<qint64> getMaxSort();
+    // The import's step for one song, as one request: when a song has this identifier its texts are
+    // rewritten and it keeps its place (result 0); otherwise it is added at the top, largest
+    // itemSort + 1 (result 1). `song.itemSort` is not used.
+    QFuture<int> updateOrCreate(const Song &song);
 
 private:
     DatabaseProvider &m_provider;

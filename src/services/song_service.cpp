@@ -88,20 +88,11 @@ QCoro::Task<QList<QStringList>> SongService::getSongsAsCsv()
 
 QCoro::Task<int> SongService::updateSongFromCsv(QString songId, QString songName, QString artistName, QString source)
 {
-    QFuture<Song> lookup = m_songs.getSongById(songId);
-    // Asked at once, behind the lookup, to save a round trip; used only when the song is new.
-    QFuture<qint64> largestSort = m_songs.getMaxSort();
-    const Song found = co_await lookup;
-    if (found.isEmpty()) {
-        const qint64 maxSort = co_await largestSort;
-        // Waited for, so that an import learns of a record that could not be stored.
-        const Song created{songId, songName, artistName, source, maxSort + 1};
-        co_await m_songs.createSong(created);
-        co_return 1;
-    }
-    const Song updated{songId, songName, artistName, source, found.itemSort};
-    co_await m_songs.update(updated);
-    co_return 0;
+    // The lookup and the write run as one request; it is waited for, so that an import learns of
+    // a record that could not be stored before it goes on to the next.
+    const Song song{songId, songName, artistName, source, 0};
+    QFuture<int> stored = m_songs.updateOrCreate(song);
+    co_return co_await stored;
 }
 
 SongService &songService()
