@@ -164,7 +164,7 @@ QCoro::Task<> ImportExportState::importFile(QString path)
     setProgress(QStringLiteral("読込中…"));
     auto read = [path] { return readLibraryFile(path); };
     QFuture<LibraryFileContents> reading = runInBackground(std::move(read));
-    const LibraryFileContents file = co_await reading;
+    LibraryFileContents file = co_await reading;
     if (!self)
         co_return;
 
@@ -233,6 +233,14 @@ QCoro::Task<> ImportExportState::importFile(QString path)
         }
     }
     setResult(result.text, result.lines);
+
+    // Freeing tens of thousands of cells takes milliseconds: the thread pool does it, so that the
+    // window does not wait. The future holds the cells too; both go.
+    auto release = [records = std::move(file.records), finished = std::move(reading)]() mutable {
+        records.clear();
+        finished = {};
+    };
+    runInBackground(std::move(release));
 }
 
 void ImportExportState::setProgress(const QString &text)
