@@ -61,6 +61,7 @@ Page {
                     Label {
                         Layout.fillWidth: true
                         text: row.songName
+                        textFormat: Text.PlainText
                         font.pixelSize: 16
                         elide: Label.ElideRight
                     }
@@ -69,6 +70,7 @@ Page {
                         // Without an artist the name sits in the middle of the row.
                         visible: text.length > 0
                         text: row.artistName
+                        textFormat: Text.PlainText
                         font.pixelSize: 14
                         color: Material.secondaryTextColor
                         elide: Label.ElideRight

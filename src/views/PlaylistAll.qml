@@ -56,6 +56,7 @@ Page {
                 Label {
                     Layout.fillWidth: true
                     text: row.name
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     elide: Label.ElideRight
                 }

@@ -70,12 +70,14 @@ Page {
                     Label {
                         Layout.fillWidth: true
                         text: row.songName
+                        textFormat: Text.PlainText
                         font.pixelSize: 16
                         elide: Label.ElideRight
                     }
                     Label {
                         Layout.fillWidth: true
                         text: row.artistName
+                        textFormat: Text.PlainText
                         font.pixelSize: 14
                         color: Material.secondaryTextColor
                         elide: Label.ElideRight

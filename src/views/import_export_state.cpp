@@ -110,9 +110,10 @@ QCoro::Task<> ImportExportState::exportFile(QString path)
     QPointer<ImportExportState> self = this;
     SongService &service = m_service;
     QList<QStringList> rows = m_rows;
-    if (!m_loaded) {
+    if (!m_loaded || m_rowsOutdated) {
         // Asked for before the load finished, or after it failed: an export of nothing would
-        // look like a library without songs.
+        // look like a library without songs. After an import the rows read at load lack what it
+        // added or changed: a backup taken right after an import must hold the imported songs.
         std::exception_ptr failure;
         try {
             rows = co_await service.getSongsAsCsv();
@@ -126,8 +127,9 @@ QCoro::Task<> ImportExportState::exportFile(QString path)
                                            .arg(failureText(failure)));
             co_return;
         }
+        m_rows = rows;
+        m_rowsOutdated = false;
         if (!m_loaded) {
-            m_rows = rows;
             m_loaded = true;
             emit loadedChanged();
         }
@@ -148,6 +150,7 @@ QCoro::Task<> ImportExportState::runPendingImports()
     while (!m_pendingImports.isEmpty()) {
         // Named, not a temporary inside co_await: g++ 12 destroys those twice.
         const QString path = m_pendingImports.takeFirst();
+        m_rowsOutdated = true;
         co_await importFile(path);
         if (!self)
             co_return;

@@ -11,7 +11,8 @@
 #include <QVariant>
 
 // The state of the import and export screen. It reads the library's rows once, 200 ms after it is
-// made, and writes those rows when the user exports. An import reads a CSV file and hands its
+// made, and writes those rows when the user exports (read again once an import has run, so an
+// export never leaves out what was just imported). An import reads a CSV file and hands its
 // records to the song service strictly one after another, each record's store requests finished
 // before the next is looked at, and ends with one result line per record.
 //
@@ -49,7 +50,7 @@ public:
 
     // "velmora_songs_" + milliseconds since 1970 + ".csv", the name the save dialog proposes.
     Q_INVOKABLE static QString exportFileName();
-    // Writes the rows read at load to `location` (a path or a file URL), replacing what is there.
+    // Writes the rows read at load (or since the last import) to `location` (a path or a file URL), replacing what is there.
     Q_INVOKABLE void exportTo(const QVariant &location);
     // Imports the CSV file at `location`. An import asked for while one runs starts after it.
     Q_INVOKABLE void importFrom(const QVariant &location);
@@ -77,6 +78,7 @@ private:
 
     SongService &m_service;
     QList<QStringList> m_rows;
+    bool m_rowsOutdated = false; // an import has run since the rows were read
     bool m_loaded = false;
     QString m_resultText;
     QStringListModel m_resultLines;

@@ -46,6 +46,7 @@ ToolBar {
             Layout.fillWidth: true
             Layout.leftMargin: 16
             text: bar.title
+            textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 20
             font.weight: Font.Medium

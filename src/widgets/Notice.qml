@@ -48,6 +48,8 @@ Item {
             color: "white"
             font.pixelSize: 14
             wrapMode: Text.Wrap
+            // Notices can carry a file path or a song name: never read them as markup.
+            textFormat: Text.PlainText
         }
 
         DragHandler {

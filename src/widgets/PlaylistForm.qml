@@ -120,12 +120,14 @@ ScrollView {
                         Label {
                             Layout.fillWidth: true
                             text: row.songName
+                            textFormat: Text.PlainText
                             font.pixelSize: 16
                             elide: Label.ElideRight
                         }
                         Label {
                             Layout.fillWidth: true
                             text: row.artistName
+                            textFormat: Text.PlainText
                             font.pixelSize: 14
                             color: Material.secondaryTextColor
                             elide: Label.ElideRight
@@ -190,6 +192,7 @@ ScrollView {
                     Label {
                         Layout.fillWidth: true
                         text: choice.songName + " - " + choice.artistName
+                        textFormat: Text.PlainText
                         font.pixelSize: 14
                         elide: Label.ElideRight
                     }

@@ -111,6 +111,23 @@ private slots:
         QCOMPARE(await(library.songService.getSongs()), before);
     }
 
+    void exportAfterAnImportHoldsTheImportedSongs()
+    {
+        LibraryFixture library;
+        await(library.songService.createSong("old", "Old", "Olga", "[C]"));
+        ImportExportState state(library.songService);
+        QTRY_VERIFY(state.loaded());
+        importAndWait(state, writeFile(library.directory, "new.csv", header + "\r\nnew,New,Nina,[D]"));
+
+        const QString path = library.directory.filePath("backup.csv");
+        QSignalSpy exported(&state, &ImportExportState::exportFinished);
+        state.exportTo(path);
+        waitForCount(exported, 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), header + "\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
+    }
+
     void foreignIdentifierIsCreatedThenUpdated()
     {
         LibraryFixture library;
