@@ -3,46 +3,11 @@
 #include "services/song_service.h"
 #include "views/screen_failure.h"
 
-#include <QCoroTimer>
 #include <QPointer>
-
-void EditSongState::setSongId(const QString &songId)
-{
-    if (m_songId == songId)
-        return;
-    m_songId = songId;
-    emit songIdChanged();
-}
-
-void EditSongState::componentComplete()
-{
-    m_loadData = loadData();
-}
-
-QCoro::Task<> EditSongState::loadData()
-{
-    QPointer<EditSongState> self = this;
-    co_await QCoro::sleepFor(loadDelay);
-    if (!self)
-        co_return;
-    const QString songId = m_songId;
-    Song song;
-    try {
-        song = co_await songService().getSongById(songId);
-    } catch (...) {
-        logScreenFailure("Reading the song", std::current_exception());
-        co_return;
-    }
-    if (!self)
-        co_return;
-    m_song = song;
-    m_loaded = true;
-    emit songChanged();
-}
 
 void EditSongState::save(const QString &songName, const QString &artistName, const QString &source)
 {
-    songService().updateSong(m_songId, songName, artistName, source, m_song.itemSort);
+    songService().updateSong(songId(), songName, artistName, source, song().itemSort);
 }
 
 void EditSongState::delete_()
@@ -57,9 +22,9 @@ void EditSongState::delete_()
 QCoro::Task<> EditSongState::deleteSong()
 {
     QPointer<EditSongState> self = this;
-    const QString songId = m_songId;
+    const QString id = songId();
     try {
-        co_await songService().delete_(songId);
+        co_await songService().delete_(id);
     } catch (...) {
         logScreenFailure("Deleting the song", std::current_exception());
     }

@@ -1,4 +1,4 @@
-#include "views/view_song_state.h"
+#include "views/song_screen_state.h"
 
 #include "services/song_service.h"
 #include "views/screen_failure.h"
@@ -6,7 +6,7 @@
 #include <QCoroTimer>
 #include <QPointer>
 
-void ViewSongState::setSongId(const QString &songId)
+void SongScreenState::setSongId(const QString &songId)
 {
     if (m_songId == songId)
         return;
@@ -14,14 +14,14 @@ void ViewSongState::setSongId(const QString &songId)
     emit songIdChanged();
 }
 
-void ViewSongState::componentComplete()
+void SongScreenState::componentComplete()
 {
     m_loadData = loadData();
 }
 
-QCoro::Task<> ViewSongState::loadData()
+QCoro::Task<> SongScreenState::loadData()
 {
-    QPointer<ViewSongState> self = this;
+    QPointer<SongScreenState> self = this;
     co_await QCoro::sleepFor(loadDelay);
     if (!self)
         co_return;
