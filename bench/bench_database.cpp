@@ -169,6 +169,10 @@ int main(int argc, char *argv[])
             if (read.size() != reorderCount)
                 qFatal("reorder read %lld songs", static_cast<long long>(read.size()));
 
+            timer.restart();
+            co_await songs.getSongs();
+            std::printf("(reading the 5000 songs alone took %.1f ms)\n", timer.nsecsElapsed() / 1e6);
+
             // The import pattern: one song after another, each waiting for the one before.
             timer.restart();
             const QString source = sourceText();

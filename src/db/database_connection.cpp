@@ -93,15 +93,17 @@ QList<DatabaseRow> DatabaseConnection::rawQuery(const QString &sql, const QVaria
     ResetOnExit reset{statement};
     QList<DatabaseRow> rows;
     const int columns = statement.getColumnCount();
-    QStringList names;
-    names.reserve(columns);
+    auto names = std::make_shared<QStringList>();
+    names->reserve(columns);
     for (int c = 0; c < columns; ++c)
-        names << QString::fromUtf8(statement.getColumnName(c));
+        names->append(QString::fromUtf8(statement.getColumnName(c)));
+    const std::shared_ptr<const QStringList> sharedNames = std::move(names);
     while (statement.executeStep()) {
-        DatabaseRow row;
+        QVariantList values;
+        values.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            row.insert(names.at(c), columnValue(statement.getColumn(c)));
-        rows.append(std::move(row));
+            values.append(columnValue(statement.getColumn(c)));
+        rows.append(DatabaseRow(sharedNames, std::move(values)));
     }
     return rows;
 }

@@ -86,7 +86,7 @@ qint64 DatabaseProvider::getMaxSort(DatabaseConnection &connection, const QStrin
     const QList<DatabaseRow> rows = connection.rawQuery(QStringLiteral("SELECT max (itemSort) from ") + table);
     if (rows.isEmpty())
         return 0;
-    const QVariant value = rows.first().constBegin().value();
+    const QVariant value = rows.first().values().value(0);
     return value.isNull() ? 0 : value.toLongLong();
 }
 
