@@ -47,7 +47,7 @@ Item {
         function shownNames(list) {
             const names = []
             for (let i = 0; i < list.count; ++i)
-                names.push(list.itemAtIndex(i).songName)
+                names.push(list.itemAtIndex(i) ? list.itemAtIndex(i).songName : "?")
             return names
         }
 

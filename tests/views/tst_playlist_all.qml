@@ -35,7 +35,7 @@ Item {
         function rowNames(list) {
             let names = []
             for (let i = 0; i < list.count; ++i)
-                names.push(list.itemAtIndex(i).name)
+                names.push(list.itemAtIndex(i) ? list.itemAtIndex(i).name : "?")
             return names.join(",")
         }
 
@@ -94,7 +94,7 @@ Item {
             const playlistId = TestLibrary.addPlaylist("Tapped", [])
             const shell = openPlaylists()
             const list = findChild(shell.stack.currentItem, "playlistList")
-            tryVerify(() => list.count > 0 && list.itemAtIndex(0).name === "Tapped")
+            tryVerify(() => list.count > 0 && list.itemAtIndex(0) && list.itemAtIndex(0).name === "Tapped")
             mouseClick(list.itemAtIndex(0), 100, 28)
             tryCompare(shell.stack, "busy", false)
             compare(shell.stack.depth, 3)

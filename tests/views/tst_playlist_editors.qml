@@ -45,7 +45,7 @@ Item {
         function rowNames(list) {
             let names = []
             for (let i = 0; i < list.count; ++i)
-                names.push(list.itemAtIndex(i).songName)
+                names.push(list.itemAtIndex(i) ? list.itemAtIndex(i).songName : "?")
             return names.join(",")
         }
 
@@ -126,7 +126,7 @@ Item {
             compare(stored[0].playlistId, playlistId)
             compare(storedNames(stored[0].playlistId), "Alpha,Bravo,Charlie")
             const playlists = findChild(shell.stack.currentItem, "playlistList")
-            tryVerify(() => playlists.count > 0 && playlists.itemAtIndex(0).name === "Road trip")
+            tryVerify(() => playlists.count > 0 && playlists.itemAtIndex(0) && playlists.itemAtIndex(0).name === "Road trip")
         }
 
         function test_empty_name_stores_nothing() {

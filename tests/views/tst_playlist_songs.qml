@@ -44,7 +44,7 @@ Item {
         function rowNames(list) {
             let names = []
             for (let i = 0; i < list.count; ++i)
-                names.push(list.itemAtIndex(i).songName)
+                names.push(list.itemAtIndex(i) ? list.itemAtIndex(i).songName : "?")
             return names.join(",")
         }
 
