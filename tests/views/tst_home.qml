@@ -18,6 +18,12 @@ Item {
         name: "Home"
         when: windowShown
 
+        // A row's delegate appears at the view's next polish, not with the count.
+        function rowAt(list, index) {
+            tryVerify(() => list.itemAtIndex(index) !== null)
+            return list.itemAtIndex(index)
+        }
+
         function clearLibrary() {
             for (const song of TestLibrary.songs())
                 TestLibrary.deleteSong(song.songId)
@@ -58,7 +64,7 @@ Item {
         // Drags the row at `from` by its handle until the pointer stands `targetY` pixels below
         // the list's top, in small steps as a hand would.
         function dragRow(list, from, targetY) {
-            const handle = findChild(list.itemAtIndex(from), "dragHandle")
+            const handle = findChild(rowAt(list, from), "dragHandle")
             verify(handle)
             const start = handle.mapToItem(list, handle.width / 2, handle.height / 2)
             mousePress(list, start.x, start.y)
@@ -102,7 +108,7 @@ Item {
         function test_drag_leaves_the_list_when_escaped() {
             addInOrder(["A", "B", "C"])
             const list = showList(3)
-            const handle = findChild(list.itemAtIndex(0), "dragHandle")
+            const handle = findChild(rowAt(list, 0), "dragHandle")
             const start = handle.mapToItem(list, handle.width / 2, handle.height / 2)
             mousePress(list, start.x, start.y)
             for (let i = 1; i <= 6; ++i)
@@ -121,7 +127,7 @@ Item {
             while (!shell.stack)
                 shell = shell.parent
             const home = shell.stack.currentItem
-            mouseClick(list.itemAtIndex(1), 100, 20)
+            mouseClick(rowAt(list, 1), 100, 20)
             tryCompare(shell.stack, "busy", false)
             compare(shell.stack.depth, 2)
             tryCompare(shell.stack.currentItem.header, "title", "B - Artist B")

@@ -19,6 +19,12 @@ Item {
         name: "PlaylistAll"
         when: windowShown
 
+        // A row's delegate appears at the view's next polish, not with the count.
+        function rowAt(list, index) {
+            tryVerify(() => list.itemAtIndex(index) !== null)
+            return list.itemAtIndex(index)
+        }
+
         function openPlaylists() {
             const shell = createTemporaryObject(shellComponent, root)
             Navigator.open("/playlist")
@@ -44,7 +50,7 @@ Item {
         }
 
         function dragHandle(list, from, y) {
-            const handle = findChild(list.itemAtIndex(from), "dragHandle")
+            const handle = findChild(rowAt(list, from), "dragHandle")
             const p = handle.mapToItem(list, handle.width / 2, handle.height / 2)
             mousePress(list, p.x, p.y)
             for (let step = 1; step <= 8; ++step)
@@ -95,7 +101,7 @@ Item {
             const shell = openPlaylists()
             const list = findChild(shell.stack.currentItem, "playlistList")
             tryVerify(() => list.count > 0 && list.itemAtIndex(0) && list.itemAtIndex(0).name === "Tapped")
-            mouseClick(list.itemAtIndex(0), 100, 28)
+            mouseClick(rowAt(list, 0), 100, 28)
             tryCompare(shell.stack, "busy", false)
             compare(shell.stack.depth, 3)
             compare(shell.stack.currentItem.argument, playlistId)

@@ -20,6 +20,12 @@ Item {
         name: "PlaylistEditors"
         when: windowShown
 
+        // A row's delegate appears at the view's next polish, not with the count.
+        function rowAt(list, index) {
+            tryVerify(() => list.itemAtIndex(index) !== null)
+            return list.itemAtIndex(index)
+        }
+
         property var songA
         property var songB
         property var songC
@@ -83,7 +89,7 @@ Item {
         }
 
         function dragHandle(list, from, y) {
-            const handle = findChild(list.itemAtIndex(from), "dragHandle")
+            const handle = findChild(rowAt(list, from), "dragHandle")
             const p = handle.mapToItem(list, handle.width / 2, handle.height / 2)
             mousePress(list, p.x, p.y)
             for (let step = 1; step <= 8; ++step)
@@ -175,7 +181,7 @@ Item {
             rowsAre(list, "Bravo,Alpha,Charlie")
             // A typed name is replaced by the stored one when a song is removed or added.
             typeName(form, "Unsaved")
-            mouseClick(findChild(list.itemAtIndex(2), "removeSongButton"))
+            mouseClick(findChild(rowAt(list, 2), "removeSongButton"))
             rowsAre(list, "Bravo,Alpha")
             compare(form.name, "Set one")
             chooseInDialog(form, "Delta")

@@ -20,6 +20,12 @@ Item {
         name: "PlaylistSongs"
         when: windowShown
 
+        // A row's delegate appears at the view's next polish, not with the count.
+        function rowAt(list, index) {
+            tryVerify(() => list.itemAtIndex(index) !== null)
+            return list.itemAtIndex(index)
+        }
+
         SignalSpy { id: resets; signalName: "modelReset" }
         SignalSpy { id: moves; signalName: "rowsMoved" }
         SignalSpy { id: changes; signalName: "dataChanged" }
@@ -74,7 +80,7 @@ Item {
             tryCompare(list, "count", 3)
             rowsAre(list, "A,B,C")
 
-            const handle = findChild(list.itemAtIndex(2), "dragHandle")
+            const handle = findChild(rowAt(list, 2), "dragHandle")
             const p = handle.mapToItem(list, handle.width / 2, handle.height / 2)
             mousePress(list, p.x, p.y)
             for (let step = 1; step <= 8; ++step)
@@ -97,7 +103,7 @@ Item {
             const shell = openSongs(playlistId)
             const list = findChild(shell.stack.currentItem, "songList")
             tryCompare(list, "count", 2)
-            mouseClick(list.itemAtIndex(1), 100, 36)
+            mouseClick(rowAt(list, 1), 100, 36)
             settle(shell)
             compare(shell.stack.depth, 3)
             const argument = shell.stack.currentItem.argument

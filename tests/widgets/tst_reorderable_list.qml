@@ -15,6 +15,12 @@ TestCase {
     name: "ReorderableList"
     when: windowShown
 
+    // A row's delegate appears at the view's next polish, not with the count.
+    function rowAt(list, index) {
+        tryVerify(() => list.itemAtIndex(index) !== null)
+        return list.itemAtIndex(index)
+    }
+
     ListModel { id: rows }
 
     Component {
@@ -56,7 +62,7 @@ TestCase {
     }
 
     function handleCentre(list, index) {
-        const handle = findChild(list.itemAtIndex(index), "dragHandle")
+        const handle = findChild(rowAt(list, index), "dragHandle")
         return handle.mapToItem(list, handle.width / 2, handle.height / 2)
     }
 
