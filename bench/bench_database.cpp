@@ -4,6 +4,7 @@
 #include "dao/relate_song_to_playlist_dao.h"
 #include "dao/song_dao.h"
 #include "services/song_service.h"
+#include "stall_meter.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -21,28 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-// The longest gap between ticks of a 4 ms timer on the UI thread while it runs.
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        m_timer.setInterval(4);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_sinceTick.restart());
-        });
-        m_sinceTick.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longest = 0;
-};
 
 template<typename Body>
 void runOnEventLoop(Body body)
