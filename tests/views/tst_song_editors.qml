@@ -146,8 +146,14 @@ Item {
             for (let i = 0; i < 30; ++i)
                 keyClick(Qt.Key_Return)
             // Twenty lines instead of ten, then no higher.
-            tryVerify(() => source.editor.height > startHeight * 1.8, 1000, source.editor.height + " vs " + startHeight)
-            const grown = source.editor.height
+            // The height follows the text at the next layout: wait until two samples agree.
+            let grown = -1
+            tryVerify(() => {
+                const height = source.editor.height
+                const settled = height === grown
+                grown = height
+                return settled && height > startHeight * 1.8
+            }, 2000, source.editor.height + " vs " + startHeight)
             keyClick(Qt.Key_Return)
             waitForRendering(source.editor)
             compare(source.editor.height, grown)
