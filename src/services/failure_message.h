@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// What went wrong with a request, as one short Japanese sentence for the screen: disk full, no
+// permission, the file in use, a file from a later version, a damaged file. The raw text of the
+// failure (SQLite's English message) belongs in the log only, never on the screen.
+enum class FailureCause {
+    DiskFull,
+    NoPermission,
+    InUse,
+    LaterVersion,
+    Damaged,
+    Other,
+};
+
+FailureCause failureCause(std::exception_ptr failure);
+QString failureMessage(std::exception_ptr failure);
+// The raw text of the failure, for the log.
+QString failureLogText(std::exception_ptr failure);
