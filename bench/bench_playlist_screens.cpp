@@ -1,7 +1,8 @@
 // Playlist screen figures on the real application window:
 //   playlist_songs_idle_cpu_pct  CPU time of the whole process over 10 s while the songs screen of
 //                                a 200-song playlist is shown and nothing changes (the reload cycle
-//                                runs all along), in percent of one core.
+//                                runs all along), in percent of one core. The run fails when fewer
+//                                reload cycles than expected ran, since a stalled cycle costs less.
 //   next_song_ms                 from the Right key on the last page of a song to the first frame
 //                                drawn with the next song's sheet (median of several songs).
 #include "app/app_navigator.h"
@@ -42,6 +43,8 @@ double processCpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs the UI thread's events until `condition` holds. It waits for events instead of sleeping, so
+// the window draws its frames while we wait, just as it does for a user.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
 {
     QElapsedTimer timer;
@@ -49,8 +52,7 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
     while (!condition()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QTest::qSleep(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
 }
@@ -101,6 +103,29 @@ T *newest(QObject *root, T *besides)
     return nullptr;
 }
 
+// Whether `item` or an item drawn inside it is named `name` (list delegates have no object parent,
+// so the search follows the visual tree).
+bool drawsItemNamed(const QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return false;
+    if (item->objectName() == name && item->isVisible())
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](const QQuickItem *child) { return drawsItemNamed(child, name); });
+}
+
+// The screen a state object belongs to: its nearest item among its object parents.
+const QQuickItem *screenOf(const QObject *state)
+{
+    for (const QObject *object = state ? state->parent() : nullptr; object; object = object->parent()) {
+        if (const auto *item = qobject_cast<const QQuickItem *>(object))
+            return item;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -141,17 +166,35 @@ int main(int argc, char *argv[])
     QTest::qWait(10000);
     const double idlePct = (processCpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9) * 100.0;
     const int cycles = songsState->loadCount() - cyclesBefore;
+    // Each cycle is a 200 ms pause and two reads: fewer cycles than this would mean the screen stopped
+    // or slowed its reloading, which would flatter the figure.
+    constexpr int expectedCycles = 35;
+    if (cycles < expectedCycles) {
+        std::fprintf(stderr, "only %d reload cycles in 10 s (at least %d expected)\n", cycles, expectedCycles);
+        return 7;
+    }
 
     // The viewer: from the last page of song i, the Right key to song i + 1 drawn.
     navigator->open(QStringLiteral("/playlist-view"),
                     QVariantMap{{QStringLiteral("songId"), ordered.at(0).songId},
                                 {QStringLiteral("playlistId"), playlistId}});
     QList<double> nextSongMs;
-    bool framed = false;
+    // The frame that shows the next song's sheet is caught as it is drawn, whatever the loop below is
+    // doing at that moment.
+    ViewPlaylistSongState *current = nullptr;
+    QElapsedTimer timer;
+    double shownAfterMs = -1;
     QObject frameWatcher;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &frameWatcher, [&] { framed = true; });
+    QObject::connect(window, &QQuickWindow::frameSwapped, &frameWatcher, [&] {
+        if (shownAfterMs >= 0 || !timer.isValid())
+            return;
+        ViewPlaylistSongState *next = newest(window, current);
+        if (next && next->loaded() && drawsItemNamed(screenOf(next), QStringLiteral("sheetPage")))
+            shownAfterMs = double(timer.nsecsElapsed()) / 1e6;
+    });
     for (int i = 0; i < 12; ++i) {
-        ViewPlaylistSongState *current = nullptr;
+        timer.invalidate();
+        current = nullptr;
         if (!waitUntil([&] {
                 const auto shown = window->findChildren<ViewPlaylistSongState *>();
                 current = shown.size() == 1 ? shown.first() : nullptr;
@@ -166,18 +209,12 @@ int main(int argc, char *argv[])
         }
         if (newest(window, current) != nullptr)
             return 4;
-        QElapsedTimer timer;
+        shownAfterMs = -1;
         timer.start();
         QTest::keyClick(window, Qt::Key_Right);
-        if (!waitUntil([&] {
-                ViewPlaylistSongState *next = newest(window, current);
-                return next && next->loaded();
-            }))
+        if (!waitUntil([&] { return shownAfterMs >= 0; }))
             return 5;
-        framed = false;
-        if (!waitUntil([&] { return framed; }))
-            return 6;
-        nextSongMs.append(double(timer.nsecsElapsed()) / 1e6);
+        nextSongMs.append(shownAfterMs);
     }
     std::sort(nextSongMs.begin(), nextSongMs.end());
 
