@@ -4,6 +4,7 @@
 #include "models/row_reader.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
@@ -93,11 +94,11 @@ QString failureLogText(std::exception_ptr failure)
 QString libraryOpenMessage(const QString &path, std::exception_ptr failure)
 {
     return QStringLiteral("ライブラリ（%1）を開けません：%2ファイルは変更していません。")
-        .arg(QDir::toNativeSeparators(path), failureMessage(failure));
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failureMessage(failure));
 }
 
 QString libraryReadOnlyMessage(const QString &path, std::exception_ptr cause)
 {
     return QStringLiteral("ライブラリ（%1）を開けません：%2読み取り専用で開いたので、ファイルは変更していません。")
-        .arg(QDir::toNativeSeparators(path), failureMessage(cause));
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failureMessage(cause));
 }
