@@ -1,6 +1,7 @@
 // Database figures: a reorder of 5 000 songs and an import of 10 000 songs through the real
-// stores and services, each against the same work done with raw SQLite in one transaction, and the
-// longest pause of the UI thread's event loop meanwhile.
+// stores and services, each against the same work done with raw SQLite in one transaction, the
+// longest pause of the UI thread's event loop meanwhile, and the check that opening a library of
+// 10 000 songs runs.
 #include "dao/relate_song_to_playlist_dao.h"
 #include "dao/song_dao.h"
 #include "services/song_service.h"
@@ -167,6 +168,25 @@ int main(int argc, char *argv[])
     const double reorderFloor = reorderFloorMs(directory.filePath("floor-reorder.db"), reorderCount);
     const double importFloor = importFloorMs(directory.filePath("floor-import.db"), importCount);
 
+    // The open-time check alone, and the whole open it is part of, on the 10 000 songs just written.
+    double quickCheckMs = 0;
+    double openMs = 0;
+    {
+        const QString path = directory.filePath("floor-import.db");
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        QElapsedTimer timer;
+        timer.start();
+        const std::string result = db.execAndGet("PRAGMA quick_check(1)").getString();
+        quickCheckMs = timer.nsecsElapsed() / 1e6;
+        if (result != "ok")
+            qFatal("quick_check: %s", result.c_str());
+        timer.restart();
+        const auto connection = DatabaseProvider::initDatabase(path);
+        openMs = timer.nsecsElapsed() / 1e6;
+        if (connection->readOnly())
+            qFatal("a sound library was opened for reading only");
+    }
+
     std::printf("reorder_5000_ms %.1f\n", reorderMs);
     std::printf("reorder_5000_floor_ms %.1f\n", reorderFloor);
     std::printf("reorder_ratio %.2f\n", reorderMs / reorderFloor);
@@ -174,5 +194,7 @@ int main(int argc, char *argv[])
     std::printf("import_10000_floor_ms %.1f\n", importFloor);
     std::printf("import_ratio %.2f\n", importMs / importFloor);
     std::printf("ui_stall_max_ms %lld\n", static_cast<long long>(stallMs));
+    std::printf("quick_check_10000_ms %.1f\n", quickCheckMs);
+    std::printf("open_10000_ms %.1f\n", openMs);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Runs one Qt Quick Test file against the real "Velmora" QML module. Every run gets a fresh
 // working directory, so the screens' shared database ("databases/VLMR.db") starts empty.
 #include "app/app_setup.h"
+#include "library_damage.h"
 #include "services/playlist_service.h"
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
@@ -93,6 +94,32 @@ public:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(file.readAll());
+    }
+
+    // The shared library file, absolute.
+    Q_INVOKABLE QString libraryPath() { return QDir::current().absoluteFilePath(QStringLiteral("databases/VLMR.db")); }
+
+    // Runs SQL on the library file through a connection of its own, as another program would
+    // (a row the application would never write, a trigger that makes a write fail).
+    Q_INVOKABLE void runSql(const QString &sql)
+    {
+        QDir().mkpath(QFileInfo(libraryPath()).absolutePath());
+        SQLite::Database db(libraryPath().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec(sql.toStdString());
+    }
+
+    Q_INVOKABLE bool makeFolder(const QString &path) { return QDir().mkpath(QDir::current().absoluteFilePath(path)); }
+    Q_INVOKABLE bool removePath(const QString &path)
+    {
+        const QString absolute = QDir::current().absoluteFilePath(path);
+        return QFileInfo(absolute).isDir() ? QDir(absolute).removeRecursively() : QFile::remove(absolute);
+    }
+
+    // A library of three songs with another database's write-ahead log beside it.
+    Q_INVOKABLE void writeDamagedLibrary()
+    {
+        writeLibrary(libraryPath(), 3);
+        plantForeignWal(libraryPath());
     }
 
     // Reload cycles of playlist songs screens that are running.

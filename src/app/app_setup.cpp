@@ -1,10 +1,15 @@
 #include "app/app_setup.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLocalSocket>
 #include <QLocale>
 #include <QQuickStyle>
+#include <QWindow>
 
 void setUpApplication()
 {
@@ -25,4 +30,89 @@ void setUpApplication()
 
     // The icons are the Material icon font's ligatures ("music_note", "folder", ...).
     QFontDatabase::addApplicationFont(QStringLiteral(":/qt/qml/Velmora/fonts/MaterialIcons-Regular.ttf"));
+}
+
+namespace {
+
+constexpr int connectTimeoutMs = 2000;
+const QByteArray raiseRequest = QByteArrayLiteral("raise\n");
+const QByteArray raiseAnswer = QByteArrayLiteral("raised\n");
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
+    : QObject(parent)
+    , m_folder(QDir(dataFolder).absolutePath())
+    , m_lock(QDir(m_folder).filePath(QStringLiteral("VLMR.db.lock")))
+{
+    // The lock lives as long as the process: only a process that is gone makes it stale, never
+    // its age.
+    m_lock.setStaleLockTime(0);
+}
+
+QString SingleInstance::serverName(const QString &dataFolder)
+{
+    // A short name (socket paths are limited in length) that differs per library folder.
+    const QString folder = QFileInfo(dataFolder).absoluteFilePath();
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return QStringLiteral("velmora-") + QString::fromLatin1(hash);
+}
+
+bool SingleInstance::acquire()
+{
+    if (!QDir().mkpath(m_folder))
+        return true;
+    if (m_lock.tryLock(0)) {
+        const QString name = serverName(m_folder);
+        // A socket left by a crashed process would make listen() fail; the lock says it is stale.
+        QLocalServer::removeServer(name);
+        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                    if (!socket->readAll().contains(raiseRequest.trimmed()))
+                        return;
+                    raiseWindows();
+                    socket->write(raiseAnswer);
+                    socket->flush();
+                });
+            }
+        });
+        if (!m_server.listen(name))
+            qWarning("Velmora: cannot listen on %s: %s", qPrintable(name), qPrintable(m_server.errorString()));
+        return true;
+    }
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        // The lock file cannot be made (no permission): run; the library says what is wrong.
+        qWarning("Velmora: cannot create %s", qPrintable(m_lock.fileName()));
+        return true;
+    }
+
+    QLocalSocket socket;
+    socket.connectToServer(serverName(m_folder));
+    if (socket.waitForConnected(connectTimeoutMs)) {
+        socket.write(raiseRequest);
+        socket.flush();
+        QByteArray answer;
+        while (!answer.contains('\n') && socket.waitForReadyRead(connectTimeoutMs))
+            answer += socket.readAll();
+        m_raised = answer.startsWith(raiseAnswer.trimmed());
+        socket.disconnectFromServer();
+    }
+    return false;
+}
+
+void SingleInstance::raiseWindows()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible())
+            continue;
+        if (window->windowStates() & Qt::WindowMinimized)
+            window->showNormal();
+        window->raise();
+        window->requestActivate();
+        // Where the window system refuses to hand over the focus, the taskbar entry asks for it.
+        window->alert(0);
+    }
+    emit raiseRequested();
 }

@@ -66,8 +66,12 @@ QFuture<int> PlaylistDao::updateSort(const QString &playlistId, qint64 itemSort)
 
 QFuture<int> PlaylistDao::updateSorts(const QList<QPair<QString, qint64>> &positions)
 {
-    return m_provider.runEach(positions, [](DatabaseConnection &c, const QPair<QString, qint64> &position) {
-        c.update(playlistsTable, {{QStringLiteral("itemSort"), position.second}}, byPlaylistId, {position.first});
+    // All or nothing: a new order stored halfway would leave playlists sharing a position.
+    return m_provider.runAtomic([positions](DatabaseConnection &c) {
+        int changed = 0;
+        for (const auto &[playlistId, itemSort] : positions)
+            changed += c.update(playlistsTable, {{QStringLiteral("itemSort"), itemSort}}, byPlaylistId, {playlistId});
+        return changed;
     });
 }
 
@@ -81,6 +85,16 @@ QFuture<int> PlaylistDao::delete_(const QString &playlistId)
 QFuture<qint64> PlaylistDao::getMaxSort()
 {
     return m_provider.run([](DatabaseConnection &c) { return DatabaseProvider::getMaxSort(c, playlistsTable); });
+}
+
+QFuture<LibraryAccess> PlaylistDao::getLibraryAccess()
+{
+    return m_provider.access();
+}
+
+QFuture<qint64> PlaylistDao::getChangeCount()
+{
+    return m_provider.changeCount();
 }
 
 PlaylistDao &playlistDao()

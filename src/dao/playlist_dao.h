@@ -16,10 +16,16 @@ public:
     QFuture<qint64> createPlaylist(const Playlist &playlist);
     QFuture<int> update(const Playlist &playlist);
     QFuture<int> updateSort(const QString &playlistId, qint64 itemSort);
-    // One updateSort per (playlistId, itemSort) pair, issued together; the result counts the failures.
+    // One updateSort per (playlistId, itemSort) pair, as one request that takes effect whole or not
+    // at all; the result is the number of rows changed.
     QFuture<int> updateSorts(const QList<QPair<QString, qint64>> &positions);
     QFuture<int> delete_(const QString &playlistId);
     QFuture<qint64> getMaxSort();
+
+    // See SongDao: the library's access, its file, its count of changed rows.
+    QFuture<LibraryAccess> getLibraryAccess();
+    QString databasePath() const { return m_provider.path(); }
+    QFuture<qint64> getChangeCount();
 
 private:
     DatabaseProvider &m_provider;

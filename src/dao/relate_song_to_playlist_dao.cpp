@@ -55,8 +55,12 @@ QFuture<int> RelateSongToPlaylistDao::createRelations(const QList<RelateSongToPl
 QFuture<int> RelateSongToPlaylistDao::updateSorts(const QString &playlistId,
                                                   const QList<QPair<QString, qint64>> &positions)
 {
-    return m_provider.runEach(positions, [playlistId](DatabaseConnection &c, const QPair<QString, qint64> &position) {
-        c.update(relationTable, {{QStringLiteral("itemSort"), position.second}}, byPair, {playlistId, position.first});
+    // All or nothing: a new order stored halfway would leave entries sharing a position.
+    return m_provider.runAtomic([playlistId, positions](DatabaseConnection &c) {
+        int changed = 0;
+        for (const auto &[songId, itemSort] : positions)
+            changed += c.update(relationTable, {{QStringLiteral("itemSort"), itemSort}}, byPair, {playlistId, songId});
+        return changed;
     });
 }
 

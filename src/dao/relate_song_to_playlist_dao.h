@@ -26,7 +26,8 @@ public:
     QFuture<int> updateSort(const QString &playlistId, const QString &songId, qint64 itemSort);
     // One createRelation per entry, issued together; the result counts the failures.
     QFuture<int> createRelations(const QList<RelateSongToPlaylist> &relations);
-    // One updateSort per (songId, itemSort) pair of the playlist, issued together.
+    // One updateSort per (songId, itemSort) pair of the playlist, as one request that takes effect
+    // whole or not at all; the result is the number of rows changed.
     QFuture<int> updateSorts(const QString &playlistId, const QList<QPair<QString, qint64>> &positions);
     QFuture<int> deletebyPlaylistId(const QString &playlistId);
     QFuture<int> deletebySongId(const QString &songId);

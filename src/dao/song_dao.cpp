@@ -94,8 +94,12 @@ QFuture<int> SongDao::updateSort(const QString &songId, qint64 itemSort)
 
 QFuture<int> SongDao::updateSorts(const QList<QPair<QString, qint64>> &positions)
 {
-    return m_provider.runEach(positions, [](DatabaseConnection &c, const QPair<QString, qint64> &position) {
-        c.update(songsTable, {{QStringLiteral("itemSort"), position.second}}, bySongId, {position.first});
+    // All or nothing: a new order stored halfway would leave songs sharing a position for good.
+    return m_provider.runAtomic([positions](DatabaseConnection &c) {
+        int changed = 0;
+        for (const auto &[songId, itemSort] : positions)
+            changed += c.update(songsTable, {{QStringLiteral("itemSort"), itemSort}}, bySongId, {songId});
+        return changed;
     });
 }
 
@@ -125,6 +129,16 @@ QFuture<int> SongDao::updateOrCreate(const Song &song)
         c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
         return 0;
     });
+}
+
+QFuture<LibraryAccess> SongDao::getLibraryAccess()
+{
+    return m_provider.access();
+}
+
+QFuture<qint64> SongDao::getChangeCount()
+{
+    return m_provider.changeCount();
 }
 
 SongDao &songDao()

@@ -20,7 +20,8 @@ public:
     QFuture<qint64> createSong(const Song &song);
     QFuture<int> update(const Song &song);
     QFuture<int> updateSort(const QString &songId, qint64 itemSort);
-    // One updateSort per (songId, itemSort) pair, issued together; the result counts the failures.
+    // One updateSort per (songId, itemSort) pair, as one request that takes effect whole or not at
+    // all; the result is the number of rows changed.
     QFuture<int> updateSorts(const QList<QPair<QString, qint64>> &positions);
     QFuture<int> delete_(const QString &songId);
     QFuture<qint64> getMaxSort();
@@ -28,6 +29,12 @@ public:
     // rewritten and it keeps its place (result 0); otherwise it is added at the top, largest
     // itemSort + 1 (result 1). `song.itemSort` is not used.
     QFuture<int> updateOrCreate(const Song &song);
+
+    // Whether the library may be written (fails when it cannot be opened), where its file is, and
+    // how many rows have been changed so far (see DatabaseProvider::changeCount).
+    QFuture<LibraryAccess> getLibraryAccess();
+    QString databasePath() const { return m_provider.path(); }
+    QFuture<qint64> getChangeCount();
 
 private:
     DatabaseProvider &m_provider;

@@ -68,9 +68,26 @@ struct ResetOnExit {
 
 } // namespace
 
-DatabaseConnection::DatabaseConnection(const QString &path)
-    : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+DatabaseConnection::DatabaseConnection(const QString &path, Mode mode)
+    : m_db(path.toStdString(),
+           mode == Mode::ReadOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
 {
+    setCheckpointOnClose(false);
+}
+
+void DatabaseConnection::setCheckpointOnClose(bool enabled)
+{
+    sqlite3_db_config(m_db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1, nullptr);
+}
+
+void DatabaseConnection::setBusyTimeout(int milliseconds)
+{
+    m_db.setBusyTimeout(milliseconds);
+}
+
+qint64 DatabaseConnection::totalChanges() const
+{
+    return sqlite3_total_changes64(m_db.getHandle());
 }
 
 SQLite::Statement &DatabaseConnection::prepare(const QString &sql, const QVariantList &args)
@@ -112,7 +129,16 @@ int DatabaseConnection::execute(const QString &sql, const QVariantList &args)
 {
     SQLite::Statement &statement = prepare(sql, args);
     ResetOnExit reset{statement};
-    statement.exec();
+    try {
+        statement.exec();
+    } catch (const SQLite::Exception &error) {
+        // A library opened for reading only refuses writes; say why it is read-only rather than
+        // SQLite's plain "readonly database".
+        if (m_readOnlyCause && (error.getErrorCode() & 0xff) == SQLITE_READONLY)
+            throw LibraryReadOnlyError(m_readOnlyCause, std::string("the library is open for reading only: ")
+                                                            + error.what());
+        throw;
+    }
     return sqlite3_changes(m_db.getHandle());
 }
 

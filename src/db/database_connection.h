@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/database_errors.h"
 #include "db/database_types.h"
 
 #include <SQLiteCpp/Database.h>
@@ -17,7 +18,12 @@
 class DatabaseConnection
 {
 public:
-    explicit DatabaseConnection(const QString &path);
+    enum class Mode { ReadWrite, ReadOnly };
+
+    // ReadWrite creates the file when there is none. Either way the connection starts with
+    // checkpoint-on-close turned off: nothing of a write-ahead log reaches the file until the
+    // file has been checked (see setCheckpointOnClose).
+    explicit DatabaseConnection(const QString &path, Mode mode = Mode::ReadWrite);
     DatabaseConnection(const DatabaseConnection &) = delete;
     DatabaseConnection &operator=(const DatabaseConnection &) = delete;
 
@@ -33,11 +39,21 @@ public:
 
     int userVersion();
     bool inTransaction() const;
+    qint64 totalChanges() const;
+    void setBusyTimeout(int milliseconds);
+    void setCheckpointOnClose(bool enabled);
+
+    // Set on a library that is only read: every write then fails with LibraryReadOnlyError
+    // carrying this cause.
+    void setReadOnlyCause(std::exception_ptr cause) { m_readOnlyCause = std::move(cause); }
+    std::exception_ptr readOnlyCause() const { return m_readOnlyCause; }
+    bool readOnly() const { return static_cast<bool>(m_readOnlyCause); }
     SQLite::Database &sqlite() { return m_db; }
 
 private:
     SQLite::Statement &prepare(const QString &sql, const QVariantList &args);
 
     SQLite::Database m_db;
+    std::exception_ptr m_readOnlyCause;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
 };

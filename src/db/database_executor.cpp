@@ -115,9 +115,16 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
         const std::size_t first = next;
         bool restarted = false;
         try {
-            connection.execute(QStringLiteral("BEGIN"));
+            // IMMEDIATE takes the write lock up front, so that a lock held by another program is
+            // waited for (the busy timeout) instead of failing a write halfway through a batch
+            // whose reads already ran.
+            connection.execute(connection.readOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
         } catch (...) {
-            errors[next++] = std::current_exception();
+            // The file stayed locked past the busy timeout: every request of this batch fails
+            // with that error (one by one, each would wait the whole timeout again).
+            const std::exception_ptr error = std::current_exception();
+            for (; next < batch.size(); ++next)
+                errors[next] = error;
             continue;
         }
         for (; next < batch.size(); ++next) {

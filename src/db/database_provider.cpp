@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -29,6 +30,16 @@ QFuture<void> DatabaseProvider::database()
     return m_executor.run([](DatabaseConnection &) {});
 }
 
+QFuture<LibraryAccess> DatabaseProvider::access()
+{
+    return m_executor.run([](DatabaseConnection &c) { return LibraryAccess{c.readOnlyCause()}; });
+}
+
+QFuture<qint64> DatabaseProvider::changeCount()
+{
+    return m_executor.run([](DatabaseConnection &c) { return c.totalChanges(); });
+}
+
 QStringList DatabaseProvider::createTableStatements()
 {
     return {
@@ -45,19 +56,70 @@ QStringList DatabaseProvider::createTableStatements()
     };
 }
 
+namespace {
+
+// SQLite's quick_check: "ok", or the first problem it found. A file too damaged to be checked at
+// all counts as failing it.
+std::string quickCheck(DatabaseConnection &connection)
+{
+    try {
+        SQLite::Statement check(connection.sqlite(), "PRAGMA quick_check(1)");
+        if (!check.executeStep())
+            return "no result";
+        return check.getColumn(0).getString();
+    } catch (const SQLite::Exception &error) {
+        const int code = error.getErrorCode() & 0xff;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            return error.what();
+        throw;
+    }
+}
+
+} // namespace
+
 std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString &path)
 {
-    const QString directory = QFileInfo(path).absolutePath();
+    const QFileInfo file(path);
+    if (file.isDir())
+        throw LibraryLocationError(LibraryLocationError::Kind::FolderInTheWay,
+                                   "a folder stands where the library file " + path.toStdString() + " should be");
+    const QString directory = file.absolutePath();
     if (!QDir().mkpath(directory))
-        throw std::runtime_error("unable to create the database directory " + directory.toStdString());
+        throw LibraryLocationError(LibraryLocationError::Kind::FolderNotCreatable,
+                                   "unable to create the database directory " + directory.toStdString());
 
     auto connection = std::make_unique<DatabaseConnection>(path);
+    // Another program (a backup tool, the sqlite3 shell) may hold the file for a moment: wait for
+    // it instead of failing at once.
+    connection->setBusyTimeout(busyTimeoutMs);
     // Reading the version is the first thing done with the file: a file that is not a database
     // fails here, before anything could be written to it.
     const int version = connection->userVersion();
     if (version > databaseVersion)
         throw DatabaseVersionError("VLMR.db has schema version " + std::to_string(version)
                                    + ", written by a later version of Velmora; it is left untouched");
+
+    // A stale or foreign write-ahead log is replayed by SQLite as if it belonged to this file.
+    // Checkpoint-on-close is still off, so a file that fails the check is closed with nothing
+    // written and opened again for reading only.
+    const std::string check = quickCheck(*connection);
+    if (check != "ok") {
+        const std::exception_ptr cause =
+            std::make_exception_ptr(DamagedLibraryError("VLMR.db failed its open-time check: " + check));
+        connection.reset();
+        auto readOnly = std::make_unique<DatabaseConnection>(path, DatabaseConnection::Mode::ReadOnly);
+        readOnly->setBusyTimeout(busyTimeoutMs);
+        readOnly->setReadOnlyCause(cause);
+        qWarning("%s; it is opened for reading only", ("VLMR.db failed its open-time check: " + check).c_str());
+        return readOnly;
+    }
+    // A write-protected file is read, never written.
+    if (sqlite3_db_readonly(connection->sqlite().getHandle(), "main") == 1) {
+        connection->setReadOnlyCause(
+            std::make_exception_ptr(SQLite::Exception("VLMR.db is write-protected", SQLITE_READONLY)));
+        return connection;
+    }
+    connection->setCheckpointOnClose(true);
 
     // WAL with NORMAL sync: a commit survives a crash of the application, and costs no fsync.
     connection->sqlite().exec("PRAGMA journal_mode=WAL");

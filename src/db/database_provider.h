@@ -1,14 +1,13 @@
 #pragma once
 
+#include "db/database_errors.h"
 #include "db/database_executor.h"
 
-#include <stdexcept>
-
-// Raised instead of touching a database file that this version of the program cannot read safely.
-class DatabaseVersionError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
+// How the open library may be used. `readOnlyCause` is null when it is read and written; otherwise
+// it is why the library is only read (every write then fails with LibraryReadOnlyError).
+struct LibraryAccess {
+    std::exception_ptr readOnlyCause;
+    bool writable() const { return !readOnlyCause; }
 };
 
 // Owns "VLMR.db": opens it with the first request, gives a new file its tables, and runs every
@@ -19,8 +18,11 @@ public:
     static constexpr auto databaseName = "VLMR.db";
     static constexpr int databaseVersion = 1;
 
+    // The library's folder, relative to the current directory.
+    static QString defaultDirectory() { return QStringLiteral("databases"); }
+
     // `directory` is resolved against the current directory when relative.
-    explicit DatabaseProvider(QString directory = QStringLiteral("databases"));
+    explicit DatabaseProvider(QString directory = defaultDirectory());
 
     // Queues one request; see DatabaseExecutor::run.
     template<typename Request>
@@ -43,8 +45,17 @@ public:
 
     // Completes once the connection is open (opening it if this is the first request).
     QFuture<void> database();
+    // Whether the open library may be written; fails as `database` does when it cannot be opened.
+    QFuture<LibraryAccess> access();
+    // Rows changed by this connection so far. Read as a request, so it counts every write issued
+    // before it: a screen compares two counts to learn whether anything changed in between.
+    QFuture<qint64> changeCount();
 
-    // The work behind `database`: opens the file and gives a version-0 file its tables.
+    // How long a request waits for a lock that another program holds on the file.
+    static constexpr int busyTimeoutMs = 5000;
+
+    // The work behind `database`: opens the file, checks it, and gives a version-0 file its
+    // tables. A file that fails the check is opened for reading only and never written.
     static std::unique_ptr<DatabaseConnection> initDatabase(const QString &path);
     static QStringList createTableStatements();
 

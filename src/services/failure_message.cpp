@@ -1,6 +1,10 @@
 #include "services/failure_message.h"
 
 #include "db/database_provider.h"
+#include "models/row_reader.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
@@ -11,8 +15,17 @@ FailureCause failureCause(std::exception_ptr failure)
         return FailureCause::Other;
     try {
         std::rethrow_exception(failure);
+    } catch (const LibraryReadOnlyError &error) {
+        return error.cause() ? failureCause(error.cause()) : FailureCause::NoPermission;
     } catch (const DatabaseVersionError &) {
         return FailureCause::LaterVersion;
+    } catch (const DamagedLibraryError &) {
+        return FailureCause::Damaged;
+    } catch (const LibraryLocationError &error) {
+        return error.kind() == LibraryLocationError::Kind::FolderInTheWay ? FailureCause::FolderInTheWay
+                                                                          : FailureCause::NoPermission;
+    } catch (const RowReadError &) {
+        return FailureCause::UnreadableRow;
     } catch (const SQLite::Exception &error) {
         switch (error.getErrorCode() & 0xff) {
         case SQLITE_FULL:
@@ -55,6 +68,10 @@ QString failureMessage(std::exception_ptr failure)
         return QStringLiteral("新しいバージョンの Velmora で作られたファイルです。");
     case FailureCause::Damaged:
         return QStringLiteral("ライブラリのファイルが壊れています。");
+    case FailureCause::FolderInTheWay:
+        return QStringLiteral("ファイルの場所に同じ名前のフォルダーがあります。");
+    case FailureCause::UnreadableRow:
+        return QStringLiteral("ライブラリに読み取れないデータがあります。");
     case FailureCause::Other:
         break;
     }
@@ -72,4 +89,16 @@ QString failureLogText(std::exception_ptr failure)
     } catch (...) {
         return QStringLiteral("unknown failure");
     }
+}
+
+QString libraryOpenMessage(const QString &path, std::exception_ptr failure)
+{
+    return QStringLiteral("ライブラリ（%1）を開けません：%2ファイルは変更していません。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failureMessage(failure));
+}
+
+QString libraryReadOnlyMessage(const QString &path, std::exception_ptr cause)
+{
+    return QStringLiteral("ライブラリ（%1）を開けません：%2読み取り専用で開いたので、ファイルは変更していません。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failureMessage(cause));
 }

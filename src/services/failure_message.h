@@ -13,6 +13,8 @@ enum class FailureCause {
     InUse,
     LaterVersion,
     Damaged,
+    FolderInTheWay,
+    UnreadableRow,
     Other,
 };
 
@@ -20,3 +22,8 @@ FailureCause failureCause(std::exception_ptr failure);
 QString failureMessage(std::exception_ptr failure);
 // The raw text of the failure, for the log.
 QString failureLogText(std::exception_ptr failure);
+
+// What the list screens show when the library file at `path` cannot be opened at all, or is open
+// for reading only (`failure` being why), naming the file and saying that it was left unchanged.
+QString libraryOpenMessage(const QString &path, std::exception_ptr failure);
+QString libraryReadOnlyMessage(const QString &path, std::exception_ptr cause);

@@ -54,24 +54,45 @@ QCoro::Task<> PlaylistService::delete_(QString playlistId)
         issue(m_playlists.updateSorts(positions));
 }
 
-void PlaylistService::reorderPlaylists(const QList<Playlist> &playlists)
+QFuture<int> PlaylistService::reorderPlaylists(const QList<Playlist> &playlists)
 {
     const qsizetype n = playlists.size();
+    if (n == 0)
+        return QtFuture::makeReadyFuture(0);
     QList<QPair<QString, qint64>> positions;
     for (qsizetype i = 0; i < n; ++i)
         positions.append({playlists.at(i).playlistId, n - i});
-    if (n > 0)
-        issue(m_playlists.updateSorts(positions));
+    QFuture<int> stored = m_playlists.updateSorts(positions);
+    issue(stored);
+    return stored;
 }
 
-void PlaylistService::reorderPlaylistSongOrder(const QString &playlistId, const QList<Song> &songs)
+QFuture<int> PlaylistService::reorderPlaylistSongOrder(const QString &playlistId, const QList<Song> &songs)
 {
     const qsizetype n = songs.size();
+    if (n == 0)
+        return QtFuture::makeReadyFuture(0);
     QList<QPair<QString, qint64>> positions;
     for (qsizetype i = 0; i < n; ++i)
         positions.append({songs.at(i).songId, n - i});
-    if (n > 0)
-        issue(m_relations.updateSorts(playlistId, positions));
+    QFuture<int> stored = m_relations.updateSorts(playlistId, positions);
+    issue(stored);
+    return stored;
+}
+
+QFuture<LibraryAccess> PlaylistService::libraryAccess()
+{
+    return m_playlists.getLibraryAccess();
+}
+
+QString PlaylistService::libraryPath() const
+{
+    return m_playlists.databasePath();
+}
+
+QFuture<qint64> PlaylistService::changeCount()
+{
+    return m_playlists.getChangeCount();
 }
 
 PlaylistService &playlistService()

@@ -23,8 +23,15 @@ public:
     // in the playlist keeps its key shift, a newly added one starts at 0.
     void updaetPlaylist(const QString &playlistId, const QString &name, qint64 itemSort, const QList<Song> &songs);
     QCoro::Task<> delete_(QString playlistId);
-    void reorderPlaylists(const QList<Playlist> &playlists);
-    void reorderPlaylistSongOrder(const QString &playlistId, const QList<Song> &songs);
+    // The two reorders store the new order whole or not at all; the future tells which (a failure
+    // is also logged when nobody waits).
+    QFuture<int> reorderPlaylists(const QList<Playlist> &playlists);
+    QFuture<int> reorderPlaylistSongOrder(const QString &playlistId, const QList<Song> &songs);
+
+    // See SongService: the library's access, its file, its count of changed rows.
+    QFuture<LibraryAccess> libraryAccess();
+    QString libraryPath() const;
+    QFuture<qint64> changeCount();
 
 private:
     PlaylistDao &m_playlists;

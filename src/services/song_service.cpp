@@ -65,15 +65,18 @@ QCoro::Task<> SongService::delete_(QString songId)
         issue(m_relations.renumberPlaylist(playlistId));
 }
 
-void SongService::reorderSongs(const QList<Song> &songs)
+QFuture<int> SongService::reorderSongs(const QList<Song> &songs)
 {
     const qsizetype n = songs.size();
+    if (n == 0)
+        return QtFuture::makeReadyFuture(0);
     QList<QPair<QString, qint64>> positions;
     positions.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
         positions.append({songs.at(i).songId, n - i});
-    if (n > 0)
-        issue(m_songs.updateSorts(positions));
+    QFuture<int> stored = m_songs.updateSorts(positions);
+    issue(stored);
+    return stored;
 }
 
 QCoro::Task<QList<QStringList>> SongService::getSongsAsCsv()
@@ -93,6 +96,21 @@ QCoro::Task<int> SongService::updateSongFromCsv(QString songId, QString songName
     const Song song{songId, songName, artistName, source, 0};
     QFuture<int> stored = m_songs.updateOrCreate(song);
     co_return co_await stored;
+}
+
+QFuture<LibraryAccess> SongService::libraryAccess()
+{
+    return m_songs.getLibraryAccess();
+}
+
+QString SongService::libraryPath() const
+{
+    return m_songs.databasePath();
+}
+
+QFuture<qint64> SongService::changeCount()
+{
+    return m_songs.getChangeCount();
 }
 
 SongService &songService()

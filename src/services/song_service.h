@@ -25,13 +25,21 @@ public:
     // Removes the song and its playlist entries, then renumbers the songs 1 … m and the entries of
     // every playlist that held it n … 1, so that no playlist is left with a gap.
     QCoro::Task<> delete_(QString songId);
-    // `songs` is the whole library in its new display order, top first.
-    void reorderSongs(const QList<Song> &songs);
+    // `songs` is the whole library in its new display order, top first. The new order is stored
+    // whole or not at all; the future tells which (a failure is also logged when nobody waits).
+    QFuture<int> reorderSongs(const QList<Song> &songs);
     QCoro::Task<QList<QStringList>> getSongsAsCsv();
     // 0 when an existing song was updated (it keeps its place), 1 when the song was created.
     QCoro::Task<int> updateSongFromCsv(QString songId, QString songName, QString artistName, QString source);
 
     static QStringList csvHeader();
+
+    // Whether the library may be written; fails with the reason when it cannot be opened.
+    QFuture<LibraryAccess> libraryAccess();
+    // The library file, for messages.
+    QString libraryPath() const;
+    // Rows changed so far: a list screen compares two counts to learn whether to read again.
+    QFuture<qint64> changeCount();
 
 private:
     SongDao &m_songs;

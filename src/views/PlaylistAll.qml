@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
@@ -26,10 +27,44 @@ Page {
 
     CommonDrawer { id: drawer }
 
+    // The screen's comings and goings: a notice for a failed store, a read again when uncovered.
+    Connections {
+        target: screenState
+        function onNoticeRequested(text) { Navigator.showNotice(text) }
+    }
+    StackView.onActivated: screenState.uncovered()
+
+    // What is wrong with the library or its reading, instead of a list that looks empty.
+    Pane {
+        id: problemPane
+        objectName: "problemPane"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        visible: screenState.problem.length > 0
+        height: visible ? implicitHeight : 0
+        padding: 16
+        Material.background: "#FFEBEE"
+
+        Label {
+            objectName: "problemText"
+            width: parent.width
+            text: screenState.problem
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: "#B71C1C"
+            font.pixelSize: 14
+        }
+    }
+
     ReorderableList {
         id: list
         objectName: "playlistList"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: problemPane.bottom
+        anchors.bottom: parent.bottom
+        reorderEnabled: screenState.writable
         model: screenState.playlists
         refreshing: screenState.refreshing
         onRefreshRequested: screenState.refresh()
@@ -66,6 +101,7 @@ Page {
 
     FloatingButton {
         objectName: "addButton"
+        visible: screenState.writable
         iconName: "add"
         toolTipText: "プレイリストの追加"
         onClicked: Navigator.open("/playlist-new")

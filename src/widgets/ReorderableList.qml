@@ -31,6 +31,8 @@ ListView {
     // Shows the refresh indicator while true.
     property bool refreshing: false
     property bool refreshEnabled: true
+    // False hides the rows' drag handles and starts no drag (a library that is only read).
+    property bool reorderEnabled: true
 
     // The drag in progress: the row being dragged (null when none) and the gap it would drop into.
     property Item draggedRow: null
@@ -82,6 +84,8 @@ ListView {
     }
 
     function startRowDrag(row, viewY) {
+        if (!reorderEnabled)
+            return
         pressContentY = toContentY(viewY)
         pointerY = viewY
         draggedRow = row

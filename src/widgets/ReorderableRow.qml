@@ -72,7 +72,7 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 48
-        visible: row.list !== null
+        visible: row.list !== null && row.list.reorderEnabled
 
         Icon {
             anchors.centerIn: parent

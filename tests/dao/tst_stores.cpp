@@ -1,7 +1,10 @@
 #include "library_fixture.h"
+#include "models/row_reader.h"
 
 #include <SQLiteCpp/Database.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 class TestStores : public QObject
@@ -61,18 +64,39 @@ private slots:
         QCOMPARE(await(library.songDao.getSongsByPlaylistId("it's a")).size(), 0);
     }
 
-    void aRowWithoutItsValuesFailsTheRead()
+    void rowsWrittenByOtherToolsAreRead()
+    {
+        LibraryFixture library;
+        QDir().mkpath(QFileInfo(library.databasePath()).absolutePath());
+        {
+            // A songs table made by another tool, without declared types: numbers stay numbers.
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec("CREATE TABLE songs(songId PRIMARY KEY, songName, artistName, source, itemSort INTEGER)");
+            db.exec("INSERT INTO songs VALUES ('n', 'Null artist', NULL, NULL, 3)");
+            db.exec("INSERT INTO songs VALUES ('x', 1999, 2.5, '', 2)");
+            db.exec("CREATE TABLE playlists(playlistId, name, itemSort INTEGER)");
+            db.exec("INSERT INTO playlists VALUES (42, 7, 1)");
+        }
+        const QList<Song> songs = await(library.songDao.getSongs());
+        QCOMPARE(songs.size(), 2);
+        QCOMPARE(songs.at(0), (Song{"n", "Null artist", "", "", 3}));
+        QCOMPARE(songs.at(1), (Song{"x", "1999", "2.5", "", 2}));
+        QCOMPARE(await(library.playlistDao.getPlaylists()).first(), (Playlist{"42", "7", 1}));
+    }
+
+    void aRowThatCannotBeReadFailsTheRead()
     {
         LibraryFixture library;
         await(library.provider->database());
         {
             SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE);
-            db.exec("INSERT INTO songs VALUES ('n', 'Null artist', NULL, '', 1)");
+            db.exec("INSERT INTO songs VALUES ('b', x'00ff', '', '', 1)");
         }
-        QVERIFY_THROWS_EXCEPTION(std::exception, await(library.songDao.getSongs()));
-        // An entry whose song row is missing gives such a row through the left join.
+        QVERIFY_THROWS_EXCEPTION(RowReadError, await(library.songDao.getSongs()));
+        // An entry whose song row is missing gives a row of NULLs through the left join; its
+        // position cannot be made up.
         await(library.relationDao.createRelation(RelateSongToPlaylist{"ghost", "P", 0, 1}));
-        QVERIFY_THROWS_EXCEPTION(std::exception, await(library.songDao.getSongsByPlaylistId("P")));
+        QVERIFY_THROWS_EXCEPTION(RowReadError, await(library.songDao.getSongsByPlaylistId("P")));
     }
 
     void playlistStore()

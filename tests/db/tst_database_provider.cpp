@@ -1,4 +1,6 @@
+#include "library_damage.h"
 #include "library_fixture.h"
+#include "services/failure_message.h"
 
 #include "util/uuid_util.h"
 
@@ -10,6 +12,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -27,12 +32,6 @@ int userVersion(const QString &path)
 {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
     return db.execAndGet("PRAGMA user_version").getInt();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -138,6 +137,87 @@ private slots:
         QCOMPARE(fileBytes(library.databasePath()), before);
         QVERIFY(!QFile::exists(library.databasePath() + "-wal"));
         QCOMPARE(library.provider->openCount(), 0);
+    }
+
+    void aFolderWhereTheFileShouldBeIsNamedAndLeftAlone()
+    {
+        LibraryFixture library;
+        QVERIFY(QDir().mkpath(library.databasePath()));
+        QVERIFY(QFile::exists(library.databasePath() + "/"));
+        try {
+            await(library.provider->access());
+            QFAIL("a folder was opened as the library");
+        } catch (...) {
+            QCOMPARE(failureCause(std::current_exception()), FailureCause::FolderInTheWay);
+        }
+        QVERIFY(QFileInfo(library.databasePath()).isDir());
+        QVERIFY(QDir(library.databasePath()).isEmpty());
+    }
+
+    void aForeignWalLeavesTheLibraryReadOnlyAndUnchanged()
+    {
+        LibraryFixture library;
+        writeLibrary(library.databasePath(), 40);
+        plantForeignWal(library.databasePath());
+        const QByteArray before = fileBytes(library.databasePath());
+
+        const LibraryAccess access = await(library.provider->access());
+        QVERIFY(!access.writable());
+        QCOMPARE(failureCause(access.readOnlyCause), FailureCause::Damaged);
+        // Every kind of write is refused, with the reason and not SQLite's "readonly database".
+        for (auto write : {std::function([&] { await(library.songService.createSong("new", "New", "", "")); }),
+                           std::function([&] { await(library.songService.reorderSongs({Song{"song-1", "", "", "", 0}})); }),
+                           std::function([&] { await(library.playlistDao.createPlaylist(Playlist{"p", "P", 1})); })}) {
+            try {
+                write();
+                QFAIL("a write reached a damaged library");
+            } catch (...) {
+                QCOMPARE(failureCause(std::current_exception()), FailureCause::Damaged);
+            }
+        }
+        library.provider->close();
+        QCOMPARE(fileBytes(library.databasePath()), before);
+        QVERIFY(QFile::exists(library.databasePath() + "-wal"));
+    }
+
+    void theOpenTimeCheckPassesASoundLibrary()
+    {
+        LibraryFixture library;
+        writeLibrary(library.databasePath(), 40);
+        QVERIFY(await(library.provider->access()).writable());
+        QCOMPARE(await(library.songDao.getSongs()).size(), 40);
+        await(library.songService.createSong("new", "New", "", ""));
+        QCOMPARE(await(library.songDao.getMaxSort()), 41);
+    }
+
+    void aBusyDatabaseIsWaitedFor()
+    {
+        LibraryFixture library;
+        await(library.provider->database());
+        // Another program holds the write lock for a moment (300 ms), as the sqlite3 shell does.
+        SQLite::Database other(library.databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN IMMEDIATE");
+        other.exec("INSERT INTO songs VALUES ('other', 'Other', '', '', 1)");
+        QTimer::singleShot(300, [&other] { other.exec("COMMIT"); });
+
+        // A batch that reads before it writes: the write must not fail on the lock either.
+        auto read = library.songDao.getSongs();
+        auto created = library.songService.createSong("mine", "Mine", "", "");
+        await(read);
+        await(std::move(created));
+        const QList<Song> songs = await(library.songDao.getSongs());
+        QCOMPARE(songs.size(), 2);
+        QCOMPARE(songs.first(), (Song{"mine", "Mine", "", "", 2}));
+    }
+
+    void changeCountRisesWithEveryWrite()
+    {
+        LibraryFixture library;
+        const qint64 start = await(library.provider->changeCount());
+        await(library.songDao.getSongs());
+        QCOMPARE(await(library.provider->changeCount()), start);
+        library.songDao.createSong(Song{"a", "A", "", "", 1}); // not awaited: the count still sees it
+        QVERIFY(await(library.provider->changeCount()) > start);
     }
 
     void failedOpenIsRetriedByTheNextRequest()

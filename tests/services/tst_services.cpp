@@ -1,6 +1,15 @@
 #include "library_fixture.h"
+#include "models/row_reader.h"
+#include "services/failure_message.h"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include <QRegularExpression>
 #include <QTest>
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
@@ -184,6 +193,96 @@ private slots:
         library.playlistService.reorderPlaylistSongOrder("P", songsNamed({"D", "A", "B", "C"}));
         QCOMPARE(await(library.relationService.getRelation("P", "D")), (RelateSongToPlaylist{"D", "P", 7, 4}));
         QCOMPARE(await(library.relationService.getRelation("P", "C")).itemSort, 1);
+    }
+
+    void aReorderThatFailsIsStoredNotAtAll_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("songs") << "songs";
+        QTest::newRow("playlists") << "playlists";
+        QTest::newRow("playlist entries") << "relate_song_to_playlist";
+    }
+
+    void aReorderThatFailsIsStoredNotAtAll()
+    {
+        QFETCH(QString, table);
+        LibraryFixture library;
+        for (const char *id : {"A", "B", "C", "D"})
+            await(library.songService.createSong(id, id, "", ""));
+        for (const char *id : {"A", "B", "C", "D"})
+            await(library.playlistService.createPlaylist(id, id, {}));
+        await(library.playlistService.createPlaylist("P", "P", songsNamed({"D", "C", "B", "A"})));
+        {
+            // The third row of the new order cannot be written.
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE);
+            const QString key = table == "playlists" ? "playlistId" : "songId";
+            db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF itemSort ON %1 WHEN NEW.%2 = 'C'"
+                                   " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                        .arg(table, key)
+                        .toStdString());
+        }
+        // Stored now: A 1, B 2, C 3, D 4 (D on top). The new order puts A on top.
+        const QList<Song> songs = songsNamed({"A", "B", "C", "D"});
+        QFuture<int> stored;
+        if (table == "songs")
+            stored = library.songService.reorderSongs(songs);
+        else if (table == "playlists")
+            stored = library.playlistService.reorderPlaylists(
+                {Playlist{"A", "A", 0}, Playlist{"B", "B", 0}, Playlist{"C", "C", 0}, Playlist{"D", "D", 0}});
+        else
+            stored = library.playlistService.reorderPlaylistSongOrder("P", songs);
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, await(stored));
+
+        SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READONLY);
+        const QString where = table == "relate_song_to_playlist" ? " WHERE playlistId = 'P'" : "";
+        const QString key = table == "playlists" ? "playlistId" : "songId";
+        SQLite::Statement rows(db, QStringLiteral("SELECT %1, itemSort FROM %2%3 ORDER BY %1")
+                                       .arg(key, table, where)
+                                       .toStdString());
+        QStringList positions;
+        while (rows.executeStep())
+            positions << QString::fromStdString(rows.getColumn(0).getString()) + QString::number(rows.getColumn(1).getInt());
+        if (table == "playlists")
+            positions.removeAll("P5");
+        QCOMPARE(positions, (QStringList{"A1", "B2", "C3", "D4"}));
+    }
+
+    void failuresAreSaidInJapanese_data()
+    {
+        QTest::addColumn<std::exception_ptr>("failure");
+        QTest::addColumn<QString>("expected");
+        const auto sqlite = [](const char *text, int code) {
+            return std::make_exception_ptr(SQLite::Exception(text, code));
+        };
+        QTest::newRow("disk full") << sqlite("database or disk is full", SQLITE_FULL) << "ディスクの空き容量";
+        QTest::newRow("read-only") << sqlite("attempt to write a readonly database", SQLITE_READONLY) << "権限";
+        QTest::newRow("locked") << sqlite("database is locked", SQLITE_BUSY) << "別の Velmora";
+        QTest::newRow("malformed") << sqlite("database disk image is malformed", SQLITE_CORRUPT) << "壊れています";
+        QTest::newRow("not a database") << sqlite("file is not a database", SQLITE_NOTADB) << "壊れています";
+        QTest::newRow("later version") << std::make_exception_ptr(DatabaseVersionError("schema version 2"))
+                                       << "新しいバージョン";
+        QTest::newRow("read-only library")
+            << std::make_exception_ptr(LibraryReadOnlyError(
+                   std::make_exception_ptr(DamagedLibraryError("quick_check")), "attempt to write a readonly database"))
+            << "壊れています";
+        QTest::newRow("unreadable row") << std::make_exception_ptr(RowReadError("column songName does not hold a text"))
+                                        << "読み取れない";
+        QTest::newRow("anything else") << sqlite("some English text", SQLITE_ERROR) << "読み書きできませんでした";
+    }
+
+    void failuresAreSaidInJapanese()
+    {
+        QFETCH(std::exception_ptr, failure);
+        QFETCH(QString, expected);
+        const QString message = failureMessage(failure);
+        QVERIFY2(message.contains(expected), qPrintable(message));
+        // SQLite's own English text stays in the log.
+        QVERIFY2(!message.contains(QRegularExpression("database|disk|readonly|locked|malformed|column|schema")),
+                 qPrintable(message));
+        QVERIFY(!failureLogText(failure).isEmpty());
+        const QString open = libraryOpenMessage("/home/me/databases/VLMR.db", failure);
+        QVERIFY2(open.startsWith("ライブラリ（/home/me/databases/VLMR.db）を開けません：" + message), qPrintable(open));
+        QVERIFY(open.endsWith("ファイルは変更していません。"));
     }
 
     void keyUpdatesTouchOnlyTheirEntry()

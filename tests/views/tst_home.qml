@@ -33,6 +33,19 @@ Item {
             clearLibrary()
         }
 
+        // What a test planted with its own connection must not stay for the next one.
+        function cleanup() {
+            TestLibrary.runSql("DROP TRIGGER IF EXISTS refuse")
+            TestLibrary.runSql("DELETE FROM songs WHERE typeof(songName) = 'blob'")
+        }
+
+        function homeOf(list) {
+            let shell = list
+            while (!shell.stack)
+                shell = shell.parent
+            return shell
+        }
+
         // Adds the songs so that they are listed in the given order, top first.
         function addInOrder(names) {
             for (let i = names.length - 1; i >= 0; --i)
@@ -121,23 +134,69 @@ Item {
         }
 
         function test_tap_opens_the_viewer_and_back_keeps_the_list() {
-            addInOrder(["A", "B"])
-            const list = showList(2)
-            let shell = list
-            while (!shell.stack)
-                shell = shell.parent
+            addInOrder(["A", "B", "C"])
+            const list = showList(3)
+            const shell = homeOf(list)
             const home = shell.stack.currentItem
+            const firstRow = rowAt(list, 0)
             mouseClick(rowAt(list, 1), 100, 20)
             tryCompare(shell.stack, "busy", false)
             compare(shell.stack.depth, 2)
             tryCompare(shell.stack.currentItem.header, "title", "B - Artist B")
-            // A song added meanwhile is not read by the covered list: it does not load again.
-            TestLibrary.addSong("Later", "", "")
             Navigator.close()
             tryCompare(shell.stack, "busy", false)
             verify(shell.stack.currentItem === home)
-            wait(400)
-            compare(shownNames(list), ["A", "B"])
+            compare(shownNames(list), ["A", "B", "C"])
+            verify(list.itemAtIndex(0) === firstRow)
+
+            // Changed while covered: a song deleted, another added. Uncovered, the list reads again.
+            mouseClick(rowAt(list, 0), 100, 20)
+            tryCompare(shell.stack, "busy", false)
+            const songs = TestLibrary.songs()
+            TestLibrary.deleteSong(songs.find(song => song.songName === "B").songId)
+            TestLibrary.addSong("Later", "", "")
+            Navigator.close()
+            tryCompare(shell.stack, "busy", false)
+            tryVerify(() => shownNames(list).join() === "Later,A,C")
+        }
+
+        function test_rows_written_by_other_tools_are_listed() {
+            addInOrder(["A"])
+            TestLibrary.runSql("INSERT INTO songs VALUES ('from-elsewhere', 'No artist', NULL, NULL, 100)")
+            TestLibrary.runSql("INSERT INTO songs VALUES ('number', 1999, 2.5, '', 50)")
+            const list = showList(3)
+            compare(shownNames(list), ["No artist", "1999", "A"])
+            compare(rowAt(list, 0).artistName, "")
+            compare(rowAt(list, 1).artistName, "2.5")
+            verify(!findChild(homeOf(list).stack.currentItem, "problemPane").visible)
+        }
+
+        function test_a_row_that_cannot_be_read_is_said_on_screen() {
+            addInOrder(["A"])
+            TestLibrary.runSql("INSERT INTO songs VALUES ('binary', x'00ff', '', '', 100)")
+            const shell = createTemporaryObject(shellComponent, root)
+            const home = shell.stack.currentItem
+            const text = findChild(home, "problemText")
+            tryVerify(() => text.text.length > 0)
+            compare(text.text, "曲の一覧を読み込めませんでした：ライブラリに読み取れないデータがあります。")
+            verify(findChild(home, "problemPane").visible)
+            // The library itself is sound: adding stays offered.
+            verify(findChild(home, "addButton").visible)
+        }
+
+        function test_a_reorder_that_fails_puts_the_stored_order_back() {
+            addInOrder(["A", "B", "C", "D"])
+            TestLibrary.runSql("CREATE TRIGGER refuse BEFORE UPDATE OF itemSort ON songs WHEN NEW.songName = 'C'"
+                               + " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+            const list = showList(4)
+            const shell = homeOf(list)
+            const rowHeight = list.itemAtIndex(0).height
+            dragRow(list, 0, 3.8 * rowHeight)
+            tryCompare(shell.notice, "shown", true)
+            verify(shell.notice.text.startsWith("並べ替えを保存できませんでした："), shell.notice.text)
+            verify(shell.notice.text.endsWith("元の順番に戻しました。"), shell.notice.text)
+            tryVerify(() => shownNames(list).join() === "A,B,C,D")
+            compare(storedOrder(), ["A 4", "B 3", "C 2", "D 1"])
         }
 
         function test_empty_library_shows_an_empty_list_with_working_buttons() {

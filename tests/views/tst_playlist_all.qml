@@ -25,6 +25,11 @@ Item {
             return list.itemAtIndex(index)
         }
 
+        function cleanup() {
+            TestLibrary.runSql("DROP TRIGGER IF EXISTS refuse")
+            TestLibrary.runSql("DELETE FROM playlists WHERE typeof(name) = 'blob'")
+        }
+
         function openPlaylists() {
             const shell = createTemporaryObject(shellComponent, root)
             Navigator.open("/playlist")
@@ -78,6 +83,52 @@ Item {
             dragHandle(list, 0, 2 * 56 + 10)
             rowsAre(list, "A,C,B")
             tryVerify(() => storedOrder() === "A 3,C 2,B 1")
+        }
+
+        function test_a_reorder_that_fails_puts_the_stored_order_back() {
+            for (const p of TestLibrary.playlists())
+                TestLibrary.runSql("DELETE FROM playlists WHERE playlistId = '" + p.playlistId + "'")
+            TestLibrary.addPlaylist("C", [])
+            TestLibrary.addPlaylist("B", [])
+            TestLibrary.addPlaylist("A", [])
+            TestLibrary.runSql("CREATE TRIGGER refuse BEFORE UPDATE OF itemSort ON playlists WHEN NEW.name = 'B'"
+                               + " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+            const shell = openPlaylists()
+            const list = findChild(shell.stack.currentItem, "playlistList")
+            rowsAre(list, "A,B,C")
+            dragHandle(list, 2, 10)
+            tryCompare(shell.notice, "shown", true)
+            verify(shell.notice.text.startsWith("並べ替えを保存できませんでした："), shell.notice.text)
+            rowsAre(list, "A,B,C")
+            compare(storedOrder(), "A 3,B 2,C 1")
+        }
+
+        function test_a_row_that_cannot_be_read_is_said_on_screen() {
+            TestLibrary.runSql("INSERT INTO playlists VALUES ('binary', x'00ff', 99)")
+            const shell = openPlaylists()
+            const text = findChild(shell.stack.currentItem, "problemText")
+            tryVerify(() => text.text.length > 0)
+            compare(text.text, "プレイリストの一覧を読み込めませんでした：ライブラリに読み取れないデータがあります。")
+        }
+
+        function test_uncovered_after_a_change_the_list_reads_again() {
+            const renamed = TestLibrary.addPlaylist("Old name", [])
+            const gone = TestLibrary.addPlaylist("Gone", [])
+            const shell = openPlaylists()
+            const screen = shell.stack.currentItem
+            const list = findChild(screen, "playlistList")
+            tryCompare(screen.screenState, "loaded", true)
+            tryVerify(() => rowNames(list).startsWith("Gone,Old name"))
+            Navigator.open("/playlist-new")
+            tryCompare(shell.stack, "busy", false)
+            // Deleted, renamed and made while the list is covered.
+            TestLibrary.runSql("DELETE FROM playlists WHERE playlistId = '" + gone + "'")
+            TestLibrary.runSql("UPDATE playlists SET name = 'New name' WHERE playlistId = '" + renamed + "'")
+            TestLibrary.addPlaylist("Made since", [])
+            Navigator.close()
+            tryCompare(shell.stack, "busy", false)
+            tryVerify(() => rowNames(list).startsWith("Made since,New name,"), 2000, rowNames(list))
+            verify(rowNames(list).indexOf("Gone") < 0)
         }
 
         function test_buttons_open_their_routes() {

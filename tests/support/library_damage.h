@@ -1,0 +1,76 @@
+#pragma once
+
+// Library files in the states that other programs, crashes and careless copies leave behind, for
+// the tests of what the application does with them.
+#include "db/database_provider.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+// A closed, sound library of `songs` songs at `path`, written as the application writes it.
+inline void writeLibrary(const QString &path, int songs)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode=WAL");
+    SQLite::Transaction transaction(db);
+    for (const QString &statement : DatabaseProvider::createTableStatements())
+        db.exec(statement.toStdString());
+    db.exec("PRAGMA user_version = 1");
+    SQLite::Statement insert(db, "INSERT INTO songs VALUES (?, ?, ?, ?, ?)");
+    const std::string source = std::string(400, 'C');
+    for (int i = 1; i <= songs; ++i) {
+        insert.bind(1, "song-" + std::to_string(i));
+        insert.bind(2, "Song " + std::to_string(i));
+        insert.bind(3, "Artist " + std::to_string(i));
+        insert.bind(4, source);
+        insert.bind(5, i);
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+// Puts beside the library at `path` the write-ahead log of another database: a few changed pages
+// of a larger file, as a copy of the folder from another computer might leave it. SQLite replays
+// such a log into the library as if it were its own.
+inline void plantForeignWal(const QString &path)
+{
+    const QString foreign = path + ".other";
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(foreign + suffix);
+    {
+        SQLite::Database db(foreign.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE notes(id INTEGER PRIMARY KEY, a TEXT, b BLOB, c REAL)");
+        SQLite::Transaction transaction(db);
+        SQLite::Statement insert(db, "INSERT INTO notes(a, b, c) VALUES (?, randomblob(150), ?)");
+        for (int i = 0; i < 3000; ++i) {
+            insert.bind(1, std::string(40, char('a' + i % 26)));
+            insert.bind(2, i * 0.5);
+            insert.exec();
+            insert.reset();
+        }
+        transaction.commit();
+    }
+    SQLite::Database db(foreign.toStdString(), SQLite::OPEN_READWRITE);
+    sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    db.exec("PRAGMA journal_mode=WAL");
+    db.exec("PRAGMA wal_autocheckpoint=0");
+    // Changes to the first rows: their pages, and only they, go to the log.
+    db.exec("UPDATE notes SET a = 'changed', b = randomblob(150) WHERE id <= 60");
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    QFile::copy(foreign + "-wal", path + "-wal");
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

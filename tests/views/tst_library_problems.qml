@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Velmora
+
+// A library that cannot be opened, or only read, on the real shell: the song list and the
+// playlist list say what is wrong and where the file is, and offer nothing that writes. The
+// cases run in the order of their names, each on the one library file of this run.
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    Component {
+        id: shellComponent
+        AppShell { anchors.fill: parent }
+    }
+
+    TestCase {
+        name: "LibraryProblems"
+        when: windowShown
+
+        // The message shown on the song list and then on the playlist list; both offer no add.
+        function problemsShown() {
+            const shell = createTemporaryObject(shellComponent, root)
+            const home = shell.stack.currentItem
+            const text = findChild(home, "problemText")
+            tryVerify(() => text.text.length > 0, 5000)
+            verify(findChild(home, "problemPane").visible)
+            verify(!findChild(home, "addButton").visible)
+            const shown = [text.text]
+
+            Navigator.open("/playlist")
+            tryCompare(shell.stack, "busy", false)
+            const playlists = shell.stack.currentItem
+            const playlistText = findChild(playlists, "problemText")
+            tryVerify(() => playlistText.text.length > 0, 5000)
+            verify(!findChild(playlists, "addButton").visible)
+            shown.push(playlistText.text)
+            return shown
+        }
+
+        function test_a_folder_in_the_way() {
+            verify(TestLibrary.makeFolder("databases/VLMR.db"))
+            const expected = "ライブラリ（" + TestLibrary.libraryPath()
+                + "）を開けません：ファイルの場所に同じ名前のフォルダーがあります。ファイルは変更していません。"
+            compare(problemsShown(), [expected, expected])
+            verify(TestLibrary.removePath("databases/VLMR.db"))
+        }
+
+        function test_b_a_file_of_a_later_version() {
+            TestLibrary.runSql("PRAGMA user_version = 2")
+            const shown = problemsShown()
+            compare(shown[0], "ライブラリ（" + TestLibrary.libraryPath()
+                    + "）を開けません：新しいバージョンの Velmora で作られたファイルです。ファイルは変更していません。")
+            verify(TestLibrary.removePath("databases/VLMR.db"))
+        }
+
+        // Last: a library opened for reading only stays so for the rest of the run.
+        function test_c_a_damaged_library_is_only_read() {
+            TestLibrary.writeDamagedLibrary()
+            const shown = problemsShown()
+            verify(shown[0].startsWith("ライブラリ（" + TestLibrary.libraryPath() + "）を開けません："), shown[0])
+            verify(shown[0].indexOf("壊れています") > 0, shown[0])
+            verify(shown[0].endsWith("読み取り専用で開いたので、ファイルは変更していません。"), shown[0])
+        }
+    }
+}
