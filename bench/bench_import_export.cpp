@@ -60,6 +60,7 @@ double timedImport(ImportExportState &state, const QString &path, const QString 
         timer.start();
         state.importFrom(path);
     });
+    // One line per song, then the summary.
     const qsizetype lines = state.resultText().count(u'\n');
     if (lines != songCount || !state.resultText().startsWith(expectedLineStart))
         qFatal("the import gave %lld lines: %s", static_cast<long long>(lines),
@@ -93,7 +94,8 @@ int main(int argc, char *argv[])
     {
         QElapsedTimer loadTimer;
         loadTimer.start();
-        ImportExportState exporter(sourceService);
+        LibraryImport sourceImports(sourceService);
+        ImportExportState exporter(sourceService, sourceImports);
         runUntil([&](std::function<void()> done) {
             QObject::connect(&exporter, &ImportExportState::loadedChanged, &exporter, done, Qt::SingleShotConnection);
         });
@@ -121,7 +123,8 @@ int main(int argc, char *argv[])
     SongDao targetSongs(target);
     RelateSongToPlaylistDao targetRelations(target);
     SongService targetService(targetSongs, targetRelations);
-    ImportExportState importer(targetService);
+    LibraryImport imports(targetService);
+    ImportExportState importer(targetService, imports);
 
     double importMs = 0;
     double reimportMs = 0;

@@ -94,6 +94,12 @@ Item {
         function onNoticeRequested(text) { notice.show(text) }
     }
 
+    // An import runs on whatever screen is shown; its end is announced over any of them.
+    Connections {
+        target: LibraryImport
+        function onImportFinished(summary) { notice.show(summary) }
+    }
+
     // The desktop's back action: Alt+Left, or the mouse's back button.
     Shortcut {
         sequences: [StandardKey.Back]

@@ -8,6 +8,7 @@ import Velmora
 
 // Writes the song library to a CSV file and reads songs back from one. The result of the last
 // import is shown one line per record under the buttons; the buttons and the lines scroll as one.
+// An import goes on when the screen is left; a screen opened meanwhile shows its progress.
 Page {
     id: screen
 
@@ -121,7 +122,8 @@ Page {
         nameFilters: ["CSV (*.csv)"]
         defaultSuffix: "csv"
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        onAccepted: screenState.exportTo(selectedFile)
+        // A typed name comes back relative to the folder shown.
+        onAccepted: screenState.exportTo(selectedFile, currentFolder)
     }
 
     FileDialog {
@@ -133,7 +135,7 @@ Page {
         rejectLabel: "キャンセル"
         nameFilters: ["CSV (*.csv)"]
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        onAccepted: screenState.importFrom(selectedFile)
+        onAccepted: screenState.importFrom(selectedFile, currentFolder)
     }
 
     Connections {

@@ -61,6 +61,14 @@ Drawer {
                     font: entry.font
                     elide: Label.ElideRight
                 }
+                // An import carries on behind any screen: its progress shows here.
+                Label {
+                    objectName: "importProgress"
+                    visible: entry.modelData.label === "IMPORT／EXPORT" && LibraryImport.importing
+                    text: LibraryImport.progressText
+                    font.pixelSize: 12
+                    color: "#8A000000"
+                }
                 Icon {
                     name: "arrow_forward"
                     color: "#8A000000"

@@ -71,7 +71,7 @@ Item {
             const path = TestLibrary.writeTextFile("example.csv",
                 "ID,SONG NAME,ARTIST NAME,SCORE\r\n" + alphaId + ",Alpha,Ann,[Am]\r\n,Beta,Bob,[Em]")
             importAndWait(screen, path)
-            compare(shownLines(screen), ["2行目　更新　Alpha - Ann", "3行目　新規　Beta - Bob"])
+            compare(shownLines(screen), ["2行目　更新　Alpha - Ann", "3行目　新規　Beta - Bob", "読込完了：新規 1 件・更新 1 件"])
             compare(findChild(screen, "progressLabel").text, "")
 
             const songs = TestLibrary.songs()
@@ -80,10 +80,14 @@ Item {
 
             // A file that cannot be read replaces the lines with the message that says so.
             importAndWait(screen, TestLibrary.writeTextFile("no-columns.csv", "h\r\nonly,three,cells"))
-            compare(shownLines(screen), ["ID,曲名,アーティスト名,楽譜の４列になってません。"])
+            compare(shownLines(screen), ["ID,曲名,アーティスト名,楽譜の４列になってません。", "読込中止：新規 0 件・更新 0 件を読み込みました"])
             importAndWait(screen, "/nowhere/missing.csv")
-            compare(shownLines(screen).length, 1)
-            verify(shownLines(screen)[0].indexOf("を読み込めませんでした") >= 0, shownLines(screen)[0])
+            compare(shownLines(screen).length, 2)
+            verify(shownLines(screen)[0].indexOf("「/nowhere/missing.csv」を読み込めませんでした") >= 0, shownLines(screen)[0])
+
+            // A file that holds the header alone still says that the import ran.
+            importAndWait(screen, TestLibrary.writeTextFile("header-only.csv", "ID,SONG NAME,ARTIST NAME,SCORE\r\n"))
+            compare(shownLines(screen), ["読込完了：新規 0 件・更新 0 件"])
         }
 
         function test_long_import_shows_progress_then_scrolls_to_its_last_line() {
@@ -105,7 +109,7 @@ Item {
             compare(progress.text, "")
 
             const list = findChild(screen, "resultList")
-            compare(list.count, count)
+            compare(list.count, count + 1)
             verify(list.contentHeight > list.height)
             list.positionViewAtEnd()
             waitForRendering(list)
@@ -114,6 +118,70 @@ Item {
             // Markup in a name is shown as it was written.
             compare(last.text, (count + 1) + "行目　新規　<b>Song " + (count - 1) + "</b> - Artist")
             compare(last.textFormat, Text.PlainText)
+        }
+
+        function windowRoot(item) {
+            while (item.parent)
+                item = item.parent
+            return item
+        }
+
+        // The visible button labelled `text` under `item`.
+        function findButton(item, text) {
+            if (item.text === text && item.clicked !== undefined && item.visible)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findButton(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function openDrawerEntry(shell, label) {
+            const drawer = findChild(shell.stack.currentItem, "commonDrawer")
+            drawer.open()
+            tryCompare(drawer, "opened", true)
+            const entry = findChild(drawer.contentItem, label)
+            verify(entry, label)
+            return [drawer, entry]
+        }
+
+        function test_import_runs_on_when_the_screen_is_left_and_announces_its_end() {
+            const [shell, screen] = createScreen()
+            const count = 3000
+            const before = TestLibrary.songs().length
+            let text = "ID,SONG NAME,ARTIST NAME,SCORE"
+            for (let i = 0; i < count; ++i)
+                text += "\r\n,Away " + i + ",Artist,[C]"
+            screen.screenState.importFrom(TestLibrary.writeTextFile("away.csv", text + "\r\n\r\n"))
+            tryVerify(() => /^\d+ \/ 3000$/.test(screen.screenState.progressText), 10000)
+
+            // SONGS from the drawer closes the import screen; the import goes on.
+            const [songsDrawer, songsEntry] = openDrawerEntry(shell, "SONGS")
+            mouseClick(songsEntry)
+            tryCompare(shell.stack, "busy", false)
+            compare(shell.stack.currentItem.header.title, "SONGS")
+
+            // The drawer's IMPORT／EXPORT entry shows how far it has come.
+            const [drawer, entry] = openDrawerEntry(shell, "IMPORT／EXPORT")
+            const progress = findChild(entry, "importProgress")
+            tryVerify(() => progress.visible && /^\d+ \/ 3000$/.test(progress.text), 10000, progress.text)
+
+            // A new import screen shows the running import, then its result lines.
+            mouseClick(entry)
+            tryCompare(shell.stack, "busy", false)
+            const again = shell.stack.currentItem
+            compare(again.header.title, "IMPORT／EXPORT")
+            verify(again.screenState.importing)
+            tryVerify(() => /^\d+ \/ 3000$/.test(findChild(again, "progressLabel").text), 10000)
+
+            tryCompare(shell.notice, "text", "読込完了：新規 3000 件・更新 0 件", 60000)
+            verify(shell.notice.shown)
+            compare(TestLibrary.songs().length, before + count)
+            tryCompare(findChild(again, "resultList"), "count", count + 1)
+            compare(findChild(again, "progressLabel").text, "")
+            compare(findChild(again, "resultList").itemAtIndex(0).text, "2行目　新規　Away 0 - Artist")
         }
 
         function test_export_writes_the_library_and_says_when_it_cannot() {
@@ -136,6 +204,34 @@ Item {
             exported.wait()
             tryCompare(shell.notice, "shown", true)
             verify(shell.notice.text.indexOf("に保存できませんでした") >= 0, shell.notice.text)
+        }
+
+        function test_export_under_a_name_typed_into_the_save_dialog() {
+            TestLibrary.addSong("Typed", "Tia", "[C]")
+            const [shell, screen] = createScreen()
+            const marker = TestLibrary.writeTextFile("marker.txt", "")
+            const folder = marker.substring(0, marker.lastIndexOf("/"))
+            const saveDialog = findChild(screen, "saveDialog")
+            saveDialog.currentFolder = "file://" + folder
+            exportSpy.target = screen.screenState
+            exportSpy.clear()
+            mouseClick(findChild(screen, "exportButton"))
+            tryCompare(saveDialog, "visible", true)
+
+            // The dialog's own controls: type the name and press 保存.
+            const field = findChild(windowRoot(screen), "fileNameTextField")
+            verify(field)
+            tryCompare(field, "visible", true)
+            mouseClick(field)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            for (const c of "mine2.csv")
+                keyClick(c)
+            mouseClick(findButton(windowRoot(screen), "保存"))
+            exportSpy.wait()
+            compare(exportSpy.signalArguments[0][0], true, exportSpy.signalArguments[0][1])
+            const written = TestLibrary.readTextFile(folder + "/mine2.csv")
+            verify(written !== null && written.indexOf(",Typed,Tia,[C]") > 0, written)
+            verify(!shell.notice.shown)
         }
 
         function test_buttons_open_the_dialogs_and_cancel_changes_nothing() {

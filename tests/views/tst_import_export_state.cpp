@@ -2,10 +2,12 @@
 
 #include "util/csv.h"
 #include "views/import_export_state.h"
+#include "views/library_file.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -28,11 +30,11 @@ void waitForCount(QSignalSpy &spy, qsizetype count)
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), count, 30000);
 }
 
-// Imports `path` and waits until the result text is set.
-void importAndWait(ImportExportState &state, const QVariant &location)
+// Imports `location` and waits until the result text is set.
+void importAndWait(ImportExportState &state, const QVariant &location, const QVariant &folder = {})
 {
     QSignalSpy finished(&state, &ImportExportState::importFinished);
-    state.importFrom(location);
+    state.importFrom(location, folder);
     waitForCount(finished, 1);
 }
 
@@ -57,14 +59,16 @@ private slots:
         const QString alphaId = QStringLiteral("11111111-2222-4333-8444-555555555555");
         await(library.songService.createSong(alphaId, "Old name", "Old artist", "[C]"));
         await(library.songService.createSong("other", "Other", "Otto", "[G]"));
-        ImportExportState state(library.songService);
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
 
         const QString path = writeFile(library.directory, "two.csv",
                                        header + "\r\n" + alphaId.toUtf8() + ",Alpha,Ann,[Am]\r\n,Beta,Bob,[Em]");
         importAndWait(state, QUrl::fromLocalFile(path));
 
-        QCOMPARE(state.resultText(), QStringLiteral("2行目　更新　Alpha - Ann\n3行目　新規　Beta - Bob\n"));
-        QCOMPARE(state.resultLines()->rowCount(), 2);
+        QCOMPARE(state.resultText(),
+                 QStringLiteral("2行目　更新　Alpha - Ann\n3行目　新規　Beta - Bob\n読込完了：新規 1 件・更新 1 件"));
+        QCOMPARE(state.resultLines()->rowCount(), 3);
         QCOMPARE(state.resultLines()->index(1, 0).data().toString(), QStringLiteral("3行目　新規　Beta - Bob"));
         QCOMPARE(state.progressText(), QString());
         QVERIFY(!state.importing());
@@ -89,7 +93,8 @@ private slots:
             await(library.songService.createSong(texts[i][0], texts[i][1], texts[i][2], texts[i][3]));
         const QList<Song> before = await(library.songService.getSongs());
 
-        ImportExportState state(library.songService);
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
         QTRY_VERIFY(state.loaded());
         const QString path = library.directory.filePath("library.csv");
         writeFile(library.directory, "library.csv", "to be replaced");
@@ -107,7 +112,8 @@ private slots:
         importAndWait(state, path);
         QCOMPARE(state.resultText(), QStringLiteral("2行目　更新　1973 -  spaced \n"
                                                     "3行目　更新　He said \"hi\", twice - A,B\n"
-                                                    "4行目　更新　夜空のギター - アーティスト　名\n"));
+                                                    "4行目　更新　夜空のギター - アーティスト　名\n"
+                                                    "読込完了：新規 0 件・更新 3 件"));
         QCOMPARE(await(library.songService.getSongs()), before);
     }
 
@@ -115,7 +121,8 @@ private slots:
     {
         LibraryFixture library;
         await(library.songService.createSong("old", "Old", "Olga", "[C]"));
-        ImportExportState state(library.songService);
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
         QTRY_VERIFY(state.loaded());
         importAndWait(state, writeFile(library.directory, "new.csv", header + "\r\nnew,New,Nina,[D]"));
 
@@ -131,11 +138,12 @@ private slots:
     void foreignIdentifierIsCreatedThenUpdated()
     {
         LibraryFixture library;
-        ImportExportState state(library.songService);
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
         importAndWait(state, writeFile(library.directory, "a.csv", header + "\r\nmy own id,First,Fay,[D]"));
-        QCOMPARE(state.resultText(), QStringLiteral("2行目　新規　First - Fay\n"));
+        QCOMPARE(state.resultText(), QStringLiteral("2行目　新規　First - Fay\n読込完了：新規 1 件・更新 0 件"));
         importAndWait(state, writeFile(library.directory, "b.csv", header + "\r\nmy own id,Second,Sam,[E]"));
-        QCOMPARE(state.resultText(), QStringLiteral("2行目　更新　Second - Sam\n"));
+        QCOMPARE(state.resultText(), QStringLiteral("2行目　更新　Second - Sam\n読込完了：新規 0 件・更新 1 件"));
         QCOMPARE(await(library.songService.getSongs()), (QList<Song>{{"my own id", "Second", "Sam", "[E]", 1}}));
     }
 
@@ -146,21 +154,37 @@ private slots:
         QTest::addColumn<QStringList>("libraryNames");
 
         const QString fourColumns = QStringLiteral("ID,曲名,アーティスト名,楽譜の４列になってません。");
-        QTest::newRow("LF line ends") << header + "\na,A,Ann,[C]\nb,B,Bob,\"[G]\n[D]\"\n"
-                                      << QStringLiteral("2行目　新規　A - Ann\n3行目　新規　B - Bob\n")
+        const QString twoNew = QStringLiteral("2行目　新規　A - Ann\n3行目　新規　B - Bob\n読込完了：新規 2 件・更新 0 件");
+        const QString nothing = QStringLiteral("読込完了：新規 0 件・更新 0 件");
+        QTest::newRow("LF line ends") << header + "\na,A,Ann,[C]\nb,B,Bob,\"[G]\n[D]\"\n" << twoNew
                                       << QStringList{"B", "A"};
-        QTest::newRow("empty line stops with the four-columns message")
-            << header + "\r\na,A,Ann,[C]\r\n\r\nb,B,Bob,[G]" << QStringLiteral("2行目　新規　A - Ann\n") + fourColumns
+        // Blank records at the very end are what editors and scripts leave: not a fault of the file.
+        QTest::newRow("ends in an empty line, CR LF CR LF") << header + "\r\na,A,Ann,[C]\r\nb,B,Bob,[G]\r\n\r\n"
+                                                            << twoNew << QStringList{"B", "A"};
+        QTest::newRow("ends in an empty line, LF LF") << header + "\na,A,Ann,[C]\nb,B,Bob,[G]\n\n" << twoNew
+                                                      << QStringList{"B", "A"};
+        QTest::newRow("ends in several blank lines with spaces")
+            << header + "\r\na,A,Ann,[C]\r\nb,B,Bob,[G]\r\n  \r\n\n\t\r\n \r\n" << twoNew << QStringList{"B", "A"};
+        QTest::newRow("empty line between records still stops the import")
+            << header + "\r\na,A,Ann,[C]\r\n\r\nb,B,Bob,[G]\r\n\r\n"
+            << QStringLiteral("2行目　新規　A - Ann\n") + fourColumns + QStringLiteral("\n読込中止：新規 1 件・更新 0 件を読み込みました")
             << QStringList{"A"};
-        QTest::newRow("three cells") << header + "\r\na,A,Ann" << fourColumns << QStringList{};
+        QTest::newRow("a trailing line of commas is a record") << header + "\r\na,A,Ann,[C]\r\n,,\r\n"
+            << QStringLiteral("2行目　新規　A - Ann\n") + fourColumns + QStringLiteral("\n読込中止：新規 1 件・更新 0 件を読み込みました")
+            << QStringList{"A"};
+        QTest::newRow("three cells") << header + "\r\na,A,Ann"
+                                     << fourColumns + QStringLiteral("\n読込中止：新規 0 件・更新 0 件を読み込みました")
+                                     << QStringList{};
         QTest::newRow("no header: the first song is skipped") << QByteArray("a,A,Ann,[C]\r\nb,B,Bob,[G]")
-                                                              << QStringLiteral("2行目　新規　B - Bob\n")
+                                                              << QStringLiteral("2行目　新規　B - Bob\n読込完了：新規 1 件・更新 0 件")
                                                               << QStringList{"B"};
-        QTest::newRow("header only") << header + "\r\n" << QString() << QStringList{};
-        QTest::newRow("empty file") << QByteArray() << QString() << QStringList{};
+        QTest::newRow("header only") << header + "\r\n" << nothing << QStringList{};
+        QTest::newRow("header and blank lines") << header + "\r\n\r\n\r\n" << nothing << QStringList{};
+        QTest::newRow("empty file") << QByteArray() << nothing << QStringList{};
         QTest::newRow("unclosed quote stops at its record")
-            << header + "\r\na,A,Ann,[C]\r\nb,B,Bob,\"[G]\r\nc,C,Cid,[D]"
-            << QStringLiteral("2行目　新規　A - Ann\n3行目：引用符（\"）が閉じられていないため、読込を中止しました。")
+            << header + "\r\na,A,Ann,[C]\r\nb,B,Bob,\"[G]\r\nc,C,Cid,[D]\r\n\r\n"
+            << QStringLiteral("2行目　新規　A - Ann\n3行目：引用符（\"）が閉じられていないため、読込を中止しました。\n"
+                              "読込中止：新規 1 件・更新 0 件を読み込みました")
             << QStringList{"A"};
     }
 
@@ -170,7 +194,8 @@ private slots:
         QFETCH(QString, resultText);
         QFETCH(QStringList, libraryNames);
         LibraryFixture library;
-        ImportExportState state(library.songService);
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
         importAndWait(state, writeFile(library.directory, "in.csv", bytes));
         QCOMPARE(state.resultText(), resultText);
         QCOMPARE(namesOf(await(library.songService.getSongs())), libraryNames);
@@ -193,7 +218,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         LibraryFixture library;
-        ImportExportState state(library.songService);
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
         importAndWait(state, writeFile(library.directory, "earlier.csv", header + "\r\nx,X,Xu,[C]"));
 
         const QString path = exists ? writeFile(library.directory, "bad.csv", bytes)
@@ -203,47 +229,107 @@ private slots:
         QCOMPARE(namesOf(await(library.songService.getSongs())), QStringList{"X"});
     }
 
-    void failedStoreOperationStopsAndSaysWhere()
+    void failedStoreOperationStopsAndSaysWhyInJapanese()
     {
         LibraryFixture library;
+        await(library.songService.createSong("first", "First", "Fay", "[C]"));
+        // The library may not grow any more: the next song that needs a new page meets a full disk.
         await(library.provider->run([](DatabaseConnection &connection) {
-            return connection.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON songs "
-                                                     "WHEN NEW.songName = 'Refused' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            const int pages = connection.sqlite().execAndGet("PRAGMA page_count").getInt();
+            connection.sqlite().exec("PRAGMA max_page_count = " + std::to_string(pages));
+            return pages;
         }));
-        ImportExportState state(library.songService);
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
+        const QByteArray big(200000, 'x');
         importAndWait(state, writeFile(library.directory, "in.csv",
-                                       header + "\r\n,Kept,Kim,[C]\r\nr,Refused,Rob,[G]\r\n,Never,Ned,[D]"));
-        QVERIFY2(state.resultText().startsWith(
-                     QStringLiteral("2行目　新規　Kept - Kim\n3行目を保存できなかったため、読込を中止しました（")),
-                 qPrintable(state.resultText()));
-        QVERIFY(state.resultText().contains(QStringLiteral("refused")));
-        QCOMPARE(namesOf(await(library.songService.getSongs())), QStringList{"Kept"});
+                                       header + "\r\n,Kept,Kim,[C]\r\n,Big,Bo," + big + "\r\n,Never,Ned,[D]"));
+        // The cause in Japanese; SQLite's own English text goes to the log only.
+        QCOMPARE(state.resultText(),
+                 QStringLiteral("2行目　新規　Kept - Kim\n"
+                                "3行目を保存できなかったため、読込を中止しました。ディスクの空き容量が足りません。"
+                                "それより前の行は読み込まれています。\n"
+                                "読込中止：新規 1 件・更新 0 件を読み込みました"));
+        QCOMPARE(namesOf(await(library.songService.getSongs())), (QStringList{"Kept", "First"}));
     }
 
-    void unwritableExportPathIsReported()
+    void exportAndImportUnderTypedNamesAndSayWhereTheyFailed()
     {
         LibraryFixture library;
-        ImportExportState state(library.songService);
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
+        const QUrl folder = QUrl::fromLocalFile(library.directory.path());
         QSignalSpy exported(&state, &ImportExportState::exportFinished);
         // Asked for before the rows were read: the export waits for them instead of writing nothing.
-        state.exportTo(library.directory.filePath("no such folder/out.csv"));
+        // A name typed into the save dialog comes back as a relative URL, meant inside its folder.
+        state.exportTo(QUrl(QStringLiteral("mine2.csv")), folder);
         waitForCount(exported, 1);
-        QCOMPARE(exported.at(0).at(0).toBool(), false);
-        QVERIFY(exported.at(0).at(1).toString().startsWith(QStringLiteral("「")));
-        QVERIFY(exported.at(0).at(1).toString().contains(QStringLiteral("に保存できませんでした")));
-
-        state.exportTo(library.directory.filePath("early.csv"));
-        waitForCount(exported, 2);
-        QCOMPARE(exported.at(1).at(0).toBool(), true);
-        QFile file(library.directory.filePath("early.csv"));
+        QCOMPARE(exported.at(0).at(0).toBool(), true);
+        QFile file(library.directory.filePath("mine2.csv"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), header);
+
+        importAndWait(state, QUrl(QStringLiteral("file:mine2.csv")), folder);
+        QCOMPARE(state.resultText(), QStringLiteral("読込完了：新規 0 件・更新 0 件"));
+
+        // Every message names the real file.
+        const QString missing = library.directory.filePath("no such folder/out.csv");
+        state.exportTo(QUrl(QStringLiteral("no such folder/out.csv")), folder);
+        waitForCount(exported, 2);
+        QCOMPARE(exported.at(1).at(0).toBool(), false);
+        QVERIFY2(exported.at(1).at(1).toString().startsWith(QStringLiteral("「%1」に保存できませんでした（").arg(missing)),
+                 qPrintable(exported.at(1).at(1).toString()));
+        importAndWait(state, QUrl(QStringLiteral("no such folder/out.csv")), folder);
+        QVERIFY2(state.resultText().startsWith(QStringLiteral("ファイル「%1」を読み込めませんでした").arg(missing)),
+                 qPrintable(state.resultText()));
+
+        state.exportTo(QUrl(QStringLiteral("https://example.com/out.csv")), folder);
+        waitForCount(exported, 3);
+        QCOMPARE(exported.at(2).at(1).toString(),
+                 QStringLiteral("「https://example.com/out.csv」はこのコンピューターのファイルではないため、保存できませんでした。"));
+    }
+
+    void saveFailureSaysWhenTheDiskIsFull_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<bool>("shortWrite");
+        QTest::addColumn<qint64>("bytesFree");
+        QTest::addColumn<bool>("diskFull");
+
+        const int noError = QFileDevice::NoError;
+        const int writeError = QFileDevice::WriteError;
+        QTest::newRow("short write without an error text") << noError << "Unknown error" << true << qint64(-1) << true;
+        QTest::newRow("resource error while writing") << int(QFileDevice::ResourceError) << "No space left on device"
+                                                      << false << qint64(-1) << true;
+        QTest::newRow("system's own text for ENOSPC") << writeError << qt_error_string(ENOSPC) << false << qint64(-1)
+                                                      << true;
+        QTest::newRow("less free space than the file") << writeError << "Input/output error" << false << qint64(10)
+                                                       << true;
+        QTest::newRow("no permission") << int(QFileDevice::OpenError) << "Permission denied" << false << qint64(-1)
+                                       << false;
+        QTest::newRow("other write error with room to spare") << writeError << "Input/output error" << false
+                                                              << qint64(1 << 30) << false;
+    }
+
+    void saveFailureSaysWhenTheDiskIsFull()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, errorText);
+        QFETCH(bool, shortWrite);
+        QFETCH(qint64, bytesFree);
+        QFETCH(bool, diskFull);
+        const QString message = saveFailureMessage(QStringLiteral("/music/out.csv"), QFileDevice::FileError(error),
+                                                   errorText, shortWrite, bytesFree, 1000);
+        QCOMPARE(message, diskFull ? QStringLiteral("「/music/out.csv」に保存できませんでした。ディスクの空き容量が足りません。")
+                                   : QStringLiteral("「/music/out.csv」に保存できませんでした（%1）").arg(errorText));
     }
 
     void importsQueuedWhileOneRunsGetTheirOwnPlaces()
     {
         LibraryFixture library;
-        ImportExportState state(library.songService);
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
         QList<QStringList> first{{"h"}}, second{{"h"}};
         for (int i = 0; i < 60; ++i) {
             first.append({QString(), QStringLiteral("first %1").arg(i), "F", "[C]"});
@@ -268,29 +354,49 @@ private slots:
             QCOMPARE(sorts.at(i), 120 - i);
     }
 
-    void closingTheScreenStopsTheImportSafely()
+    void importOutlivesItsScreenAndAnnouncesItsEnd()
     {
         LibraryFixture library;
         QList<QStringList> records{{"h"}};
         for (int i = 0; i < 400; ++i)
             records.append({QString(), QStringLiteral("song %1").arg(i), "A", "[C]"});
         const QString path = writeFile(library.directory, "many.csv", Csv::write(records).toUtf8());
+        LibraryImport imports(library.songService);
+        QSignalSpy announced(&imports, &LibraryImport::importFinished);
 
-        auto state = std::make_unique<ImportExportState>(library.songService);
-        QSignalSpy progress(state.get(), &ImportExportState::progressTextChanged);
-        state->importFrom(path);
-        QTRY_VERIFY(state->progressText().startsWith(QStringLiteral("0 / ")));
-        state.reset();
+        // The screen that started the import is closed at once.
+        auto screen = std::make_unique<ImportExportState>(library.songService, imports);
+        screen->importFrom(path);
+        screen.reset();
+        QVERIFY(imports.importing());
 
-        // Whatever was in flight finishes; the import goes no further and touches nothing.
-        QTest::qWait(300);
-        const qsizetype imported = await(library.songService.getSongs()).size();
-        QVERIFY(imported < 400);
-        QTest::qWait(100);
-        QCOMPARE(await(library.songService.getSongs()).size(), imported);
+        // A screen opened meanwhile shows the running import, then its result.
+        auto later = std::make_unique<ImportExportState>(library.songService, imports);
+        QVERIFY(later->importing());
+        QVERIFY(!later->progressText().isEmpty());
+        QSignalSpy shown(later.get(), &ImportExportState::importFinished);
+        waitForCount(shown, 1);
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.at(0).at(0).toString(), QStringLiteral("読込完了：新規 400 件・更新 0 件"));
+        QVERIFY(later->resultText().startsWith(QStringLiteral("2行目　新規　song 0 - A\n")));
+        QVERIFY(later->resultText().endsWith(QStringLiteral("401行目　新規　song 399 - A\n読込完了：新規 400 件・更新 0 件")));
+        QCOMPARE(await(library.songService.getSongs()).size(), 400);
+        later.reset();
+        // That result was seen: the next screen starts empty.
+        QCOMPARE(ImportExportState(library.songService, imports).resultText(), QString());
+
+        // An import that ends with no screen shown leaves its result for the next screen.
+        screen = std::make_unique<ImportExportState>(library.songService, imports);
+        screen->importFrom(writeFile(library.directory, "again.csv", header + "\r\n,Late,Lu,[C]"));
+        screen.reset();
+        waitForCount(announced, 2);
+        QVERIFY(!imports.importing());
+        QCOMPARE(ImportExportState(library.songService, imports).resultText(),
+                 QStringLiteral("2行目　新規　Late - Lu\n読込完了：新規 1 件・更新 0 件"));
+        QCOMPARE(ImportExportState(library.songService, imports).resultText(), QString());
 
         // Closed during its load pause: the load never starts.
-        auto early = std::make_unique<ImportExportState>(library.songService);
+        auto early = std::make_unique<ImportExportState>(library.songService, imports);
         early.reset();
         QTest::qWait(ImportExportState::loadDelayMs + 100);
     }

@@ -1,0 +1,67 @@
+#include "util/file_location.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+// The path a location names as it stands, possibly relative; empty when it names no local file.
+QString pathOf(const QVariant &location)
+{
+    if (location.metaType() == QMetaType::fromType<QUrl>()) {
+        const QUrl url = location.toUrl();
+        if (url.isLocalFile())
+            return url.toLocalFile();
+        const QString scheme = url.scheme();
+        if (scheme.isEmpty()) {
+            // A relative URL: a name typed into a dialog, where "#" and "?" are part of the name.
+            QString path = url.path(QUrl::FullyDecoded);
+            if (url.hasQuery())
+                path += u'?' + url.query(QUrl::FullyDecoded);
+            if (url.hasFragment())
+                path += u'#' + url.fragment(QUrl::FullyDecoded);
+            return path;
+        }
+        if (scheme.size() == 1)
+            return url.toString(); // "C:/…": a drive letter read as a scheme
+        return {};
+    }
+    const QString text = location.toString();
+    if (text.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+        return pathOf(QVariant(QUrl(text)));
+    // "qrc:/…", "https://…": a URL of something else. A drive letter ("C:/") is a path.
+    static const QRegularExpression otherUrl(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:/"));
+    if (otherUrl.match(text).hasMatch())
+        return {};
+    // A plain path: '%' and '#' are characters of the name here, not URL syntax.
+    return text;
+}
+
+} // namespace
+
+namespace FileLocation {
+
+QString localPath(const QVariant &location, const QVariant &folder)
+{
+    const QString path = pathOf(location);
+    if (path.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    const QString base = pathOf(folder);
+    const QDir directory(base.isEmpty() ? QDir::currentPath() : QDir(base).absolutePath());
+    return QDir::cleanPath(directory.absoluteFilePath(path));
+}
+
+QString shownName(const QVariant &location, const QVariant &folder)
+{
+    const QString path = localPath(location, folder);
+    if (!path.isEmpty())
+        return QDir::toNativeSeparators(path);
+    if (location.metaType() == QMetaType::fromType<QUrl>())
+        return location.toUrl().toString();
+    return location.toString();
+}
+
+} // namespace FileLocation

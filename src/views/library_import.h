@@ -1,0 +1,79 @@
+#pragma once
+
+#include "services/song_service.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+
+// The imports of CSV files into the library. Owned by the application, not by the import and
+// export screen: an import runs to its end whatever screen is shown, and the screen and the
+// drawer only show its progress and result. Imports asked for while one runs start after it, one
+// at a time, each record's store requests finished before the next record is looked at.
+class LibraryImport : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
+    // "records done / records in the file" (or "読込中…" while the file is read) while an import
+    // runs, otherwise empty.
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
+
+public:
+    explicit LibraryImport(SongService &service, QObject *parent = nullptr);
+
+    // The application's instance, over the shared song service; QML reaches it as `LibraryImport`.
+    static LibraryImport &shared();
+    static LibraryImport *create(QQmlEngine *, QJSEngine *);
+
+    bool importing() const { return m_importing; }
+    QString progressText() const { return m_progressText; }
+
+    // Imports the CSV file at the local path `path`; `shownName` names it in messages when the
+    // path is empty (a location that is no file of this computer).
+    void importFrom(const QString &path, const QString &shownName);
+
+    // The result of the last import that ended: one line per processed record, the message that
+    // stopped it if any, and the summary line last.
+    QStringList resultLines() const { return m_resultLines; }
+    // Imports ended so far, so that rows read for an export can tell whether they are out of date.
+    int finishedImports() const { return m_finishedImports; }
+
+    // Screens showing the imports. The result of an import that ended while none was shown is
+    // kept for the next one, which takes it with takeUnseenResult().
+    void addViewer() { ++m_viewers; }
+    void removeViewer() { --m_viewers; }
+    bool takeUnseenResult();
+
+signals:
+    void importingChanged();
+    void progressTextChanged();
+    // An import ended; resultLines() holds its result and `summary` its last line.
+    void importFinished(const QString &summary);
+
+private:
+    struct Pending {
+        QString path;
+        QString shownName;
+    };
+
+    QCoro::Task<> runPendingImports();
+    QCoro::Task<> importFile(Pending file);
+    void finish(QStringList lines);
+    void setProgress(const QString &text);
+    void setImporting(bool importing);
+
+    SongService &m_service;
+    QList<Pending> m_pending;
+    bool m_importing = false;
+    QString m_progressText;
+    QElapsedTimer m_progressClock;
+    QStringList m_resultLines;
+    int m_finishedImports = 0;
+    int m_viewers = 0;
+    bool m_unseenResult = false;
+};
