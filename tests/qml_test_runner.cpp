@@ -1,6 +1,7 @@
 // Runs one Qt Quick Test file against the real "Velmora" QML module. Every run gets a fresh
 // working directory, so the screens' shared database ("databases/VLMR.db") starts empty.
 #include "app/app_setup.h"
+#include "db/database_provider.h"
 #include "services/playlist_service.h"
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
@@ -93,6 +94,17 @@ public:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(file.readAll());
+    }
+
+    // Makes every later write of the shared library fail as on a read-only file (reads still
+    // work), or lets writes through again.
+    Q_INVOKABLE void setLibraryReadOnly(bool readOnly)
+    {
+        dbProvider()
+            .run([readOnly](DatabaseConnection &c) {
+                c.execute(readOnly ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
+            })
+            .waitForFinished();
     }
 
     // Reload cycles of playlist songs screens that are running.
