@@ -23,7 +23,7 @@ class EditSongState : public SongScreenState
 public:
     // A text field lays out its whole text at once; beyond this many UTF-16 units that takes
     // longer than a user should wait.
-    static constexpr qsizetype editableSourceLength = 200'000;
+    static constexpr qsizetype editableSourceLength = 100'000;
 
     using SongScreenState::SongScreenState;
 
