@@ -2,6 +2,7 @@
 // working directory, so the screens' shared database ("databases/VLMR.db") starts empty.
 #include "app/app_setup.h"
 #include "library_damage.h"
+#include "db/database_provider.h"
 #include "services/playlist_service.h"
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
@@ -120,6 +121,17 @@ public:
     {
         writeLibrary(libraryPath(), 3);
         plantForeignWal(libraryPath());
+    }
+
+    // Makes every later write of the shared library fail as on a read-only file (reads still
+    // work), or lets writes through again.
+    Q_INVOKABLE void setLibraryReadOnly(bool readOnly)
+    {
+        dbProvider()
+            .run([readOnly](DatabaseConnection &c) {
+                c.execute(readOnly ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
+            })
+            .waitForFinished();
     }
 
     // Reload cycles of playlist songs screens that are running.

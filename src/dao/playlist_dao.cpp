@@ -1,5 +1,7 @@
 #include "dao/playlist_dao.h"
 
+#include "dao/relate_song_to_playlist_dao.h"
+
 namespace {
 
 const QString playlistsTable = QStringLiteral("playlists");
@@ -95,6 +97,23 @@ QFuture<LibraryAccess> PlaylistDao::getLibraryAccess()
 QFuture<qint64> PlaylistDao::getChangeCount()
 {
     return m_provider.changeCount();
+}
+
+QFuture<void> PlaylistDao::createWithEntries(const QString &playlistId, const QString &name, const QStringList &songIds)
+{
+    return m_provider.runAtomic([playlistId, name, songIds](DatabaseConnection &c) {
+        const qint64 itemSort = DatabaseProvider::getMaxSort(c, playlistsTable) + 1;
+        c.insert(playlistsTable, Playlist{playlistId, name, itemSort}.toDatabaseJson());
+        RelateSongToPlaylistDao::writeEntries(c, playlistId, songIds);
+    });
+}
+
+QFuture<void> PlaylistDao::updateWithEntries(const Playlist &playlist, const QStringList &songIds)
+{
+    return m_provider.runAtomic([playlist, songIds](DatabaseConnection &c) {
+        c.update(playlistsTable, playlist.toDatabaseJson(), byPlaylistId, {playlist.playlistId});
+        RelateSongToPlaylistDao::writeEntries(c, playlist.playlistId, songIds);
+    });
 }
 
 PlaylistDao &playlistDao()

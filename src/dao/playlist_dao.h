@@ -27,6 +27,13 @@ public:
     QString databasePath() const { return m_provider.path(); }
     QFuture<qint64> getChangeCount();
 
+    // A playlist written together with its entries (`songIds` at positions n … 1), all or nothing,
+    // so that a failed save leaves no playlist without its songs. A new one goes to the top
+    // (largest itemSort + 1) with every key shift 0; an updated one keeps the key shifts of the
+    // songs that stay.
+    QFuture<void> createWithEntries(const QString &playlistId, const QString &name, const QStringList &songIds);
+    QFuture<void> updateWithEntries(const Playlist &playlist, const QStringList &songIds);
+
 private:
     DatabaseProvider &m_provider;
 };

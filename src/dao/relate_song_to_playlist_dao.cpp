@@ -104,21 +104,24 @@ QFuture<int> RelateSongToPlaylistDao::renumberPlaylist(const QString &playlistId
 
 QFuture<void> RelateSongToPlaylistDao::replaceEntries(const QString &playlistId, const QStringList &songIds)
 {
-    return m_provider.runAtomic([playlistId, songIds](DatabaseConnection &c) {
-        QHash<QString, qint64> keptKeys;
-        const auto rows = c.rawQuery(
-            QStringLiteral("SELECT songId, songKey FROM relate_song_to_playlist WHERE playlistId = ?"), {playlistId});
-        for (const DatabaseRow &row : rows)
-            keptKeys.insert(row.value(QStringLiteral("songId")).toString(),
-                            row.value(QStringLiteral("songKey")).toLongLong());
-        c.remove(relationTable, QStringLiteral("playlistId = ?"), {playlistId});
-        const qint64 n = songIds.size();
-        for (qint64 i = 0; i < n; ++i) {
-            const QString &songId = songIds.at(i);
-            c.insert(relationTable,
-                     RelateSongToPlaylist{songId, playlistId, keptKeys.value(songId, 0), n - i}.toDatabaseJson());
-        }
-    });
+    return m_provider.runAtomic([playlistId, songIds](DatabaseConnection &c) { writeEntries(c, playlistId, songIds); });
+}
+
+void RelateSongToPlaylistDao::writeEntries(DatabaseConnection &c, const QString &playlistId, const QStringList &songIds)
+{
+    QHash<QString, qint64> keptKeys;
+    const auto rows = c.rawQuery(
+        QStringLiteral("SELECT songId, songKey FROM relate_song_to_playlist WHERE playlistId = ?"), {playlistId});
+    for (const DatabaseRow &row : rows)
+        keptKeys.insert(row.value(QStringLiteral("songId")).toString(),
+                        row.value(QStringLiteral("songKey")).toLongLong());
+    c.remove(relationTable, QStringLiteral("playlistId = ?"), {playlistId});
+    const qint64 n = songIds.size();
+    for (qint64 i = 0; i < n; ++i) {
+        const QString &songId = songIds.at(i);
+        c.insert(relationTable,
+                 RelateSongToPlaylist{songId, playlistId, keptKeys.value(songId, 0), n - i}.toDatabaseJson());
+    }
 }
 
 RelateSongToPlaylistDao &relateSongToPlaylistDao()

@@ -39,6 +39,8 @@ public:
     // Makes `songIds` the playlist's entries, at positions n … 1 in list order, all at once.
     // An entry for a song that was already in the playlist keeps its key shift; new ones get 0.
     QFuture<void> replaceEntries(const QString &playlistId, const QStringList &songIds);
+    // The work of replaceEntries on a connection, for a request that writes more with it.
+    static void writeEntries(DatabaseConnection &c, const QString &playlistId, const QStringList &songIds);
 
 private:
     DatabaseProvider &m_provider;

@@ -18,28 +18,29 @@ QCoro::Task<Playlist> PlaylistService::getPlaylistById(QString playlistId)
     co_return co_await m_playlists.getPlaylistById(playlistId);
 }
 
-QCoro::Task<> PlaylistService::createPlaylist(QString playlistId, QString name, QList<Song> songs)
-{
-    const qint64 maxSort = co_await m_playlists.getMaxSort();
-    issue(m_playlists.createPlaylist(Playlist{playlistId, name, maxSort + 1}));
-    const qsizetype n = songs.size();
-    QList<RelateSongToPlaylist> entries;
-    entries.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
-        entries.append(RelateSongToPlaylist{songs.at(i).songId, playlistId, 0, n - i});
-    if (n > 0)
-        issue(m_relations.createRelations(entries));
-}
+namespace {
 
-void PlaylistService::updaetPlaylist(const QString &playlistId, const QString &name, qint64 itemSort,
-                                     const QList<Song> &songs)
+QStringList songIdsOf(const QList<Song> &songs)
 {
-    issue(m_playlists.update(Playlist{playlistId, name, itemSort}));
     QStringList songIds;
     songIds.reserve(songs.size());
     for (const Song &song : songs)
         songIds << song.songId;
-    issue(m_relations.replaceEntries(playlistId, songIds));
+    return songIds;
+}
+
+} // namespace
+
+QCoro::Task<> PlaylistService::createPlaylist(QString playlistId, QString name, QList<Song> songs)
+{
+    QFuture<void> stored = m_playlists.createWithEntries(playlistId, name, songIdsOf(songs));
+    co_await stored;
+}
+
+QFuture<void> PlaylistService::updaetPlaylist(const QString &playlistId, const QString &name, qint64 itemSort,
+                                              const QList<Song> &songs)
+{
+    return m_playlists.updateWithEntries(Playlist{playlistId, name, itemSort}, songIdsOf(songs));
 }
 
 QCoro::Task<> PlaylistService::delete_(QString playlistId)

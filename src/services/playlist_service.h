@@ -18,10 +18,14 @@ public:
 
     QCoro::Task<QList<Playlist>> getPlayList();
     QCoro::Task<Playlist> getPlaylistById(QString playlistId);
+    // Stores the playlist with its entries, all or nothing; completes once they are stored and
+    // fails with the store's error, so that a screen can say that nothing was saved.
     QCoro::Task<> createPlaylist(QString playlistId, QString name, QList<Song> songs);
-    // Rewrites the playlist's name and position and makes `songs` its entries; a song that stays
-    // in the playlist keeps its key shift, a newly added one starts at 0.
-    void updaetPlaylist(const QString &playlistId, const QString &name, qint64 itemSort, const QList<Song> &songs);
+    // Rewrites the playlist's name and position and makes `songs` its entries, all or nothing; a
+    // song that stays in the playlist keeps its key shift, a newly added one starts at 0. The
+    // result completes once it is stored, or fails with the store's error.
+    QFuture<void> updaetPlaylist(const QString &playlistId, const QString &name, qint64 itemSort,
+                                 const QList<Song> &songs);
     QCoro::Task<> delete_(QString playlistId);
     // The two reorders store the new order whole or not at all; the future tells which (a failure
     // is also logged when nobody waits).

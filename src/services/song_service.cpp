@@ -41,10 +41,10 @@ QCoro::Task<qint64> SongService::createSong(QString songId, QString songName, QS
     co_return co_await m_songs.createSong(song);
 }
 
-void SongService::updateSong(const QString &songId, const QString &songName, const QString &artistName,
-                             const QString &source, qint64 itemSort)
+QFuture<int> SongService::updateSong(const QString &songId, const QString &songName, const QString &artistName,
+                                     const QString &source, qint64 itemSort)
 {
-    issue(m_songs.update(Song{songId, songName, artistName, source, itemSort}));
+    return m_songs.update(Song{songId, songName, artistName, source, itemSort});
 }
 
 QCoro::Task<> SongService::delete_(QString songId)

@@ -20,8 +20,10 @@ public:
     QCoro::Task<QList<Song>> getSongsByPlaylistId(QString playlistId);
     QCoro::Task<Song> getSongByPlaylistOrder(QString playlistId, qint64 order);
     QCoro::Task<qint64> createSong(QString songId, QString songName, QString artistName, QString source);
-    void updateSong(const QString &songId, const QString &songName, const QString &artistName,
-                    const QString &source, qint64 itemSort);
+    // Completes once the song is written (with the number of rows changed: 0 when there is no such
+    // song), or fails with the store's error.
+    QFuture<int> updateSong(const QString &songId, const QString &songName, const QString &artistName,
+                            const QString &source, qint64 itemSort);
     // Removes the song and its playlist entries, then renumbers the songs 1 … m and the entries of
     // every playlist that held it n … 1, so that no playlist is left with a gap.
     QCoro::Task<> delete_(QString songId);

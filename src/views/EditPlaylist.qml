@@ -4,7 +4,8 @@ import Velmora
 
 // An existing playlist (route argument: its playlistId): its name and songs once read. Saving
 // writes them in its place and closes this screen with "更新しました"; the open folder shows the
-// playlist's songs instead without saving; the waste bin deletes after a confirmation.
+// playlist's songs instead without saving; the waste bin deletes after a confirmation. A failed
+// save says why and keeps the screen with the typed name and the chosen songs.
 Page {
     id: screen
 
@@ -15,8 +16,16 @@ Page {
     EditPlaylistState {
         id: screenState
         playlistId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
-        // The name field shows the stored name again whenever the chosen songs change.
-        onRefreshed: form.name = name
+        // The name field shows the stored name again whenever the chosen songs change, unless the
+        // user has typed a name of their own: that is kept.
+        onRefreshed: {
+            if (!form.nameField.edited)
+                form.name = name
+        }
+        onSaved: {
+            Navigator.showNotice("更新しました")
+            Navigator.close()
+        }
     }
 
     header: GradientAppBar {
@@ -44,19 +53,17 @@ Page {
         id: form
         anchors.fill: parent
         formState: screenState
+        failureText: screenState.failureText
     }
 
     FloatingButton {
         objectName: "saveButton"
         iconName: "save"
         // Before the playlist has been read there is nothing to write back.
-        enabled: screenState.canSave
+        enabled: screenState.canSave && !screenState.saving
         onClicked: {
-            if (!form.validate())
-                return
-            screenState.save(form.name)
-            Navigator.showNotice("更新しました")
-            Navigator.close()
+            if (form.validate())
+                screenState.save(form.name, form.nameField.edited)
         }
     }
 }

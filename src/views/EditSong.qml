@@ -4,7 +4,8 @@ import Velmora
 
 // An existing song (route argument: its songId): the form filled once the song has been read.
 // Saving writes it in its place and shows the viewer instead of this screen with "更新しました";
-// the eye leaves without saving; the waste bin deletes after a confirmation.
+// the eye leaves without saving; the waste bin deletes after a confirmation. A field the user did
+// not touch is written back exactly as it was read; a failed save says why and keeps the screen.
 Page {
     id: screen
 
@@ -16,7 +17,12 @@ Page {
         onSongChanged: {
             form.songName = screenState.songName
             form.artistName = screenState.artistName
-            form.source = screenState.source
+            // A source too large for the text field is not put into it; the form says so.
+            form.source = screenState.sourceEditable ? screenState.source : ""
+        }
+        onSaved: {
+            Navigator.openInPlace("/view", screenState.songId)
+            Navigator.showNotice("更新しました")
         }
         onDeleted: Navigator.backToStart()
     }
@@ -43,19 +49,26 @@ Page {
         id: form
         anchors.fill: parent
         sourceLines: 5
+        failureText: screenState.failureText
+        sourceNotice: screenState.sourceNotice
     }
 
     FloatingButton {
         objectName: "saveButton"
         iconName: "save"
         // Before the song has been read there is nothing to write back: its position is unknown.
-        enabled: screenState.loaded
+        enabled: screenState.loaded && !screenState.saving
         onClicked: {
             if (!form.validate())
                 return
-            screenState.save(form.songName, form.artistName, form.source)
-            Navigator.openInPlace("/view", screenState.songId)
-            Navigator.showNotice("更新しました")
+            let edits = {}
+            if (form.nameField.edited)
+                edits.songName = form.songName
+            if (form.artistField.edited)
+                edits.artistName = form.artistName
+            if (form.sourceField.edited)
+                edits.source = form.source
+            screenState.save(edits)
         }
     }
 }

@@ -4,7 +4,7 @@ import Velmora
 
 // A new playlist: its name and its songs, chosen one at a time from the library. Saving stores it
 // and shows the playlist list instead of this screen with "追加しました"; the folder leaves
-// without saving.
+// without saving. A failed save says why and keeps the screen with the name and the songs.
 Page {
     id: screen
 
@@ -39,6 +39,7 @@ Page {
         formState: screenState
         // Every opening reads the library afresh.
         onSongDialogOpening: screenState.loadSongChoices()
+        failureText: screenState.failureText
     }
 
     FloatingButton {

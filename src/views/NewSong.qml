@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Velmora
 
 // A new song: the empty form; saving stores it at the top of the library and returns to a fresh
-// song list with "追加しました".
+// song list with "追加しました". A failed save says why and keeps what was typed.
 Page {
     id: screen
 
@@ -34,11 +34,13 @@ Page {
         id: form
         anchors.fill: parent
         sourceLines: 10
+        failureText: screenState.failureText
     }
 
     FloatingButton {
         objectName: "saveButton"
         iconName: "save"
+        enabled: !screenState.saving
         onClicked: {
             if (form.validate())
                 screenState.save(form.songName, form.artistName, form.source)

@@ -2,8 +2,10 @@
 
 #include "services/playlist_service.h"
 #include "services/song_service.h"
+#include "views/save_failure.h"
 #include "views/screen_failure.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QPointer>
 
@@ -49,11 +51,33 @@ QCoro::Task<> EditPlaylistState::loadData()
     emit refreshed();
 }
 
-void EditPlaylistState::save(const QString &name)
+void EditPlaylistState::save(const QString &name, bool nameEdited)
 {
-    if (!canSave())
+    if (!canSave() || m_saving)
         return;
-    playlistService().updaetPlaylist(m_playlist.playlistId, name, m_playlist.itemSort, m_chosenSongs.songs());
+    m_saving = true;
+    emit savingChanged();
+    storePlaylist(nameEdited ? name : m_playlist.name, m_chosenSongs.songs());
+}
+
+QCoro::Task<> EditPlaylistState::storePlaylist(QString name, QList<Song> songs)
+{
+    QPointer<EditPlaylistState> self = this;
+    const Playlist playlist = m_playlist;
+    std::exception_ptr failure;
+    try {
+        co_await playlistService().updaetPlaylist(playlist.playlistId, name, playlist.itemSort, songs);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_failureText = failure ? saveFailureText("Storing the playlist", failure) : QString();
+    emit failureTextChanged();
+    emit savingChanged();
+    if (!failure)
+        emit saved();
 }
 
 void EditPlaylistState::delete_()

@@ -23,6 +23,9 @@ class EditPlaylistState : public PlaylistFormState, public QQmlParserStatus
     Q_PROPERTY(bool loaded READ loaded NOTIFY playlistChanged)
     // Whether a stored playlist was read, so that there is something to write back.
     Q_PROPERTY(bool canSave READ canSave NOTIFY playlistChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    // Why the last save failed, as the screen shows it; empty after a save that worked.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{200};
@@ -35,10 +38,14 @@ public:
     QString loadedPlaylistId() const { return m_playlist.playlistId; }
     bool loaded() const { return m_loaded; }
     bool canSave() const { return m_loaded && !m_playlist.isEmpty(); }
+    bool saving() const { return m_saving; }
+    QString failureText() const { return m_failureText; }
 
-    // Writes the name and the chosen songs, keeping the playlist's place in the list and the key
-    // shifts of the songs that stay.
-    Q_INVOKABLE void save(const QString &name);
+    // Writes the name and the chosen songs together, keeping the playlist's place in the list and
+    // the key shifts of the songs that stay. A name the user did not edit (`nameEdited` false) is
+    // written as it was read. Emits saved() once stored; when the store fails, failureText says
+    // why and nothing else happens. A save while one runs is ignored.
+    Q_INVOKABLE void save(const QString &name, bool nameEdited);
     // Deletes the playlist and its entries (not its songs) without waiting for it.
     Q_INVOKABLE void delete_();
 
@@ -48,12 +55,18 @@ public:
 signals:
     void playlistIdChanged();
     void playlistChanged();
+    void savingChanged();
+    void saved();
+    void failureTextChanged();
 
 private:
     QCoro::Task<> loadData();
+    QCoro::Task<> storePlaylist(QString name, QList<Song> songs);
 
     QString m_playlistId;
     Playlist m_playlist;
     bool m_loaded = false;
+    bool m_saving = false;
+    QString m_failureText;
     QCoro::Task<> m_loadData;
 };

@@ -3,6 +3,7 @@
 #include "services/playlist_service.h"
 #include "services/song_service.h"
 #include "util/uuid_util.h"
+#include "views/save_failure.h"
 #include "views/screen_failure.h"
 
 #include <QPointer>
@@ -46,14 +47,18 @@ QCoro::Task<> NewSNewPlaylistState::createPlaylist(QString name, QList<Song> son
 {
     QPointer<NewSNewPlaylistState> self = this;
     const QString playlistId = m_playlistId;
+    std::exception_ptr failure;
     try {
         co_await playlistService().createPlaylist(playlistId, name, songs);
     } catch (...) {
-        logScreenFailure("Storing the new playlist", std::current_exception());
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_saving = false;
+    m_failureText = failure ? saveFailureText("Storing the new playlist", failure) : QString();
+    emit failureTextChanged();
     emit savingChanged();
-    emit saved();
+    if (!failure)
+        emit saved();
 }

@@ -12,22 +12,27 @@ class NewSNewPlaylistState : public PlaylistFormState
     QML_ELEMENT
     Q_PROPERTY(QString playlistId READ playlistId CONSTANT)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    // Why the last save failed, as the screen shows it; empty after a save that worked.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
 
 public:
     explicit NewSNewPlaylistState(QObject *parent = nullptr);
 
     QString playlistId() const { return m_playlistId; }
     bool saving() const { return m_saving; }
+    QString failureText() const { return m_failureText; }
 
     // Reads the library for the song dialog; the rows shown meanwhile are those of the last read.
     Q_INVOKABLE void loadSongChoices();
-    // Stores the playlist with the chosen songs in their order and emits saved() once its writes
-    // are issued, so that a screen opened then reads them. A second call while one runs is ignored.
+    // Stores the playlist with the chosen songs in their order and emits saved() once it is
+    // stored. When the store fails, saved() is not emitted and failureText says why, so that the
+    // screen stays with the name and the songs. A second call while one runs is ignored.
     Q_INVOKABLE void save(const QString &name);
 
 signals:
     void savingChanged();
     void saved();
+    void failureTextChanged();
 
 private:
     QCoro::Task<> readSongChoices();
@@ -35,4 +40,5 @@ private:
 
     QString m_playlistId;
     bool m_saving = false;
+    QString m_failureText;
 };

@@ -2,7 +2,7 @@
 
 #include "services/song_service.h"
 #include "util/uuid_util.h"
-#include "views/screen_failure.h"
+#include "views/save_failure.h"
 
 #include <QPointer>
 
@@ -19,14 +19,18 @@ QCoro::Task<> NewSongState::createSong(QString songName, QString artistName, QSt
 {
     QPointer<NewSongState> self = this;
     const QString songId = UuidUtil::createUuid();
+    std::exception_ptr failure;
     try {
         co_await songService().createSong(songId, songName, artistName, source);
     } catch (...) {
-        logScreenFailure("Storing the new song", std::current_exception());
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_saving = false;
+    m_failureText = failure ? saveFailureText("Storing the new song", failure) : QString();
+    emit failureTextChanged();
     emit savingChanged();
-    emit saved();
+    if (!failure)
+        emit saved();
 }

@@ -2,15 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Velmora
 
 // A labelled form field: one line, or several when `multiLine` is set (Enter starts a new line).
-// A one-line field with `maximumLength` takes no more characters than that, typed or pasted, and
-// shows a counter under it. A `required` field shows "テキストを入力してください。" under it when
-// validate() finds it empty; the message is set and cleared only by validate(), when the form is saved.
+// A one-line field turns pasted line breaks and tabs into spaces; with `maximumLength` it shows a
+// counter of characters as the user sees them ("🎸" is one) and takes no more than that, typed or
+// pasted, never cutting a character in half. A text set from outside (one read from the library)
+// is shown whole even when it is longer: the counter turns red and what the user types can only
+// shorten it. A `required` field shows "テキストを入力してください。" under it when validate()
+// finds it empty; the message is set and cleared only by validate(), when the form is saved.
 ColumnLayout {
     id: field
 
     property string label
+    // The field's text. Setting it from outside shows it and marks the field as not edited.
     property string text
     property int maximumLength: -1
     property bool required: false
@@ -20,11 +25,39 @@ ColumnLayout {
     property int minimumLines: 1
     property int maximumLines: 20
     property string errorText: ""
+    // Whether the user changed the text since it was last set from outside, so that a form can
+    // store an untouched field exactly as it was read.
+    property bool edited: false
     readonly property Item editor: editorLoader.item
+    readonly property int characterCount: maximumLength >= 0 ? FieldText.characterCount(text) : text.length
+    readonly property bool overLimit: maximumLength >= 0 && characterCount > maximumLength
+
+    // Which way the text is being copied, so that the copy does not echo back.
+    property bool _fromEditor: false
+    property bool _toEditor: false
 
     function validate() {
         errorText = required && text.length === 0 ? "テキストを入力してください。" : ""
         return errorText.length === 0
+    }
+
+    function _takeFromEditor(editorText) {
+        if (_toEditor)
+            return
+        _fromEditor = true
+        text = editorText
+        _fromEditor = false
+    }
+
+    onTextChanged: {
+        if (_fromEditor || !editor)
+            return
+        _toEditor = true
+        editor.text = text
+        if (!multiLine)
+            editor.previous = text
+        _toEditor = false
+        edited = false
     }
 
     readonly property color errorColor: Material.color(Material.Red, Material.Shade700)
@@ -47,11 +80,30 @@ ColumnLayout {
         id: oneLineEditor
 
         TextField {
-            text: field.text
-            maximumLength: field.maximumLength >= 0 ? field.maximumLength : 32767
+            // The text before the user's latest edit: what an edit is measured against.
+            property string previous: ""
+
+            // No cut by UTF-16 units here: the limit is kept by characters in onTextEdited.
+            maximumLength: 1073741823
             selectByMouse: true
             Material.accent: field.errorText.length > 0 ? field.errorColor : field.Material.accent
-            onTextChanged: field.text = text
+            Component.onCompleted: {
+                field._toEditor = true
+                text = field.text
+                previous = text
+                field._toEditor = false
+            }
+            onTextChanged: field._takeFromEditor(text)
+            onTextEdited: {
+                const kept = FieldText.oneLineEdit(previous, text, field.maximumLength)
+                if (kept.text !== text) {
+                    text = kept.text
+                    cursorPosition = kept.cursor
+                }
+                if (text !== previous)
+                    field.edited = true
+                previous = text
+            }
         }
     }
 
@@ -62,6 +114,7 @@ ColumnLayout {
             id: scroller
             readonly property real lineHeight: metrics.lineSpacing
             readonly property real areaPadding: area.topPadding + area.bottomPadding
+            property alias text: area.text
 
             implicitHeight: Math.min(Math.max(area.contentHeight, lineHeight * field.minimumLines),
                                      lineHeight * field.maximumLines) + areaPadding
@@ -74,10 +127,20 @@ ColumnLayout {
 
             TextArea {
                 id: area
-                text: field.text
+                objectName: "textArea"
                 wrapMode: TextEdit.Wrap
                 selectByMouse: true
-                onTextChanged: field.text = text
+                Component.onCompleted: {
+                    field._toEditor = true
+                    text = field.text
+                    field._toEditor = false
+                }
+                onTextChanged: {
+                    if (field._toEditor)
+                        return
+                    field._takeFromEditor(text)
+                    field.edited = true
+                }
             }
         }
     }
@@ -93,9 +156,10 @@ ColumnLayout {
             font.pixelSize: 12
         }
         Label {
+            objectName: "counter"
             visible: field.maximumLength >= 0
-            text: field.text.length + "/" + field.maximumLength
-            color: field.Material.hintTextColor
+            text: field.characterCount + "/" + field.maximumLength
+            color: field.overLimit ? field.errorColor : field.Material.hintTextColor
             font.pixelSize: 12
         }
     }

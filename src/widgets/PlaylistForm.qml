@@ -7,7 +7,8 @@ import Velmora
 // The form of the two playlist editors: "プレイリスト名" (required, at most 100 characters),
 // "曲の追加", which opens the song dialog, and the chosen songs in playlist order, which the user
 // drags into place or removes. `formState` is the editor's NewSNewPlaylistState or
-// EditPlaylistState: it holds the dialog's rows and the chosen songs.
+// EditPlaylistState: it holds the dialog's rows and the chosen songs. A failed save is told above
+// the fields (`failureText`).
 ScrollView {
     id: form
 
@@ -16,6 +17,7 @@ ScrollView {
     readonly property alias nameField: nameField
     readonly property alias songList: songList
     readonly property alias songDialog: songDialog
+    property string failureText: ""
 
     // Emitted as the song dialog opens, before it shows its rows.
     signal songDialogOpening()
@@ -37,10 +39,24 @@ ScrollView {
         width: form.availableWidth
         spacing: 8
 
+        Label {
+            objectName: "failureText"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            visible: form.failureText.length > 0
+            text: form.failureText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: nameField.errorColor
+            font.pixelSize: 14
+        }
+
         LimitedTextField {
             id: nameField
             Layout.fillWidth: true
-            Layout.topMargin: 16
+            Layout.topMargin: form.failureText.length > 0 ? 0 : 16
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             label: "プレイリスト名"

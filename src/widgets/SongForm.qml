@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
 // The form of the two song editors: "曲名" (required, at most 100), "アーティスト名" (at most 100)
-// and "コード", the chord sheet source, several lines, `sourceLines` high while short.
+// and "コード", the chord sheet source, several lines, `sourceLines` high while short. A failed
+// save is told above the fields (`failureText`); a source too large to edit here is replaced by
+// `sourceNotice`, and the form then keeps it as it was.
 ScrollView {
     id: form
     objectName: "songForm"
@@ -13,6 +16,9 @@ ScrollView {
     property alias artistName: artistField.text
     property alias source: sourceField.text
     property int sourceLines: 10
+    property string failureText: ""
+    // When set, the source is not shown for editing and this is said in its place.
+    property string sourceNotice: ""
 
     readonly property alias nameField: nameField
     readonly property alias artistField: artistField
@@ -30,10 +36,24 @@ ScrollView {
         width: form.availableWidth
         spacing: 16
 
+        Label {
+            objectName: "failureText"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            visible: form.failureText.length > 0
+            text: form.failureText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: nameField.errorColor
+            font.pixelSize: 14
+        }
+
         LimitedTextField {
             id: nameField
             Layout.fillWidth: true
-            Layout.topMargin: 16
+            Layout.topMargin: form.failureText.length > 0 ? 0 : 16
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             label: "曲名"
@@ -57,10 +77,34 @@ ScrollView {
             Layout.rightMargin: 16
             // Room under the last field for the floating save button.
             Layout.bottomMargin: 88
+            visible: form.sourceNotice.length === 0
             label: "コード"
             multiLine: true
             minimumLines: form.sourceLines
             maximumLines: 20
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 88
+            visible: form.sourceNotice.length > 0
+            spacing: 4
+
+            Label {
+                text: "コード"
+                font.pixelSize: 16
+                color: Material.secondaryTextColor
+            }
+            Label {
+                objectName: "sourceNotice"
+                Layout.fillWidth: true
+                text: form.sourceNotice
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+            }
         }
     }
 }

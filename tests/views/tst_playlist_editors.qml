@@ -15,10 +15,24 @@ Item {
         AppShell { anchors.fill: parent }
     }
 
+    // Puts pasted text on the clipboard.
+    TextEdit {
+        id: clipboardSource
+        visible: false
+    }
+
     TestCase {
         id: testCase
         name: "PlaylistEditors"
         when: windowShown
+
+        function init() {
+            failOnWarning(/Binding loop/)
+        }
+
+        function cleanup() {
+            TestLibrary.setLibraryReadOnly(false)
+        }
 
         // A row's delegate appears at the view's next polish, not with the count.
         function rowAt(list, index) {
@@ -158,6 +172,98 @@ Item {
             compare(form.name.length, 100)
         }
 
+        // Puts `text` on the clipboard and pastes it into the field with the real shortcut.
+        function paste(field, text) {
+            clipboardSource.text = text
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            field.editor.forceActiveFocus()
+            field.editor.selectAll()
+            keySequence(StandardKey.Paste)
+        }
+
+        function test_name_takes_a_pasted_line_as_one_line_and_counts_characters() {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-new")
+            settle(shell)
+            const form = shell.stack.currentItem.form
+            paste(form.nameField, "曲A\n曲B\tタブ")
+            compare(form.name, "曲A 曲B タブ")
+            paste(form.nameField, "🎸".repeat(120))
+            compare(form.name, "🎸".repeat(100))
+            compare(findChild(form.nameField, "counter").text, "100/100")
+        }
+
+        function test_edit_keeps_an_untouched_long_name_and_saves_the_typed_one_after_a_failure() {
+            const longName = "長".repeat(150)
+            const playlistId = TestLibrary.addPlaylist(longName, [songA])
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-songs", playlistId)
+            settle(shell)
+            Navigator.open("/playlist-edit", playlistId)
+            settle(shell)
+            const screen = shell.stack.currentItem
+            const form = screen.form
+            tryCompare(form, "name", longName)
+            const counter = findChild(form.nameField, "counter")
+            compare(counter.text, "150/100")
+            verify(Qt.colorEqual(counter.color, form.nameField.errorColor))
+            // Typing cannot make the long name longer.
+            form.nameField.editor.forceActiveFocus()
+            form.nameField.editor.cursorPosition = 150
+            keyClick("x")
+            compare(form.name, longName)
+            verify(!form.nameField.edited)
+
+            // Unsaved: the store refuses the write.
+            chooseInDialog(form, "Bravo")
+            // The failure also goes to the log.
+            ignoreWarning(/failed: attempt to write a readonly database/)
+            TestLibrary.setLibraryReadOnly(true)
+            mouseClick(findChild(screen, "saveButton"))
+            const failure = findChild(form, "failureText")
+            tryCompare(failure, "text", "保存できませんでした。ライブラリのファイルに書き込む権限がありません。")
+            verify(failure.visible)
+            wait(200)
+            verify(shell.stack.currentItem === screen)
+            verify(!shell.notice.shown)
+            compare(form.name, longName)
+            rowsAre(form.songList, "Alpha,Bravo")
+            compare(storedNames(playlistId), "Alpha")
+
+            // Once the file takes writes again the same save goes through, the untouched name as read.
+            TestLibrary.setLibraryReadOnly(false)
+            mouseClick(findChild(screen, "saveButton"))
+            tryVerify(() => shell.stack.currentItem !== screen)
+            compare(shell.notice.text, "更新しました")
+            compare(TestLibrary.playlists().find(p => p.playlistId === playlistId).name, longName)
+            compare(storedNames(playlistId), "Alpha,Bravo")
+        }
+
+        function test_new_playlist_that_cannot_be_stored_stays_with_what_was_typed() {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-new")
+            settle(shell)
+            const screen = shell.stack.currentItem
+            const form = screen.form
+            const before = TestLibrary.playlists().length
+            typeName(form, "Kept")
+            chooseInDialog(form, "Charlie")
+            // The failure also goes to the log.
+            ignoreWarning(/failed: attempt to write a readonly database/)
+            TestLibrary.setLibraryReadOnly(true)
+            mouseClick(findChild(screen, "saveButton"))
+            tryCompare(findChild(form, "failureText"), "text",
+                       "保存できませんでした。ライブラリのファイルに書き込む権限がありません。")
+            wait(200)
+            verify(shell.stack.currentItem === screen)
+            verify(!shell.notice.shown)
+            compare(form.name, "Kept")
+            rowsAre(form.songList, "Charlie")
+            TestLibrary.setLibraryReadOnly(false)
+            compare(TestLibrary.playlists().length, before)
+        }
+
         function test_edit_drag_remove_save_and_keys_kept() {
             const playlistId = TestLibrary.addPlaylist("Set one", [songA, songB, songC])
             TestLibrary.setSongKey(playlistId, songA, 2)
@@ -179,20 +285,20 @@ Item {
             // A (old index 0) to the gap before C (new index 2).
             dragHandle(list, 0, 2 * 72 + 10)
             rowsAre(list, "Bravo,Alpha,Charlie")
-            // A typed name is replaced by the stored one when a song is removed or added.
-            typeName(form, "Unsaved")
+            // A typed name survives removing and adding songs.
+            typeName(form, "Set two")
             mouseClick(findChild(rowAt(list, 2), "removeSongButton"))
             rowsAre(list, "Bravo,Alpha")
-            compare(form.name, "Set one")
+            compare(form.name, "Set two")
             chooseInDialog(form, "Delta")
             rowsAre(list, "Bravo,Alpha,Delta")
+            compare(form.name, "Set two")
             // Nothing is stored before the save.
             compare(storedNames(playlistId), "Alpha,Bravo,Charlie")
 
-            typeName(form, "Set two")
             mouseClick(findChild(screen, "saveButton"))
+            tryVerify(() => shell.stack.currentItem === songsScreen)
             settle(shell)
-            verify(shell.stack.currentItem === songsScreen)
             compare(shell.notice.text, "更新しました")
             // The songs screen below reads the change within one cycle.
             tryCompare(songsScreen.header, "title", "Set two", 1000)

@@ -15,13 +15,24 @@ Item {
         AppShell { anchors.fill: parent }
     }
 
+    // Puts pasted text on the clipboard.
+    TextEdit {
+        id: clipboardSource
+        visible: false
+    }
+
     TestCase {
         name: "SongEditors"
         when: windowShown
 
         property var shell: null
 
+        function cleanup() {
+            TestLibrary.setLibraryReadOnly(false)
+        }
+
         function init() {
+            failOnWarning(/Binding loop/)
             for (const song of TestLibrary.songs())
                 TestLibrary.deleteSong(song.songId)
             shell = createTemporaryObject(shellComponent, root)
@@ -119,6 +130,47 @@ Item {
             compare(TestLibrary.songs()[0].songName, "   ")
         }
 
+        function paste(field, text) {
+            clipboardSource.text = text
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            field.editor.forceActiveFocus()
+            field.editor.selectAll()
+            keySequence(StandardKey.Paste)
+        }
+
+        function counterOf(field) {
+            return findChild(field, "counter")
+        }
+
+        function test_one_line_fields_take_pasted_lines_and_count_characters_data() {
+            return [ { tag: "name", field: "nameField" }, { tag: "artist", field: "artistField" } ]
+        }
+
+        function test_one_line_fields_take_pasted_lines_and_count_characters(data) {
+            open("/new")
+            const field = form()[data.field]
+            paste(field, "曲A\r\n曲B\tタブ\n")
+            compare(field.text, "曲A 曲B タブ ")
+            paste(field, "🎸".repeat(60))
+            compare(field.text, "🎸".repeat(60))
+            compare(counterOf(field).text, "60/100")
+            paste(field, "a" + "🎸".repeat(120))
+            compare(field.text, "a" + "🎸".repeat(99))
+            compare(counterOf(field).text, "100/100")
+            // Nothing more fits, not even half of a pair.
+            keyClick("b")
+            compare(field.text, "a" + "🎸".repeat(99))
+        }
+
+        function test_one_line_pasted_text_is_stored_on_one_line() {
+            open("/new")
+            paste(form().nameField, "曲A\n曲B\tタブ")
+            save()
+            tryCompare(shell.stack, "depth", 1)
+            compare(TestLibrary.songs()[0].songName, "曲A 曲B タブ")
+        }
+
         function test_name_and_artist_take_100_characters_and_refuse_the_101st_data() {
             return [ { tag: "name", field: "nameField" }, { tag: "artist", field: "artistField" } ]
         }
@@ -183,6 +235,7 @@ Item {
             compare(form().source, "[Am]")
             typeInto(form().nameField, " changed")
             save()
+            tryCompare(shell.notice, "text", "更新しました")
             settle()
             compare(shell.stack.depth, 2)
             tryCompare(screen().header, "title", "Middle changed - M")
@@ -257,6 +310,118 @@ Item {
             compare(form().songName, "Stays")
             compare(form().artistName, "S draft")
             compare(TestLibrary.songs().length, 1)
+        }
+
+        function test_untouched_source_is_stored_exactly_as_read_data() {
+            return [
+                { tag: "CR LF", source: "[C]\r\n[nextpage]\r\n[G]\r\n" },
+                { tag: "lone CR", source: "[C]\r[G]" },
+                { tag: "line separator", source: "[C]\u2028[G]" },
+                { tag: "no-break space", source: "[C]\u00a0[G]" },
+            ]
+        }
+
+        function test_untouched_source_is_stored_exactly_as_read(data) {
+            const songId = TestLibrary.addSong("Imported", "Old", data.source)
+            openEditor(songId)
+            typeInto(form().artistField, " new")
+            save()
+            tryCompare(shell.notice, "text", "更新しました")
+            const stored = TestLibrary.songs()[0]
+            compare(stored.artistName, "Old new")
+            compare(stored.source, data.source)
+        }
+
+        function test_edited_source_keeps_the_line_ends_it_had() {
+            const source = "[C]\r\n[nextpage]\r\n[G]\u00a0x\r\n[Am]"
+            const songId = TestLibrary.addSong("Windows", "", source)
+            openEditor(songId)
+            const area = findChild(form().sourceField, "textArea")
+            area.forceActiveFocus()
+            // After "[G" on the third line.
+            area.cursorPosition = "[C]\n[nextpage]\n[G".length
+            keyClick("7")
+            compare(JSON.stringify(form().source), JSON.stringify("[C]\n[nextpage]\n[G7] x\n[Am]"))
+            save()
+            tryCompare(shell.notice, "text", "更新しました")
+            compare(TestLibrary.songs()[0].source, "[C]\r\n[nextpage]\r\n[G7]\u00a0x\r\n[Am]")
+        }
+
+        function test_over_long_imported_names_survive_and_show_red_counters() {
+            const name = "名".repeat(150)
+            const artist = "a".repeat(130)
+            const songId = TestLibrary.addSong(name, artist, "[C]")
+            openEditor(songId)
+            compare(form().artistName, artist)
+            compare(counterOf(form().nameField).text, "150/100")
+            compare(counterOf(form().artistField).text, "130/100")
+            verify(Qt.colorEqual(counterOf(form().nameField).color, form().nameField.errorColor))
+            // Typing into an over-long field adds nothing; deleting shortens it.
+            typeInto(form().nameField, "x")
+            compare(form().songName, name)
+            form().artistField.editor.forceActiveFocus()
+            form().artistField.editor.cursorPosition = 130
+            keyClick(Qt.Key_Backspace)
+            compare(form().artistName, "a".repeat(129))
+            save()
+            tryCompare(shell.notice, "text", "更新しました")
+            const stored = TestLibrary.songs()[0]
+            compare(stored.songName, name)
+            compare(stored.artistName, "a".repeat(129))
+        }
+
+        function test_failed_save_keeps_the_screen_and_what_was_typed_data() {
+            return [ { tag: "new song", route: "/new" }, { tag: "edit song", route: "/edit" } ]
+        }
+
+        function test_failed_save_keeps_the_screen_and_what_was_typed(data) {
+            if (data.route === "/edit")
+                openEditor(TestLibrary.addSong("Stored", "", "[C]"))
+            else
+                open("/new")
+            const editor = screen()
+            const depth = shell.stack.depth
+            typeInto(form().nameField, " typed")
+            typeInto(form().sourceField, "[Am]")
+            const typedName = form().songName
+            const typedSource = form().source
+            const before = TestLibrary.songs()
+            // The failure also goes to the log.
+            ignoreWarning(/failed: attempt to write a readonly database/)
+            TestLibrary.setLibraryReadOnly(true)
+            save()
+            const failure = findChild(editor, "failureText")
+            tryCompare(failure, "text", "保存できませんでした。ライブラリのファイルに書き込む権限がありません。")
+            verify(failure.visible)
+            wait(200)
+            compare(shell.stack.depth, depth)
+            verify(screen() === editor)
+            verify(!shell.notice.shown)
+            compare(form().songName, typedName)
+            compare(form().source, typedSource)
+            compare(TestLibrary.songs(), before)
+            // Once writes work again, the same save goes through.
+            TestLibrary.setLibraryReadOnly(false)
+            save()
+            tryVerify(() => screen() !== editor)
+            verify(shell.notice.shown)
+            compare(TestLibrary.songs()[0].songName, typedName)
+        }
+
+        function test_a_source_too_large_to_edit_is_kept_and_said_so() {
+            const source = "[C|G]\r\n".repeat(60000)
+            const songId = TestLibrary.addSong("Huge", "", source)
+            openEditor(songId)
+            const notice = findChild(screen(), "sourceNotice")
+            tryVerify(() => notice.visible)
+            verify(notice.text.startsWith("このコードは大きすぎるため"))
+            verify(!form().sourceField.visible)
+            typeInto(form().artistField, "Someone")
+            save()
+            tryCompare(shell.notice, "text", "更新しました")
+            const stored = TestLibrary.songs()[0]
+            compare(stored.artistName, "Someone")
+            verify(stored.source === source)
         }
 
         function test_editor_of_a_missing_song_stays_empty_and_saves_nothing() {
