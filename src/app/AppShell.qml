@@ -110,6 +110,23 @@ Item {
         onTapped: Navigator.close()
     }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab move the keyboard focus on from any control, also out of the
+    // chord source, where Tab is a character of the text.
+    function moveFocus(forward) {
+        const item = shell.Window.activeFocusItem
+        const next = item ? item.nextItemInFocusChain(forward) : null
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Tab"]
+        onActivated: shell.moveFocus(true)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
+        onActivated: shell.moveFocus(false)
+    }
+
     // Stands in for a screen that is not part of this build.
     Component {
         id: placeholder

@@ -8,6 +8,8 @@ import Velmora
 //     DialogUtil.showConfirmDialog(screen, () => { ...the deletion and a navigation... })
 // "いいえ" closes it; "はい" runs the action and leaves the closing to it: any Navigator operation
 // (backToStart, close, closeToBottom, ...) closes the dialog first. A tap outside leaves it open.
+// Keyboard: Enter is "はい" and Escape "いいえ", unless Tab has put the focus on a button, which
+// Enter then presses. In a window too small for it the dialog is scaled down, centred.
 Popup {
     id: dialog
     objectName: "confirmDialog"
@@ -17,8 +19,16 @@ Popup {
 
     readonly property color blue: "#2196F3"
 
+    // The control the keyboard was on when the dialog opened gets the focus back.
+    property Item _opener: null
+
+    // 1, or less in a window too small for the dialog: its content is drawn that much smaller and
+    // the dialog takes only the room of the smaller drawing, so the window never cuts or pushes it.
+    readonly property real fit: Overlay.overlay ? DialogUtil.fitScale(Overlay.overlay.width, Overlay.overlay.height,
+                                                                      311, column.implicitHeight) : 1
+
     anchors.centerIn: Overlay.overlay
-    width: 311
+    width: 311 * fit
     padding: 0
     modal: true
     focus: true
@@ -34,55 +44,81 @@ Popup {
         layer.effect: ElevationEffect { elevation: 24 }
     }
 
-    contentItem: ColumnLayout {
-        spacing: 0
+    contentItem: Item {
+        implicitHeight: column.implicitHeight * dialog.fit
+        focus: true
 
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 24
-            Layout.bottomMargin: 24
-            text: "削除"
-            font.pixelSize: 18
-            font.bold: true
-        }
+        Keys.onReturnPressed: (event) => dialog.confirm(event)
+        Keys.onEnterPressed: (event) => dialog.confirm(event)
 
-        Label {
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            text: "本当に削除しますか？"
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-        }
-
-        // Buttons spread evenly: the same space before, between and after them.
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.topMargin: 24
-            Layout.bottomMargin: 24
+        ColumnLayout {
+            id: column
+            width: 311
             spacing: 0
+            scale: dialog.fit
+            transformOrigin: Item.TopLeft
 
-            Item { Layout.fillWidth: true }
-            PillButton {
-                objectName: "noButton"
-                text: "いいえ"
-                fillColor: "white"
-                textColor: "black"
-                outlineColor: dialog.blue
-                onClicked: dialog.close()
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 24
+                Layout.bottomMargin: 24
+                text: "削除"
+                font.pixelSize: 18
+                font.bold: true
             }
-            Item { Layout.fillWidth: true }
-            PillButton {
-                objectName: "yesButton"
-                text: "はい"
-                fillColor: dialog.blue
-                textColor: "white"
-                onClicked: dialog.action()
+
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                text: "本当に削除しますか？"
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
             }
-            Item { Layout.fillWidth: true }
+
+            // Buttons spread evenly: the same space before, between and after them.
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.bottomMargin: 24
+                spacing: 0
+
+                Item { Layout.fillWidth: true }
+                PillButton {
+                    objectName: "noButton"
+                    text: "いいえ"
+                    fillColor: "white"
+                    textColor: "black"
+                    outlineColor: dialog.blue
+                    onClicked: dialog.close()
+                }
+                Item { Layout.fillWidth: true }
+                PillButton {
+                    objectName: "yesButton"
+                    text: "はい"
+                    fillColor: dialog.blue
+                    textColor: "white"
+                    onClicked: dialog.action()
+                }
+                Item { Layout.fillWidth: true }
+            }
         }
     }
 
-    onAboutToShow: Navigator.dialogOpened(dialog)
-    onClosed: Navigator.dialogClosed(dialog)
+    // Enter held down runs the action once.
+    function confirm(event) {
+        if (!event.isAutoRepeat)
+            dialog.action()
+    }
+
+    onAboutToShow: {
+        const item = contentItem.Window.activeFocusItem
+        _opener = item !== null && item.visualFocus === true ? item : null
+        Navigator.dialogOpened(dialog)
+    }
+    onClosed: {
+        if (_opener && _opener.visible)
+            _opener.forceActiveFocus(Qt.TabFocusReason)
+        Navigator.dialogClosed(dialog)
+    }
 }

@@ -25,7 +25,15 @@ RoundButton {
         color: "white"
     }
 
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+
+    FocusRing {
+        radius: width / 2
+    }
+
     ToolTip.text: toolTipText
-    ToolTip.visible: toolTipText.length > 0 && hovered
+    // Also while the keyboard is on it, so that its meaning shows without a mouse.
+    ToolTip.visible: toolTipText.length > 0 && (hovered || visualFocus)
     ToolTip.delay: 500
 }

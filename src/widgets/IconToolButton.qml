@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 
 // A round icon button of an app bar or a row; `icon.name` is not used, the Material ligature is.
+// Reached by Tab; Enter presses it as Space does.
 ToolButton {
     id: button
     property string iconName
@@ -10,5 +11,14 @@ ToolButton {
     contentItem: Icon {
         name: button.iconName
         color: button.enabled ? button.iconColor : "#80808080"
+    }
+
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+
+    FocusRing {
+        radius: width / 2
+        // White icons sit on the dark app bar.
+        onDark: Qt.colorEqual(button.iconColor, "white")
     }
 }

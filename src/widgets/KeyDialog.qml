@@ -7,7 +7,10 @@ import Velmora
 // The key dialog of the playlist song viewer: a picker of the key shifts −7 … +7 and the
 // "キー変更: " row with its minus and plus buttons, both changing `keyState.keyShift`. "保存" writes
 // the key shift and emits saved(), upon which the viewer reopens in the new key; "キャンセル" (and
-// Escape) puts the stored key shift back. A tap outside does not close it.
+// Escape) puts the stored key shift back. A tap outside does not close it. In a window too small
+// for it the dialog is drawn smaller, whole and centred. Keyboard: the picker
+// has the focus as the dialog opens, Up and Down step through its values, Tab goes on to the
+// buttons, Enter saves (or presses the button that Tab is on).
 Popup {
     id: dialog
     objectName: "keyDialog"
@@ -23,19 +26,41 @@ Popup {
     readonly property int maxKey: 7
 
     parent: Overlay.overlay
+    // 1, or less in a window too small for the dialog: its content is drawn that much smaller and
+    // the dialog takes only the room of the smaller drawing, so the window never cuts or pushes it.
+    readonly property real fit: parent ? DialogUtil.fitScale(parent.width - leftPadding - rightPadding,
+                                                             parent.height - topPadding - bottomPadding,
+                                                             content.implicitWidth, content.implicitHeight) : 1
+
     anchors.centerIn: parent
     padding: 24
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
 
+    // The control the keyboard was on when the dialog opened gets the focus back.
+    property Item _opener: null
+
+    function save() {
+        keyState.saveKey()
+        _saving = true
+        close()
+        saved()
+    }
+
     onAboutToShow: {
         _saving = false
         picker.currentIndex = keyState.keyShift - minKey
+        const item = picker.Window.activeFocusItem
+        _opener = item !== null && item.visualFocus === true ? item : null
     }
+    onOpened: picker.forceActiveFocus(_opener ? Qt.TabFocusReason : Qt.PopupFocusReason)
     onClosed: {
         if (!_saving)
             keyState.restoreKey()
+        if (_opener && _opener.visible)
+            _opener.forceActiveFocus(Qt.TabFocusReason)
+        _opener = null
     }
 
     background: Rectangle {
@@ -52,16 +77,19 @@ Popup {
         }
     }
 
-    contentItem: ScrollView {
-        implicitWidth: content.implicitWidth
-        implicitHeight: content.implicitHeight
-        contentWidth: availableWidth
-        clip: true
+    contentItem: Item {
+        implicitWidth: content.implicitWidth * dialog.fit
+        implicitHeight: content.implicitHeight * dialog.fit
 
         ColumnLayout {
             id: content
-            width: Math.max(implicitWidth, parent ? parent.width : 0)
+            width: implicitWidth
             spacing: 16
+            scale: dialog.fit
+            transformOrigin: Item.TopLeft
+
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) dialog.save() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) dialog.save() }
 
             Tumbler {
                 id: picker
@@ -71,7 +99,13 @@ Popup {
                 implicitHeight: 150
                 visibleItemCount: 3
                 wrap: false
+                focusPolicy: Qt.StrongFocus
                 model: dialog.maxKey - dialog.minKey + 1
+                // Up is the value above (one lower), Down the one below; held, they go on.
+                Keys.onUpPressed: currentIndex = Math.max(0, currentIndex - 1)
+                Keys.onDownPressed: currentIndex = Math.min(count - 1, currentIndex + 1)
+
+                FocusRing {}
                 onCurrentIndexChanged: {
                     if (currentIndex >= 0 && dialog.visible)
                         dialog.keyState.keyShift = currentIndex + dialog.minKey
@@ -147,12 +181,8 @@ Popup {
                         radius: 10
                         color: parent.down ? "#1976D2" : "#2196F3"
                     }
-                    onClicked: {
-                        dialog.keyState.saveKey()
-                        dialog._saving = true
-                        dialog.close()
-                        dialog.saved()
-                    }
+                    FocusRing { radius: 12 }
+                    onClicked: dialog.save()
                 }
                 Button {
                     objectName: "cancelKeyButton"
@@ -169,6 +199,10 @@ Popup {
                         radius: 10
                         color: parent.down ? "#BDBDBD" : "#E0E0E0"
                     }
+                    FocusRing { radius: 12 }
+                    // Enter on this button cancels, it does not save.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     onClicked: dialog.close()
                 }
             }

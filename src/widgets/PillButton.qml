@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 
-// A raised, pill-shaped button with its own fill, outline and text colours.
+// A raised, pill-shaped button with its own fill, outline and text colours. Enter presses it as
+// Space does.
 Button {
     id: button
 
@@ -21,6 +22,13 @@ Button {
         color: button.textColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+    }
+
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+
+    FocusRing {
+        radius: height / 2
     }
 
     background: Rectangle {

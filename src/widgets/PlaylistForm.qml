@@ -70,6 +70,9 @@ ScrollView {
             flat: true
             text: "曲の追加"
             onClicked: form.showSongCheckList()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            FocusRing {}
 
             contentItem: RowLayout {
                 spacing: 8
@@ -101,6 +104,8 @@ ScrollView {
             boundsBehavior: Flickable.StopAtBounds
             model: form.formState.chosenSongs
             onMoveRequested: (oldIndex, dropIndex) => form.formState.moveSong(oldIndex, dropIndex)
+            // Delete on the current row, as the row's waste bin.
+            onRemoveRequested: (index) => form.formState.removeSong(index)
 
             // The box's outline, so that its place shows while it is empty.
             Rectangle {
@@ -153,6 +158,8 @@ ScrollView {
                         objectName: "removeSongButton"
                         iconName: "delete"
                         iconColor: "#8A000000"
+                        // Tab steps over the rows' bins; Delete removes the current row.
+                        focusPolicy: Qt.NoFocus
                         onClicked: form.formState.removeSong(row.index)
                     }
                 }
@@ -161,10 +168,16 @@ ScrollView {
     }
 
     // The whole library, one row per song; a tap chooses the song and closes the dialog, a tap
-    // outside closes it without a choice.
+    // outside closes it without a choice. Keyboard: the list has the focus as the dialog opens;
+    // Up/Down (and Tab/Shift+Tab), Home/End and Page Up/Page Down move the current row, Enter or
+    // Space chooses it, Escape closes without a choice. Its size follows the window's, so it stays
+    // whole and centred in a small window.
     Popup {
         id: songDialog
         objectName: "songDialog"
+
+        // The control the keyboard was on when the dialog opened gets the focus back.
+        property Item _opener: null
 
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -177,14 +190,66 @@ ScrollView {
         focus: true
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
 
+        onAboutToShow: {
+            const item = choices.Window.activeFocusItem
+            _opener = item !== null && item.visualFocus === true ? item : null
+            choices.keyboardUsed = _opener !== null
+            choices.currentIndex = choices.count > 0 ? 0 : -1
+            choices.positionViewAtBeginning()
+        }
+        onOpened: choices.forceActiveFocus()
+        onClosed: {
+            if (_opener && _opener.visible)
+                _opener.forceActiveFocus(Qt.TabFocusReason)
+            _opener = null
+        }
+
         ListView {
             id: choices
             objectName: "songChoiceList"
+
+            // The current row shows the focus ring once the keyboard is used.
+            property bool keyboardUsed: false
+
+            function goTo(index) {
+                if (count === 0)
+                    return
+                currentIndex = Math.max(0, Math.min(count - 1, index))
+                positionViewAtIndex(currentIndex, ListView.Contain)
+            }
+
             anchors.fill: parent
             clip: true
             model: form.formState.songChoices
             boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: true
+            highlightFollowsCurrentItem: false
             ScrollBar.vertical: ScrollBar {}
+            // The rows of a fresh read arrive after the opening: the first one is current.
+            onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+
+            Keys.onPressed: (event) => {
+                keyboardUsed = true
+                const page = Math.max(1, Math.floor(height / 48) - 1)
+                if (event.key === Qt.Key_Tab)
+                    goTo(currentIndex + 1)
+                else if (event.key === Qt.Key_Backtab)
+                    goTo(currentIndex - 1)
+                else if (event.key === Qt.Key_Home)
+                    goTo(0)
+                else if (event.key === Qt.Key_End)
+                    goTo(count - 1)
+                else if (event.key === Qt.Key_PageUp)
+                    goTo(currentIndex - page)
+                else if (event.key === Qt.Key_PageDown)
+                    goTo(currentIndex + page)
+                else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                    if (currentItem && !event.isAutoRepeat)
+                        currentItem.clicked()
+                } else
+                    return
+                event.accepted = true
+            }
 
             delegate: ItemDelegate {
                 id: choice
@@ -194,9 +259,17 @@ ScrollView {
 
                 width: ListView.view.width
                 height: 48
+                // The list keeps the focus; the current row is the one Enter chooses.
+                focusPolicy: Qt.NoFocus
                 onClicked: {
                     form.formState.choose(songId)
                     songDialog.close()
+                }
+
+                FocusRing {
+                    gap: -2
+                    radius: 0
+                    shown: choice.ListView.isCurrentItem && choices.activeFocus && choices.keyboardUsed
                 }
 
                 contentItem: RowLayout {

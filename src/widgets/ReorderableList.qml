@@ -22,11 +22,20 @@ import Velmora
 // is taken out; dropIndex is the gap, 0 (before the first row) … count (after the last). The list
 // itself moves nothing: the model moves the row (moveSong), so it stays where it was dropped.
 // Rows lie without spacing; the gap under the pointer is found from the rows' own geometry.
+//
+// Keyboard: Tab reaches the list, Up/Down/Home/End/Page Up/Page Down move the current row (it
+// shows the focus ring), Enter or Space opens it (the row's `clicked`), Ctrl+Up and Ctrl+Down move
+// it by one place (moveRequested, as a drop), Delete asks for its removal (removeRequested).
+//
+// A row held near the top or bottom edge scrolls the list: slowly just inside the edge zone, faster
+// the deeper the pointer goes, up to several screens a second at the edge and beyond it.
 ListView {
     id: list
 
     signal moveRequested(int oldIndex, int dropIndex)
     signal refreshRequested()
+    // Delete on the current row; lists whose rows cannot be removed leave it unconnected.
+    signal removeRequested(int index)
 
     // Shows the refresh indicator while true.
     property bool refreshing: false
@@ -46,6 +55,22 @@ ListView {
     // in content coordinates (the list may scroll under a drag).
     property real pointerY: 0
     property real pressContentY: 0
+
+    // The edge zones of the auto-scroll and its speeds, in pixels and pixels a second.
+    readonly property real edgeZone: Math.max(40, Math.min(120, height * 0.2))
+    readonly property real slowestEdgeSpeed: 120
+    readonly property real fastestEdgeSpeed: Math.max(2000, 5 * height)
+
+    // True while the focus came by keyboard (not by the start of a row drag): the current row then
+    // shows the focus ring.
+    readonly property bool keyboardFocus: activeFocus && !_focusByDrag
+    property bool _focusByDrag: false
+    onActiveFocusChanged: if (!activeFocus) _focusByDrag = false
+
+    activeFocusOnTab: true
+    keyNavigationEnabled: true
+    // The current row is marked by its ring, not by a moving highlight.
+    highlightFollowsCurrentItem: false
 
     clip: true
     interactive: !rowDragActive
@@ -89,6 +114,9 @@ ListView {
         pressContentY = toContentY(viewY)
         pointerY = viewY
         draggedRow = row
+        // The focus is taken for Escape, which cancels the drag; it shows no ring.
+        if (!activeFocus)
+            _focusByDrag = true
         forceActiveFocus()
         followPointer()
     }
@@ -124,6 +152,87 @@ ListView {
         endRowDrag(false)
     }
 
+    // Makes `index` current and brings its row into view.
+    function goTo(index) {
+        if (count === 0)
+            return
+        currentIndex = Math.max(0, Math.min(count - 1, index))
+        positionViewAtIndex(currentIndex, ListView.Contain)
+    }
+
+    // The rows that one screen shows, for Page Up/Page Down.
+    function rowsPerPage() {
+        const row = currentItem
+        return Math.max(1, Math.floor(height / (row && row.height > 0 ? row.height : 56)) - 1)
+    }
+
+    Keys.onPressed: (event) => {
+        // Any key on the list is keyboard use: from here on the current row shows its ring.
+        _focusByDrag = false
+        if (rowDragActive || count === 0)
+            return
+        const plain = event.modifiers === Qt.NoModifier || event.modifiers === Qt.KeypadModifier
+        const control = (event.modifiers & ~Qt.KeypadModifier) === Qt.ControlModifier
+        const row = currentIndex
+        if (control && event.key === Qt.Key_Up && row > 0) {
+            moveRequested(row, row - 1)
+            goTo(row - 1)
+        } else if (control && event.key === Qt.Key_Down && row >= 0 && row < count - 1) {
+            moveRequested(row, row + 2)
+            goTo(row + 1)
+        } else if (!plain) {
+            return
+        } else if (event.key === Qt.Key_Home) {
+            goTo(0)
+        } else if (event.key === Qt.Key_End) {
+            goTo(count - 1)
+        } else if (event.key === Qt.Key_PageUp) {
+            goTo(row - rowsPerPage())
+        } else if (event.key === Qt.Key_PageDown) {
+            goTo(row + rowsPerPage())
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            if (currentItem && !event.isAutoRepeat)
+                currentItem.clicked()
+        } else if (event.key === Qt.Key_Delete) {
+            if (row >= 0 && !event.isAutoRepeat)
+                removeRequested(row)
+        } else {
+            return
+        }
+        event.accepted = true
+    }
+
+    // How fast a dragged row held at the list position y scrolls the list, in pixels a second:
+    // negative upwards, 0 outside the edge zones. The speed grows with the square of the depth into
+    // the zone, so that the zone's inner part allows a precise placement and its outer part
+    // crosses a long list in seconds.
+    function edgeScrollSpeed(y) {
+        let depth = 0
+        if (y < edgeZone)
+            depth = -(edgeZone - y)
+        else if (y > height - edgeZone)
+            depth = y - (height - edgeZone)
+        if (depth === 0)
+            return 0
+        const share = Math.min(1, Math.abs(depth) / edgeZone)
+        const speed = slowestEdgeSpeed + (fastestEdgeSpeed - slowestEdgeSpeed) * share * share
+        return depth < 0 ? -speed : speed
+    }
+
+    // One step of the auto-scroll, `seconds` after the last.
+    function edgeScrollStep(seconds) {
+        const step = edgeScrollSpeed(pointerY) * seconds
+        if (step === 0)
+            return
+        const top = originY
+        const bottom = originY + Math.max(0, contentHeight - height)
+        const y = Math.max(top, Math.min(bottom, contentY + step))
+        if (y !== contentY) {
+            contentY = y
+            followPointer()
+        }
+    }
+
     // The drop position.
     Rectangle {
         parent: list.contentItem
@@ -135,27 +244,20 @@ ListView {
         color: Material.accentColor
     }
 
-    // Scrolls while a dragged row is held near the top or bottom edge.
+    // Scrolls while a dragged row is held near the top or bottom edge. Each step goes as far as the
+    // time since the last one asks for (at most a tenth of a second's worth, so that a stalled
+    // frame does not make the list jump).
     Timer {
+        property double last: 0
         interval: 16
         repeat: true
         running: list.rowDragActive
+        onRunningChanged: last = Date.now()
         onTriggered: {
-            const edge = 48
-            let step = 0
-            if (list.pointerY < edge)
-                step = -Math.ceil((edge - list.pointerY) / 3)
-            else if (list.pointerY > list.height - edge)
-                step = Math.ceil((list.pointerY - list.height + edge) / 3)
-            if (step === 0)
-                return
-            const top = list.originY
-            const bottom = list.originY + Math.max(0, list.contentHeight - list.height)
-            const y = Math.max(top, Math.min(bottom, list.contentY + step))
-            if (y !== list.contentY) {
-                list.contentY = y
-                list.followPointer()
-            }
+            const now = Date.now()
+            const seconds = Math.max(0, Math.min(0.1, (now - last) / 1000))
+            last = now
+            list.edgeScrollStep(seconds)
         }
     }
 

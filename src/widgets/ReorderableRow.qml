@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Velmora
 
 // One row of a ReorderableList: its children are the content, laid out left of the drag handle at
-// the row's end; a thin line runs under it. `clicked` is a tap on the row itself.
+// the row's end; a thin line runs under it. `clicked` is a tap on the row itself, or Enter while the
+// row is the list's current row.
 Item {
     id: row
 
@@ -97,6 +98,12 @@ Item {
             onReleased: if (row.dragged) row.list.endRowDrag(true)
             onCanceled: if (row.dragged) row.list.endRowDrag(false)
         }
+    }
+
+    FocusRing {
+        gap: -2
+        radius: 0
+        shown: row.ListView.isCurrentItem && row.list !== null && row.list.keyboardFocus
     }
 
     Rectangle {

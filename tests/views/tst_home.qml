@@ -199,6 +199,49 @@ Item {
             compare(storedOrder(), ["A 4", "B 3", "C 2", "D 1"])
         }
 
+        // Without a mouse: Tab reaches the list, Down and Enter open the second song; the buttons
+        // of the bar and the floating button are reached by Tab and pressed by Enter.
+        function test_keyboard_opens_a_row_and_presses_the_buttons() {
+            addInOrder(["A", "B", "C"])
+            const list = showList(3)
+            let shell = list
+            while (!shell.stack)
+                shell = shell.parent
+            const home = shell.stack.currentItem
+            for (let i = 0; i < 6 && !list.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(list.activeFocus, "Tab reaches the list")
+            keyClick(Qt.Key_Down)
+            verify(findChild(rowAt(list, 1), "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            tryCompare(shell.stack, "busy", false)
+            compare(shell.stack.depth, 2)
+            tryCompare(shell.stack.currentItem.header, "title", "B - Artist B")
+            Navigator.close()
+            tryCompare(shell.stack, "busy", false)
+
+            const addButton = findChild(home, "addButton")
+            for (let i = 0; i < 6 && !addButton.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(addButton.activeFocus, "Tab reaches the floating button")
+            verify(findChild(addButton, "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            tryCompare(shell.stack, "busy", false)
+            compare(shell.stack.currentItem.header.title, "曲の追加")
+            Navigator.close()
+            tryCompare(shell.stack, "busy", false)
+
+            const playlistsButton = findChild(home.header, "playlistsButton")
+            for (let i = 0; i < 6 && !playlistsButton.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(playlistsButton.activeFocus, "Tab reaches the bar's button")
+            verify(findChild(playlistsButton, "focusRing").visible)
+            keyClick(Qt.Key_Enter)
+            tryCompare(shell.stack, "busy", false)
+            compare(shell.stack.depth, 2)
+            verify(shell.stack.currentItem.header.title !== "SONGS")
+        }
+
         function test_empty_library_shows_an_empty_list_with_working_buttons() {
             const shell = createTemporaryObject(shellComponent, root)
             const home = shell.stack.currentItem

@@ -4,7 +4,8 @@ import QtTest
 import Velmora
 
 // The two playlist editors on the real shell: choosing songs in the dialog, dragging and removing
-// them, the name's validation, saving, and the confirmed deletion.
+// them, the name's validation, saving, and the confirmed deletion; the song dialog by keyboard and
+// in a small window.
 Item {
     id: root
     width: 800
@@ -147,6 +148,102 @@ Item {
             compare(storedNames(stored[0].playlistId), "Alpha,Bravo,Charlie")
             const playlists = findChild(shell.stack.currentItem, "playlistList")
             tryVerify(() => playlists.count > 0 && playlists.itemAtIndex(0) && playlists.itemAtIndex(0).name === "Road trip")
+        }
+
+        // Presses Tab until `item` has the focus; fails after `most` presses.
+        function tabTo(item, most) {
+            for (let i = 0; i < most && !item.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(item.activeFocus, "Tab reaches " + item.objectName)
+        }
+
+        function test_song_dialog_by_keyboard() {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-new")
+            settle(shell)
+            const form = shell.stack.currentItem.form
+            const dialog = form.songDialog
+            const choices = findChild(dialog.contentItem, "songChoiceList")
+            const addButton = findChild(form, "addSongButton")
+            typeName(form, "Keys")
+            tabTo(addButton, 3)
+            verify(findChild(addButton, "focusRing").visible)
+
+            keyClick(Qt.Key_Return)
+            tryCompare(dialog, "opened", true)
+            tryCompare(choices, "count", 4)
+            verify(choices.activeFocus, "the list has the focus as the dialog opens")
+            compare(choices.currentIndex, 0)
+            verify(findChild(rowAt(choices, 0), "focusRing").visible)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Backtab)
+            compare(rowAt(choices, choices.currentIndex).songName, "Charlie")
+            keyClick(Qt.Key_Return)
+            tryCompare(dialog, "visible", false)
+            rowsAre(form.songList, "Charlie")
+            verify(addButton.activeFocus, "the keyboard goes on from the button")
+
+            keyClick(Qt.Key_Return)
+            tryCompare(dialog, "opened", true)
+            keyClick(Qt.Key_End)
+            compare(rowAt(choices, choices.currentIndex).songName, "Delta")
+            keyClick(Qt.Key_Enter)
+            tryCompare(dialog, "visible", false)
+            rowsAre(form.songList, "Charlie,Delta")
+
+            // Escape closes without a choice.
+            keyClick(Qt.Key_Space)
+            tryCompare(dialog, "opened", true)
+            keyClick(Qt.Key_Home)
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            rowsAre(form.songList, "Charlie,Delta")
+
+            // The chosen songs: Tab reaches the list, Delete removes the current row.
+            tabTo(form.songList, 3)
+            keyClick(Qt.Key_Delete)
+            rowsAre(form.songList, "Delta")
+            compare(form.name, "Keys")
+        }
+
+        function test_song_dialog_fits_a_small_window_data() {
+            return [
+                { tag: "320 × 480", width: 320, height: 480 },
+                { tag: "260 × 300", width: 260, height: 300 },
+            ]
+        }
+
+        function test_song_dialog_fits_a_small_window(data) {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-new")
+            settle(shell)
+            const form = shell.stack.currentItem.form
+            const dialog = form.songDialog
+            mouseClick(findChild(form, "addSongButton"))
+            tryCompare(dialog, "opened", true)
+            const choices = findChild(dialog.contentItem, "songChoiceList")
+            tryCompare(choices, "count", 4)
+            root.width = data.width
+            root.height = data.height
+            tryCompare(root.Window.window, "width", data.width)
+            tryCompare(root.Window.window, "height", data.height)
+            const overlay = root.Window.contentItem
+            const frame = dialog.background
+            const topLeft = frame.mapToItem(overlay, 0, 0)
+            const bottomRight = frame.mapToItem(overlay, frame.width, frame.height)
+            verify(topLeft.x >= 0 && topLeft.y >= 0 && bottomRight.x <= overlay.width && bottomRight.y <= overlay.height,
+                   "inside the window: " + JSON.stringify([topLeft, bottomRight]))
+            fuzzyCompare((topLeft.x + bottomRight.x) / 2, overlay.width / 2, 1)
+            fuzzyCompare((topLeft.y + bottomRight.y) / 2, overlay.height / 2, 1)
+            // Its rows still take a tap.
+            mouseClick(rowAt(choices, 1))
+            tryCompare(dialog, "visible", false)
+            rowsAre(form.songList, "Bravo")
+            root.width = 800
+            root.height = 700
+            tryCompare(root.Window.window, "height", 700)
         }
 
         function test_empty_name_stores_nothing() {

@@ -211,6 +211,37 @@ Item {
             compare(source.editor.height, grown)
         }
 
+        // Tab in the source is a character of the text; Ctrl+Tab leaves the field, here for the
+        // floating save button, which Enter presses.
+        function test_tab_in_the_source_and_ctrl_tab_out_of_it() {
+            open("/new")
+            typeInto(form().nameField, "Tabbed")
+            const source = form().sourceField
+            typeInto(source, "C")
+            keyClick(Qt.Key_Tab)
+            keyClick("G")
+            compare(source.text, "C\tG")
+            const inSource = () => {
+                for (let item = screen().Window.activeFocusItem; item; item = item.parent)
+                    if (item === source)
+                        return true
+                return false
+            }
+            verify(inSource())
+            keyClick(Qt.Key_Tab, Qt.ControlModifier)
+            verify(!inSource(), "Ctrl+Tab leaves the source")
+            compare(source.text, "C\tG")
+            const saveButton = findChild(screen(), "saveButton")
+            verify(saveButton.activeFocus)
+            keyClick(Qt.Key_Tab, Qt.ControlModifier | Qt.ShiftModifier)
+            verify(inSource(), "Ctrl+Shift+Tab goes back into it")
+            keyClick(Qt.Key_Tab, Qt.ControlModifier)
+            keyClick(Qt.Key_Return)
+            tryCompare(shell.stack, "depth", 1)
+            tryVerify(() => TestLibrary.songs().length === 1)
+            compare(TestLibrary.songs()[0].source, "C\tG")
+        }
+
         function test_new_song_leaves_with_the_music_note() {
             open("/new")
             typeInto(form().nameField, "Unsaved")
@@ -422,6 +453,30 @@ Item {
             const stored = TestLibrary.songs()[0]
             compare(stored.artistName, "Someone")
             verify(stored.source === source)
+        }
+
+        // The waste bin by keyboard: Enter opens the question, Escape is "いいえ" and gives the
+        // keyboard back to the bin, Enter in the question is "はい".
+        function test_delete_by_keyboard() {
+            const songId = TestLibrary.addSong("Doomed", "D", "[C]")
+            openEditor(songId)
+            const bin = findChild(screen().header, "deleteButton")
+            for (let i = 0; i < 8 && !bin.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(bin.activeFocus, "Tab reaches the waste bin")
+            keyClick(Qt.Key_Return)
+            let dialog = findChild(screen(), "confirmDialog")
+            verify(dialog)
+            tryCompare(dialog, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => findChild(screen(), "confirmDialog") === null || !findChild(screen(), "confirmDialog").visible)
+            verify(bin.activeFocus, "the keyboard is back on the bin")
+            compare(TestLibrary.songs().length, 1)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => findChild(screen(), "confirmDialog") !== null && findChild(screen(), "confirmDialog").opened)
+            keyClick(Qt.Key_Return)
+            tryCompare(shell.stack, "depth", 1)
+            tryVerify(() => TestLibrary.songs().length === 0)
         }
 
         function test_editor_of_a_missing_song_stays_empty_and_saves_nothing() {

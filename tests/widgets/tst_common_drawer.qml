@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Velmora
 
-// The drawer's entries act on the page stack; HELP leaves everything as it was.
+// The drawer's entries act on the page stack; HELP leaves everything as it was. The same by keyboard.
 Item {
     id: root
     width: 800
@@ -78,6 +78,62 @@ Item {
             compare(shell.stack.depth, 1)
             verify(shell.stack.currentItem !== home)
             verify(shell.stack.currentItem.header.title !== "SONGS")
+        }
+
+        // Presses Tab until `item` has the focus; fails after `most` presses.
+        function tabTo(item, most) {
+            for (let i = 0; i < most && !item.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(item.activeFocus, "Tab reaches " + item.objectName)
+        }
+
+        function test_keyboard_opens_the_drawer_and_picks_an_entry() {
+            const shell = createShell()
+            const home = shell.stack.currentItem
+            const drawer = findChild(home, "commonDrawer")
+            const button = findChild(home.header, "drawerButton")
+            tabTo(button, 6)
+            verify(findChild(button, "focusRing").visible, "the drawer button shows the ring")
+            keyClick(Qt.Key_Return)
+            tryCompare(drawer, "position", 1)
+            const songs = entry(drawer, "SONGS")
+            tryVerify(() => songs.activeFocus, 1000, "the first entry has the focus")
+            verify(findChild(songs, "focusRing").visible)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            verify(entry(drawer, "IMPORT／EXPORT").activeFocus)
+            keyClick(Qt.Key_Up)
+            const playlists = entry(drawer, "PLAYLISTS")
+            verify(playlists.activeFocus)
+            verify(findChild(playlists, "focusRing").visible)
+            verify(!findChild(songs, "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            settle(shell)
+            tryVerify(() => shell.stack.currentItem !== home)
+            compare(shell.stack.currentItem.header.title, "PLAYLISTS")
+        }
+
+        function test_escape_closes_it_and_the_keyboard_goes_on_from_its_button() {
+            const shell = createShell()
+            const home = shell.stack.currentItem
+            const drawer = findChild(home, "commonDrawer")
+            const button = findChild(home.header, "drawerButton")
+            tabTo(button, 6)
+            keyClick(Qt.Key_Space)
+            tryCompare(drawer, "position", 1)
+            keyClick(Qt.Key_Escape)
+            tryCompare(drawer, "position", 0)
+            verify(button.activeFocus)
+            compare(shell.stack.currentItem, home)
+        }
+
+        function test_a_click_shows_no_ring() {
+            const shell = createShell()
+            const drawer = openDrawer(shell)
+            for (const label of ["SONGS", "PLAYLISTS", "IMPORT／EXPORT", "HELP"])
+                verify(!findChild(entry(drawer, label), "focusRing").visible, label)
+            drawer.close()
+            tryCompare(drawer, "position", 0)
         }
 
         function test_help_changes_nothing_when_no_browser_opens() {
