@@ -1,6 +1,7 @@
 // Runs one Qt Quick Test file against the real "Velmora" QML module. Every run gets a fresh
 // working directory, so the screens' shared database ("databases/VLMR.db") starts empty.
 #include "app/app_setup.h"
+#include "db/database_provider.h"
 #include "services/playlist_service.h"
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
@@ -75,6 +76,17 @@ public:
     {
         relateSongToPlaylistService().updateSongKey(playlistId, songId, songKey);
         relation(playlistId, songId);
+    }
+
+    // From now on every write to the shared library fails as on a read-only file; reads still work.
+    Q_INVOKABLE void setReadOnly(bool readOnly)
+    {
+        dbProvider()
+            .run([readOnly](DatabaseConnection &connection) {
+                connection.sqlite().exec(readOnly ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0");
+                return 0;
+            })
+            .waitForFinished();
     }
 
     // A file in the run's working directory, written as UTF-8; gives its absolute path.

@@ -6,8 +6,9 @@ import Velmora
 
 // The key dialog of the playlist song viewer: a picker of the key shifts −7 … +7 and the
 // "キー変更: " row with its minus and plus buttons, both changing `keyState.keyShift`. "保存" writes
-// the key shift and emits saved(), upon which the viewer reopens in the new key; "キャンセル" (and
-// Escape) puts the stored key shift back. A tap outside does not close it.
+// the key shift and, once it is stored, emits saved(), upon which the viewer reopens in the new
+// key; a write that fails says why in the dialog, which stays open. "キャンセル" (and Escape) puts
+// the stored key shift back. A tap outside does not close it.
 Popup {
     id: dialog
     objectName: "keyDialog"
@@ -45,6 +46,11 @@ Popup {
 
     Connections {
         target: dialog.keyState
+        function onKeySaved() {
+            dialog._saving = true
+            dialog.close()
+            dialog.saved()
+        }
         function onKeyShiftChanged() {
             const index = dialog.keyState.keyShift - dialog.minKey
             if (picker.currentIndex !== index)
@@ -127,6 +133,16 @@ Popup {
                 }
             }
 
+            Label {
+                objectName: "keySaveError"
+                Layout.fillWidth: true
+                Layout.maximumWidth: 320
+                visible: text.length > 0
+                text: dialog.keyState.saveError
+                wrapMode: Text.Wrap
+                color: "#C62828"
+            }
+
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
@@ -147,12 +163,8 @@ Popup {
                         radius: 10
                         color: parent.down ? "#1976D2" : "#2196F3"
                     }
-                    onClicked: {
-                        dialog.keyState.saveKey()
-                        dialog._saving = true
-                        dialog.close()
-                        dialog.saved()
-                    }
+                    enabled: !dialog.keyState.saving
+                    onClicked: dialog.keyState.saveKey()
                 }
                 Button {
                     objectName: "cancelKeyButton"
