@@ -6,6 +6,9 @@
 //                                  machine the wall figure also counts waiting for a processor).
 //   open_10mb_source_rss_mb        the peak resident memory of the process while the viewer opens.
 //   open_10mb_source_first_page_ms from the request until the first page has been drawn.
+//   open_small_source_stall_ms     the same stall for a three-line song, for comparison (the
+//                                  viewer's own cost); _first_ for the very first viewer opened,
+//                                  which also loads the viewer's types.
 // The source is a realistic sheet (bar lines, lyrics, comments, a page every 60 lines) repeated to
 // 10 MB of UTF-8; it is stored before the measurement and the database is warm.
 #include "app/app_navigator.h"
@@ -14,7 +17,6 @@
 #include "services/song_service.h"
 #include "stall_meter.h"
 #include "util/uuid_util.h"
-#include "views/view_song_state.h"
 #include "widgets/chord_sheet_builder.h"
 
 #include <QCoroTask>
@@ -93,6 +95,18 @@ double peakRssMb()
     return -1;
 }
 
+// Delegates of a list view are no QObject children of it: walk the item tree.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 void resetPeakRss()
 {
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
@@ -137,43 +151,61 @@ int main(int argc, char *argv[])
     QObject frameWatcher;
     QObject::connect(window, &QQuickWindow::frameSwapped, &frameWatcher, [&] { framed = true; });
 
-    resetPeakRss();
-    qint64 stallMs = 0;
-    double busyMs = 0;
-    double firstPageMs = 0;
-    {
+    struct Opening { qint64 stallMs = -1; double busyMs = -1; double firstPageMs = -1; int pages = 0; };
+    // Opens the viewer of songId and waits until its first page has been drawn and half a second
+    // more (the pages and rows built ahead in the frames after the first); then closes it.
+    const auto open = [&](const QString &id) {
+        Opening result;
         StallMeter stall;
         QElapsedTimer timer;
         timer.start();
-        navigator->open(QStringLiteral("/view"), songId);
+        navigator->open(QStringLiteral("/view"), id);
         ChordSheet *sheet = nullptr;
-        QQuickItem *page = nullptr;
         if (!waitUntil([&] {
                 sheet = window->findChild<ChordSheet *>();
                 return sheet && sheet->ready() && sheet->pageCount() > 0;
             }))
-            return 2;
-        if (!waitUntil([&] {
-                page = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("sheetPage"));
-                return page != nullptr;
-            }))
-            return 3;
+            return result;
+        if (!waitUntil([&] { return findItem(window->contentItem(), QStringLiteral("sheetPage")) != nullptr; }))
+            return result;
         framed = false;
         if (!waitUntil([&] { return framed; }))
-            return 4;
-        firstPageMs = double(timer.nsecsElapsed()) / 1e6;
-        std::printf("# %d pages\n", sheet->pageCount());
-        // The pages and rows built ahead in the frames after the first.
+            return result;
+        result.firstPageMs = double(timer.nsecsElapsed()) / 1e6;
+        result.pages = sheet->pageCount();
         QTest::qWait(500);
-        stallMs = stall.longestMs();
-        busyMs = stall.longestCpuMs();
-    }
+        result.stallMs = stall.longestMs();
+        result.busyMs = stall.longestCpuMs();
+        navigator->close();
+        waitUntil([&] { return window->findChild<ChordSheet *>() == nullptr; });
+        QTest::qWait(500);
+        return result;
+    };
+
+    // A small song first: the viewer's own cost (its screen built, its types loaded once), to tell
+    // from the part that grows with the source.
+    const QString smallId = UuidUtil::createUuid();
+    QCoro::waitFor(songService().createSong(smallId, QStringLiteral("Small"), QStringLiteral("Bench"),
+                                            QStringLiteral("{comment:Intro}\n[C|G][Am|F]\nla la\n")));
+    const Opening small = open(smallId);
+    const Opening second = open(smallId);
+
+    resetPeakRss();
+    const Opening huge = open(songId);
+    if (huge.stallMs < 0 || small.stallMs < 0)
+        return 2;
+    std::printf("# %d pages\n", huge.pages);
+    const qint64 stallMs = huge.stallMs;
+    const double busyMs = huge.busyMs;
+    const double firstPageMs = huge.firstPageMs;
     const double rssMb = peakRssMb();
 
     std::printf("open_10mb_source_stall_ms %lld\n", static_cast<long long>(stallMs));
     std::printf("open_10mb_source_busy_ms %.1f\n", busyMs);
     std::printf("open_10mb_source_rss_mb %.0f\n", rssMb);
     std::printf("open_10mb_source_first_page_ms %.0f\n", firstPageMs);
+    std::printf("open_small_source_stall_ms %lld\n", static_cast<long long>(second.stallMs));
+    std::printf("open_small_source_first_stall_ms %lld\n", static_cast<long long>(small.stallMs));
     std::fflush(stdout);
     closeSharedDatabase();
     return 0;
