@@ -282,6 +282,7 @@ Item {
 
         function test_song_no_longer_in_the_playlist_says_so() {
             const shell = createTemporaryObject(shellComponent, root)
+            ignoreWarning(/Reading the playlist's song failed: .*/)
             Navigator.open("/playlist-view", { songId: "no-such-song", playlistId: playlistId })
             settle(shell)
             const screen = shell.stack.currentItem
@@ -337,6 +338,7 @@ Item {
             for (let i = 0; i < 2; ++i)
                 mouseClick(control(dialog, "keyUpButton"))
             TestLibrary.setReadOnly(true)
+            ignoreWarning(/Saving the key shift failed: .*readonly/)
             mouseClick(control(dialog, "saveKeyButton"))
             const error = control(dialog, "keySaveError")
             tryCompare(error, "text", "キーを保存できませんでした：ライブラリのファイルに書き込む権限がありません。")
