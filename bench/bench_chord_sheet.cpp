@@ -1,6 +1,7 @@
 // Chord sheet figures: the layout model of a 1 000-line sheet transposed by +3 (the engine alone,
-// and as the plain data QML receives), and the view of one 60-line page built offscreen from the
-// source until its first frame has been drawn.
+// and as the plain data of generateChordList), the index of its pages and lines that the viewers
+// read, and the view of one 60-line page built offscreen from the source until its first frame
+// has been drawn.
 #include "app/app_setup.h"
 #include "util/chord_source_util.h"
 #include "widgets/chord_sheet_builder.h"
@@ -115,6 +116,9 @@ int main(int argc, char *argv[])
     const double generateUs = processorMicroseconds(100, [&] {
         sink = sink + ChordSheetBuilder::generateChordList(thousandLines, 768, 3, 0.03 * 1024).size();
     });
+    const double indexUs = processorMicroseconds(200, [&] {
+        sink = sink + ChordSourceUtil::indexSheet(thousandLines).lineStarts.size();
+    });
 
     // The viewers' sizes in a 1024 × 768 window: font 0.03 × width, page area height − 56 − 70.
     const qreal fontSize = 0.03 * 1024;
@@ -133,16 +137,18 @@ int main(int argc, char *argv[])
 
     const QString sixtyLines = sampleSheet(60);
     const auto buildPage = [&] {
-        const QVariantList pages = ChordSheetBuilder::generateChordList(sixtyLines, pageHeight, 0, fontSize);
-        const QVariantMap page = pages.first().toMap();
+        auto *sheet = new ChordSheet;
+        sheet->setSource(sixtyLines);
         QObject *object = component.createWithInitialProperties(
-            {{QStringLiteral("rows"), page.value(QStringLiteral("rows"))},
+            {{QStringLiteral("sheet"), QVariant::fromValue(sheet)},
+             {QStringLiteral("pageIndex"), 0},
              {QStringLiteral("fontSize"), fontSize},
              {QStringLiteral("pageHeight"), pageHeight},
              {QStringLiteral("width"), window.width()},
              {QStringLiteral("height"), window.height()}});
         auto *item = qobject_cast<QQuickItem *>(object);
         item->setParentItem(window.contentItem());
+        sheet->setParent(item);
         // Polishes, synchronises and draws the whole scene once: every row's item is ready.
         const QImage frame = window.grabWindow();
         sink = sink + frame.width();
@@ -173,6 +179,7 @@ int main(int argc, char *argv[])
     std::printf("layout_1000_lines_us %.0f\n", layoutUs);
     std::printf("layout_1000_lines_wall_median_us %.0f\n", layoutWallUs);
     std::printf("generate_chord_list_1000_lines_us %.0f\n", generateUs);
+    std::printf("index_1000_lines_us %.0f\n", indexUs);
     std::printf("sheet_60_lines_build_ms %.1f\n", median(buildMs));
     std::printf("sheet_60_lines_first_build_ms %.1f\n", firstBuildMs);
     std::printf("sheet_empty_frame_ms %.1f\n", emptyFrameMs);

@@ -33,7 +33,7 @@ Item {
         const name = routes[known ? route : "/"]
         const url = Qt.resolvedUrl("../views/" + name + ".qml")
         if (Navigator.hasScreen(url))
-            return [url, { argument: argument }]
+            return [url, { argument: argument, objectName: name }]
         return [placeholder, { argument: argument, title: name }]
     }
 
@@ -45,6 +45,14 @@ Item {
     function openInPlace(route, argument) {
         const [screen, properties] = screenFor(route, argument)
         stack.replace(stack.currentItem, screen, properties)
+    }
+
+    function backToOrOpenInPlace(route, argument) {
+        const below = stack.depth > 1 ? stack.get(stack.depth - 2, StackView.DontLoad) : null
+        if (below && below.objectName === routes[route] && below.argument === argument)
+            stack.pop()
+        else
+            openInPlace(route, argument)
     }
 
     function backToStart() {
@@ -75,6 +83,9 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        // A screen with controls along its bottom edge (the viewers' page arrows) keeps them clear.
+        anchors.bottomMargin: stack.currentItem && stack.currentItem.noticeClearance !== undefined
+                              ? stack.currentItem.noticeClearance : 0
         z: 1
     }
 
@@ -88,6 +99,7 @@ Item {
         target: Navigator
         function onOpenRequested(route, argument) { shell.open(route, argument) }
         function onOpenInPlaceRequested(route, argument) { shell.openInPlace(route, argument) }
+        function onBackToOrOpenInPlaceRequested(route, argument) { shell.backToOrOpenInPlace(route, argument) }
         function onBackToStartRequested() { shell.backToStart() }
         function onCloseRequested() { shell.close() }
         function onCloseToBottomRequested() { stack.pop(null) }

@@ -20,6 +20,12 @@ void Navigator::openInPlace(const QString &route, const QVariant &argument)
     emit openInPlaceRequested(route, argument);
 }
 
+void Navigator::backToOrOpenInPlace(const QString &route, const QVariant &argument)
+{
+    closeDialog();
+    emit backToOrOpenInPlaceRequested(route, argument);
+}
+
 void Navigator::backToStart()
 {
     closeDialog();

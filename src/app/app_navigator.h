@@ -25,6 +25,9 @@ public:
     Q_INVOKABLE void open(const QString &route, const QVariant &argument = {});
     // Shows `route` in place of the current screen, which is closed.
     Q_INVOKABLE void openInPlace(const QString &route, const QVariant &argument = {});
+    // Goes back to the screen just below when it already shows `route` with `argument`; otherwise
+    // as openInPlace. A round trip through a screen's neighbours then never stacks copies of it.
+    Q_INVOKABLE void backToOrOpenInPlace(const QString &route, const QVariant &argument = {});
     // Leaves a fresh song list as the only screen.
     Q_INVOKABLE void backToStart();
     // Closes the open dialog if there is one, otherwise the current screen.
@@ -47,6 +50,7 @@ public:
 signals:
     void openRequested(const QString &route, const QVariant &argument);
     void openInPlaceRequested(const QString &route, const QVariant &argument);
+    void backToOrOpenInPlaceRequested(const QString &route, const QVariant &argument);
     void backToStartRequested();
     void closeRequested();
     void closeToBottomRequested();

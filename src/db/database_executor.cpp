@@ -1,5 +1,8 @@
 #include "db/database_executor.h"
 
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
 #include <QMutexLocker>
 #include <QObject>
 #include <QThread>
@@ -96,6 +99,27 @@ void DatabaseExecutor::drain()
     }
 }
 
+namespace {
+
+void beginBatch(DatabaseConnection &connection)
+{
+    if (connection.readOnly()) {
+        connection.execute(QStringLiteral("BEGIN"));
+        return;
+    }
+    try {
+        connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const SQLite::Exception &error) {
+        // A connection that may not write (query_only, a file made read-only meanwhile) can still
+        // read: the batch runs without the write lock and only its writes fail, each with the cause.
+        if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
+            throw;
+        connection.execute(QStringLiteral("BEGIN"));
+    }
+}
+
+} // namespace
+
 void DatabaseExecutor::runBatch(std::deque<Job> &batch)
 {
     DatabaseConnection &connection = *m_connection;
@@ -118,7 +142,7 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
             // IMMEDIATE takes the write lock up front, so that a lock held by another program is
             // waited for (the busy timeout) instead of failing a write halfway through a batch
             // whose reads already ran.
-            connection.execute(connection.readOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+            beginBatch(connection);
         } catch (...) {
             // The file stayed locked past the busy timeout: every request of this batch fails
             // with that error (one by one, each would wait the whole timeout again).

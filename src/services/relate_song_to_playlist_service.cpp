@@ -1,7 +1,5 @@
 #include "services/relate_song_to_playlist_service.h"
 
-#include "services/issue.h"
-
 RelateSongToPlaylistService::RelateSongToPlaylistService(RelateSongToPlaylistDao &relations)
     : m_relations(relations)
 {
@@ -12,9 +10,9 @@ QCoro::Task<RelateSongToPlaylist> RelateSongToPlaylistService::getRelation(QStri
     co_return co_await m_relations.getRelation(playlistId, songId);
 }
 
-void RelateSongToPlaylistService::updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey)
+QFuture<int> RelateSongToPlaylistService::updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey)
 {
-    issue(m_relations.updateSongKey(playlistId, songId, songKey));
+    return m_relations.updateSongKey(playlistId, songId, songKey);
 }
 
 RelateSongToPlaylistService &relateSongToPlaylistService()

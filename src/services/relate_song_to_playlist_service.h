@@ -13,7 +13,9 @@ public:
 
     // Fails with RelationNotFoundError when the playlist holds no entry for the song.
     QCoro::Task<RelateSongToPlaylist> getRelation(QString playlistId, QString songId);
-    void updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey);
+    // Runs whether or not the caller waits; a caller that must tell the user about a failure
+    // awaits the future (it gives the number of entries changed).
+    QFuture<int> updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey);
 
 private:
     RelateSongToPlaylistDao &m_relations;

@@ -1,6 +1,7 @@
 #include "util/chord_source_util.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <unordered_map>
 
@@ -254,4 +255,72 @@ QList<QStringView> ChordSourceUtil::matchBars(QStringView line)
 ChordSourceUtil::Bar ChordSourceUtil::makeBar(QStringView barText, int keyShift)
 {
     return ::makeBar(barText, [keyShift](QStringView chord) { return convertKey(chord, keyShift); });
+}
+
+qsizetype ChordSourceUtil::SheetIndex::lineCount(qsizetype page) const
+{
+    const qsizetype end = page + 1 < pageFirstLine.size() ? pageFirstLine[page + 1] : lineStarts.size();
+    return end - pageFirstLine[page];
+}
+
+QStringView ChordSourceUtil::SheetIndex::line(QStringView source, qsizetype page, qsizetype row) const
+{
+    const qsizetype index = pageFirstLine[page] + row;
+    const qsizetype start = lineStarts[index];
+    // A line ends at the line feed before the next line of its page, or where its page ends.
+    const qsizetype end = row + 1 < lineCount(page) ? lineStarts[index + 1] - 1 : pageEnds[page];
+    return source.sliced(start, end - start);
+}
+
+ChordSourceUtil::SheetIndex ChordSourceUtil::indexSheet(QStringView source, qsizetype maxLines)
+{
+    SheetIndex index;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype marker = source.indexOf(pageMarker, start);
+        const qsizetype pageEnd = marker < 0 ? source.size() : marker;
+        index.pageFirstLine.append(index.lineStarts.size());
+        index.pageEnds.append(pageEnd);
+        qsizetype lineStart = start;
+        for (;;) {
+            if (index.lineStarts.size() >= maxLines) {
+                // The page ends with the last line that was kept.
+                index.complete = false;
+                index.pageEnds.last() = index.lineStarts.size() > index.pageFirstLine.last()
+                    ? lineStart - 1 : lineStart;
+                if (index.lineStarts.size() == index.pageFirstLine.last()) {
+                    index.pageFirstLine.removeLast();
+                    index.pageEnds.removeLast();
+                }
+                return index;
+            }
+            index.lineStarts.append(lineStart);
+            const qsizetype lineEnd = source.first(pageEnd).indexOf(u'\n', lineStart);
+            index.longestLine = std::max(index.longestLine, (lineEnd < 0 ? pageEnd : lineEnd) - lineStart);
+            if (lineEnd < 0)
+                break;
+            lineStart = lineEnd + 1;
+        }
+        if (marker < 0)
+            return index;
+        start = marker + pageMarker.size();
+    }
+}
+
+int ChordSourceUtil::slotPixelSize(int fullPixelSize, qreal available, const std::function<qreal(int)> &requiredWidth)
+{
+    int smallest = std::max(1, fullPixelSize);
+    for (const qreal step : slotSizeSteps) {
+        smallest = std::max(1, int(std::floor(fullPixelSize * step)));
+        if (requiredWidth(smallest) <= available)
+            return smallest;
+    }
+    // Too wide even at the last step: exactly what fits. Text does not grow quite in proportion to
+    // its size, so the estimate is checked and lowered until it fits.
+    const qreal required = requiredWidth(smallest);
+    int size = required > 0 ? std::max(1, int(std::floor(smallest * available / required))) : smallest;
+    size = std::min(size, smallest);
+    while (size > 1 && requiredWidth(size) > available)
+        --size;
+    return size;
 }

@@ -5,6 +5,8 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
+#include <limits>
 #include <optional>
 
 // The chord sheet engine: a source text is cut into pages of rows (comment, bar and text rows),
@@ -55,4 +57,37 @@ public:
 
     // The bar made of one bar text: cut at "|", each piece transposed.
     static Bar makeBar(QStringView barText, int keyShift);
+
+    // Where each page's lines lie in the source, found without laying a line out: a viewer lays
+    // out a row only when it comes into view, so a huge source costs one number per line here.
+    // Page p holds the lines pageFirstLine[p] … pageFirstLine[p + 1] - 1; its text ends at
+    // pageEnds[p], just before its marker.
+    struct SheetIndex
+    {
+        QList<qsizetype> lineStarts;
+        QList<qsizetype> pageFirstLine;
+        QList<qsizetype> pageEnds;
+        // The length of the longest line.
+        qsizetype longestLine = 0;
+        // False when indexing stopped at the line limit: the pages hold the lines before it.
+        bool complete = true;
+
+        qsizetype pageCount() const { return pageFirstLine.size(); }
+        qsizetype lineCount(qsizetype page) const;
+        // The text of one line of one page: what layoutLine takes. Both indexes must be in range.
+        QStringView line(QStringView source, qsizetype page, qsizetype row) const;
+    };
+
+    // The same pages and lines as layoutSheet, as positions in the source; at most maxLines lines.
+    static SheetIndex indexSheet(QStringView source, qsizetype maxLines = std::numeric_limits<qsizetype>::max());
+
+    // The sizes, relative to the sheet's font size, that the chord slots of a cell shrink to when
+    // they do not fit at full size. Every cell takes the largest step at which its slots fit, so
+    // cells of similar content show the same size.
+    static constexpr std::array<qreal, 4> slotSizeSteps = {1.0, 0.85, 0.70, 0.55};
+
+    // The pixel size of a cell's slots: the largest step of fullPixelSize at which
+    // requiredWidth(pixel size) fits within available, else (below the last step) the largest
+    // size that fits, never below 1.
+    static int slotPixelSize(int fullPixelSize, qreal available, const std::function<qreal(int)> &requiredWidth);
 };

@@ -5,9 +5,9 @@ import QtQuick.Layouts
 import Velmora
 
 // One song of a playlist as a chord sheet (route argument: { songId, playlistId }), transposed by
-// the entry's key shift and laid out once. The arrows, the Left/Right keys and a swipe turn the
-// pages; past the last page the next song of the playlist takes this screen's place, before the
-// first page the previous one (at its first page). The gear opens the key dialog.
+// the entry's key shift and laid out once per window size. The arrows, the Left/Right keys and a
+// swipe turn the pages; past the last page the next song of the playlist takes this screen's
+// place, before the first page the previous one (at its first page). The gear opens the key dialog.
 Page {
     id: screen
 
@@ -15,6 +15,9 @@ Page {
     readonly property alias screenState: screenState
     readonly property alias pager: pager
     readonly property alias keyDialog: keyDialog
+    readonly property alias sheet: sheet
+    // The transient notice keeps clear of the page arrows.
+    readonly property real noticeClearance: arrowRow.height
 
     function argumentText(key) {
         if (argument === undefined || argument === null || argument[key] === undefined || argument[key] === null)
@@ -23,24 +26,19 @@ Page {
     }
 
     function getChords() {
-        pager.pages = ChordSourceUtil.generateChordList(screenState.source, screen.Window.height,
-                                                        screenState.songKey, 0.03 * screen.Window.width)
+        sheet.keyShift = screenState.songKey
+        sheet.source = screenState.source
     }
 
+    // Past the last page the next song, once it is known to be still in the playlist.
     function setNext() {
-        if (pager.setNext())
-            return
-        const next = screenState.nextSong
-        if (next.songId !== undefined)
-            Navigator.openInPlace("/playlist-view", next)
+        if (!pager.setNext())
+            screenState.turnToNeighbour(true)
     }
 
     function setPrev() {
-        if (pager.setPrev())
-            return
-        const previous = screenState.previousSong
-        if (previous.songId !== undefined)
-            Navigator.openInPlace("/playlist-view", previous)
+        if (!pager.setPrev())
+            screenState.turnToNeighbour(false)
     }
 
     function showSongKeyDialog() {
@@ -66,7 +64,12 @@ Page {
         songId: screen.argumentText("songId")
         playlistId: screen.argumentText("playlistId")
         onLoadedChanged: if (loaded) screen.getChords()
+        onNeighbourConfirmed: (argument) => Navigator.openInPlace("/playlist-view", argument)
+        onNeighbourMissing: (message) => Navigator.showNotice(message)
     }
+
+    // The sheet's pages and rows, laid out as they come into view.
+    ChordSheet { id: sheet }
 
     header: GradientAppBar {
         title: screenState.title
@@ -75,7 +78,8 @@ Page {
         IconToolButton {
             objectName: "playlistSongsButton"
             iconName: "folder_open"
-            onClicked: Navigator.openInPlace("/playlist-songs", screenState.loadedPlaylistId)
+            // Back to the playlist's songs screen when it lies just below, rather than a second one.
+            onClicked: Navigator.backToOrOpenInPlace("/playlist-songs", screenState.playlistId)
         }
         IconToolButton {
             objectName: "keyButton"
@@ -102,9 +106,23 @@ Page {
                 objectName: "pager"
                 width: parent.width
                 height: Math.max(0, screen.Window.height - 56 - 70)
+                sheet: sheet
+                fontSize: 0.03 * screen.Window.width
+                pageHeight: screen.Window.height
+
+                Label {
+                    objectName: "loadFailure"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width - 32)
+                    visible: text.length > 0
+                    text: screenState.loadFailure
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
             }
 
             Item {
+                id: arrowRow
                 width: parent.width
                 height: 70
 

@@ -2,17 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import Velmora
 
-// One song as a chord sheet (route argument: its songId), untransposed, laid out once with the
-// window size of the moment it was read. Arrow buttons and the Left/Right keys turn the pages.
+// One song as a chord sheet (route argument: its songId), untransposed, laid out for the window's
+// size (again whenever the size has settled at a new one). Arrow buttons and the Left/Right keys
+// turn the pages.
 Page {
     id: screen
 
     property var argument
+    readonly property alias sheet: sheet
+    // The transient notice keeps clear of the page arrows.
+    readonly property real noticeClearance: arrowRow.height
 
-    // The sheet is laid out once, when the song has been read.
+    // The sheet is read into pages once, when the song has been read.
     function getChords() {
-        pager.pages = ChordSourceUtil.generateChordList(screenState.source, screen.Window.height, 0,
-                                                        0.03 * screen.Window.width)
+        sheet.source = screenState.source
     }
 
     // The keys reach the screen whenever the focus lies within it. It takes the focus whenever it
@@ -34,6 +37,9 @@ Page {
         songId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
         onSongChanged: if (screenState.loaded) screen.getChords()
     }
+
+    // The sheet's pages and rows, laid out as they come into view; never transposed here.
+    ChordSheet { id: sheet }
 
     header: GradientAppBar {
         title: screenState.title
@@ -69,9 +75,13 @@ Page {
                 objectName: "pager"
                 width: parent.width
                 height: Math.max(0, screen.Window.height - 56 - 70)
+                sheet: sheet
+                fontSize: 0.03 * screen.Window.width
+                pageHeight: screen.Window.height
             }
 
             Item {
+                id: arrowRow
                 width: parent.width
                 height: 70
 

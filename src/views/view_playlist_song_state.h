@@ -35,6 +35,13 @@ class ViewPlaylistSongState : public QObject, public QQmlParserStatus
     // The route arguments of the neighbouring songs' viewers; empty maps when there is none.
     Q_PROPERTY(QVariantMap nextSong READ nextSong NOTIFY loadedChanged)
     Q_PROPERTY(QVariantMap previousSong READ previousSong NOTIFY loadedChanged)
+    // Why the song could not be shown (no longer in the playlist, the library unreadable), as a
+    // sentence for the screen; empty otherwise.
+    Q_PROPERTY(QString loadFailure READ loadFailure NOTIFY loadFailureChanged)
+    // While a key shift is being written.
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    // Why the last key save failed, as a sentence for the screen; empty after a success.
+    Q_PROPERTY(QString saveError READ saveError NOTIFY savingChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{100};
@@ -57,9 +64,17 @@ public:
     QVariantMap nextSong() const { return viewerArgument(m_songBelow); }
     QVariantMap previousSong() const { return viewerArgument(m_songAbove); }
 
-    // Writes the picked key shift to the entry without waiting; the shared connection runs it
-    // before the reads of the viewer that is opened next.
+    QString loadFailure() const { return m_loadFailure; }
+    bool saving() const { return m_saving; }
+    QString saveError() const { return m_saveError; }
+
+    // Writes the picked key shift to the entry and emits keySaved() once it is stored, or sets
+    // saveError when it could not be written (nothing else changes then).
     Q_INVOKABLE void saveKey();
+    // The turn past the last (next = true) or before the first page: the neighbour read at load is
+    // read again first. neighbourConfirmed(argument) when it is still there; otherwise the
+    // neighbours are read anew, the screen stays, and neighbourMissing(message) tells why.
+    Q_INVOKABLE void turnToNeighbour(bool next);
     // The key dialog's cancel: back to the stored key shift.
     Q_INVOKABLE void restoreKey();
 
@@ -71,9 +86,16 @@ signals:
     void playlistIdChanged();
     void keyShiftChanged();
     void loadedChanged();
+    void savingChanged();
+    void loadFailureChanged();
+    void keySaved();
+    void neighbourConfirmed(const QVariantMap &argument);
+    void neighbourMissing(const QString &message);
 
 private:
     QCoro::Task<> loadData();
+    QCoro::Task<> writeKey();
+    QCoro::Task<> checkNeighbour(bool next);
     QVariantMap viewerArgument(const Song &song) const;
 
     QString m_songId;
@@ -85,5 +107,9 @@ private:
     RelateSongToPlaylist m_entry;
     int m_keyShift = 0;
     bool m_loaded = false;
+    QString m_loadFailure;
+    bool m_saving = false;
+    QString m_saveError;
+    bool m_checkingNeighbour = false;
     QCoro::Task<> m_loadData;
 };

@@ -6,11 +6,12 @@ import Velmora
 
 // The key dialog of the playlist song viewer: a picker of the key shifts −7 … +7 and the
 // "キー変更: " row with its minus and plus buttons, both changing `keyState.keyShift`. "保存" writes
-// the key shift and emits saved(), upon which the viewer reopens in the new key; "キャンセル" (and
-// Escape) puts the stored key shift back. A tap outside does not close it. In a window too small
-// for it the dialog is drawn smaller, whole and centred. Keyboard: the picker
-// has the focus as the dialog opens, Up and Down step through its values, Tab goes on to the
-// buttons, Enter saves (or presses the button that Tab is on).
+// the key shift and, once it is stored, emits saved(), upon which the viewer reopens in the new
+// key; a write that fails says why in the dialog, which stays open. "キャンセル" (and Escape) puts
+// the stored key shift back. A tap outside does not close it. In a window too small for it the
+// dialog is drawn smaller, whole and centred. Keyboard: the picker has the focus as the dialog
+// opens, Up and Down step through its values, Tab goes on to the buttons, Enter saves (or presses
+// the button that Tab is on).
 Popup {
     id: dialog
     objectName: "keyDialog"
@@ -41,11 +42,11 @@ Popup {
     // The control the keyboard was on when the dialog opened gets the focus back.
     property Item _opener: null
 
+    // Stores the key shift; the dialog closes once it is stored (onKeySaved) and stays open with
+    // the cause when the write fails.
     function save() {
-        keyState.saveKey()
-        _saving = true
-        close()
-        saved()
+        if (!keyState.saving)
+            keyState.saveKey()
     }
 
     onAboutToShow: {
@@ -70,6 +71,11 @@ Popup {
 
     Connections {
         target: dialog.keyState
+        function onKeySaved() {
+            dialog._saving = true
+            dialog.close()
+            dialog.saved()
+        }
         function onKeyShiftChanged() {
             const index = dialog.keyState.keyShift - dialog.minKey
             if (picker.currentIndex !== index)
@@ -161,6 +167,16 @@ Popup {
                 }
             }
 
+            Label {
+                objectName: "keySaveError"
+                Layout.fillWidth: true
+                Layout.maximumWidth: 320
+                visible: text.length > 0
+                text: dialog.keyState.saveError
+                wrapMode: Text.Wrap
+                color: "#C62828"
+            }
+
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
@@ -182,6 +198,7 @@ Popup {
                         color: parent.down ? "#1976D2" : "#2196F3"
                     }
                     FocusRing { radius: 12 }
+                    enabled: !dialog.keyState.saving
                     onClicked: dialog.save()
                 }
                 Button {

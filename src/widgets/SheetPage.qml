@@ -4,23 +4,41 @@ import Velmora
 
 // One page of the chord sheet: its rows in line order, in a left-aligned column that scrolls
 // vertically when it is taller than the page. The page asks for `pageHeight`; a lower page area
-// holds it shorter and the rows scroll within it.
+// holds it shorter and the rows scroll within it. A new font size lays the rows out again and
+// keeps the row at the top where it was.
 ListView {
     id: page
 
-    // Rows as ChordSourceUtil.generateChordList gives them.
-    property var rows: []
+    property ChordSheet sheet: null
+    property int pageIndex: 0
     property real fontSize: 16
     property real pageHeight: 0
 
+    // The font size the rows are laid out at: fontSize, once the page has taken it up.
+    property real _laidOutFontSize: 0
+    readonly property real _fontSize: _laidOutFontSize > 0 ? _laidOutFontSize : fontSize
     // A list view builds the rows in sight at once and the others, up to the buffer, in the frames
     // after: a page of a few hundred rows is complete before it is turned to, and a page of a
     // hundred thousand rows cannot freeze the window.
     readonly property real _bufferRows: 500
 
+    function _relayout() {
+        if (_laidOutFontSize === fontSize)
+            return
+        const top = contentY > originY ? indexAt(width / 2, contentY + 1) : -1
+        _laidOutFontSize = fontSize
+        if (top > 0) {
+            forceLayout()
+            positionViewAtIndex(top, ListView.Beginning)
+        }
+    }
+
+    onFontSizeChanged: _relayout()
+    Component.onCompleted: _relayout()
+
     implicitHeight: pageHeight
-    model: rows
-    cacheBuffer: Math.max(0, Math.min(rows.length, _bufferRows) * 3 * fontSize)
+    model: sheet && sheet.revision >= 0 ? sheet.rowCount(pageIndex) : 0
+    cacheBuffer: Math.max(0, Math.min(count, _bufferRows) * 3 * _fontSize)
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
     highlightFollowsCurrentItem: false
@@ -33,31 +51,33 @@ ListView {
     delegate: Loader {
         id: row
 
-        required property var modelData
+        required property int index
+        // Read again when the sheet's rows change (a new key shift).
+        readonly property var rowData: page.sheet && page.sheet.revision >= 0 ? page.sheet.row(page.pageIndex, index) : ({})
 
         width: ListView.view.width
-        sourceComponent: modelData.kind === "bars" ? barsRow
-                       : modelData.kind === "comment" ? commentRow : textRow
+        sourceComponent: rowData.kind === "bars" ? barsRow
+                       : rowData.kind === "comment" ? commentRow : textRow
 
         Component {
             id: barsRow
             ChordTable {
-                bars: row.modelData.bars
-                fontSize: page.fontSize
+                bars: row.rowData.bars
+                fontSize: page._fontSize
             }
         }
         Component {
             id: commentRow
             SheetComment {
-                text: row.modelData.text
-                fontSize: page.fontSize
+                text: row.rowData.text
+                fontSize: page._fontSize
             }
         }
         Component {
             id: textRow
             TextTeble {
-                text: row.modelData.text
-                fontSize: page.fontSize
+                text: row.rowData.text === undefined ? "" : row.rowData.text
+                fontSize: page._fontSize
             }
         }
     }

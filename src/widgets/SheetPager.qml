@@ -2,27 +2,52 @@ import QtQuick
 import QtQuick.Controls
 import Velmora
 
-// The page area of the sheet viewers: the pages of ChordSourceUtil.generateChordList side by side,
-// one shown at a time. setNext()/setPrev() turn a page with a 300 ms ease-in-out animation and
-// return false when there is no page to go to; a swipe snaps to a whole page. Every page is built
-// when `pages` is set, so turning a page builds nothing.
+// The page area of the sheet viewers: the pages of a ChordSheet side by side, one shown at a time.
+// setNext()/setPrev() turn a page with a 300 ms ease-in-out animation and return false when there
+// is no page to go to; a swipe snaps to a whole page. The pages near the one shown are built ahead,
+// so turning a page builds nothing. A resize keeps the page that was shown, whole.
 Item {
     id: pager
 
-    property var pages: []
-    property real fontSize: pages.length > 0 ? pages[0].fontSize : 16
-    property real pageHeight: pages.length > 0 ? pages[0].pageHeight : height
-    readonly property int count: pages.length
+    property ChordSheet sheet: null
+    // The size the pages are to be laid out at. While pages are shown, a change is taken up once
+    // it has settled (a window being dragged larger lays the sheet out once, not every frame).
+    property real fontSize: 16
+    property real pageHeight: height
+    readonly property real laidOutFontSize: _laidOutFontSize > 0 ? _laidOutFontSize : fontSize
+    readonly property real laidOutPageHeight: _laidOutPageHeight > 0 ? _laidOutPageHeight : pageHeight
+    readonly property int count: sheet ? sheet.pageCount : 0
     // The shown position in pages: 1.5 is halfway between the second and the third page.
-    readonly property real position: strip.width > 0 ? strip.contentX / strip.width : 0
+    readonly property real position: strip.width > 0 ? _targetPage + (strip.contentX - _targetX) / strip.width : 0
     // The whole page nearest to the shown position, also while a page turns, so a second press
     // during the animation moves on from the page actually shown and skips none.
     readonly property int currentPage: Math.max(0, Math.min(count - 1, Math.round(position)))
     readonly property bool moving: turn.running || strip.moving
 
-    // The page the area rests on or is turning to.
+    // The page the area rests on or is turning to, and where the list has laid it out. Positions
+    // count from the pages themselves: a list view that lays its pages out again after a resize
+    // keeps the page in sight where it was and moves the others, origin included.
     property int _targetPage: 0
+    property real _targetX: 0
     property bool _starting: false
+    property real _laidOutFontSize: 0
+    property real _laidOutPageHeight: 0
+
+    function _takeSize() {
+        _laidOutFontSize = fontSize
+        _laidOutPageHeight = pageHeight
+    }
+
+    function _sizeRequested() {
+        if (count > 0)
+            settle.restart()
+        else
+            _takeSize()
+    }
+
+    onFontSizeChanged: _sizeRequested()
+    onPageHeightChanged: _sizeRequested()
+    Component.onCompleted: _takeSize()
 
     function setNext() {
         if (currentPage + 1 >= count)
@@ -38,15 +63,46 @@ Item {
         return true
     }
 
+    function _xOf(index) {
+        // Pages given a new size are placed anew only when the list next lays itself out.
+        strip.forceLayout()
+        const item = strip.itemAtIndex(index)
+        return item ? item.x : _targetX + (index - _targetPage) * strip.width
+    }
+
     function _turnTo(index) {
+        const x = _xOf(index)
         _targetPage = index
+        _targetX = x
         // Cancelling the flick reports the end of a movement at once: that is no stop to settle.
         _starting = true
         turn.stop()
         strip.cancelFlick()
         _starting = false
-        turn.to = index * strip.width
+        turn.to = x
         turn.start()
+    }
+
+    // Back on the page that was shown, whole, after the area changed size or the pages were laid
+    // out again.
+    function _restPage() {
+        if (count === 0 || turn.running || strip.moving)
+            return
+        strip.forceLayout()
+        const item = strip.itemAtIndex(_targetPage)
+        if (item)
+            _pageMoved(_targetPage, item.x)
+        else
+            strip.positionViewAtIndex(_targetPage, ListView.Beginning)
+    }
+
+    // A page was laid out at x: the page the area rests on keeps the view on it, whole.
+    function _pageMoved(index, x) {
+        if (index !== _targetPage)
+            return
+        _targetX = x
+        if (!turn.running && !strip.moving)
+            strip.contentX = x
     }
 
     // After a swipe: on to the neighbouring page in the swipe's direction when it was fast or went
@@ -61,13 +117,18 @@ Item {
         _turnTo(Math.max(0, Math.min(count - 1, target)))
     }
 
-    implicitHeight: pageHeight
+    implicitHeight: laidOutPageHeight
     clip: true
 
-    onPagesChanged: {
-        turn.stop()
-        _targetPage = 0
-        strip.contentX = 0
+    Connections {
+        target: pager.sheet
+        // A new source: back to its first page.
+        function onPagesChanged() {
+            turn.stop()
+            pager._targetPage = 0
+            pager._targetX = 0
+            strip.contentX = strip.originX
+        }
     }
 
     // Not called "flick": inside a page, itself a Flickable, that name is its flick() method. A list
@@ -75,12 +136,13 @@ Item {
     // of an ordinary sheet is within its buffer and built before it is turned to.
     ListView {
         id: strip
+        objectName: "pageStrip"
 
         property int dragStartPage: 0
 
         anchors.fill: parent
         orientation: ListView.Horizontal
-        model: pager.pages
+        model: pager.count
         cacheBuffer: Math.max(0, Math.min(pager.count, 50) * width)
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: false
@@ -95,23 +157,55 @@ Item {
         onDragEnded: pager._snapAfterSwipe(dragStartPage)
         // A horizontal wheel or touchpad scroll ends anywhere: settle on the nearest page.
         onMovementEnded: {
-            if (!turn.running && !pager._starting && Math.abs(contentX - pager.currentPage * width) > 0.5)
+            if (!turn.running && !pager._starting && Math.abs(pager.position - pager.currentPage) * width > 0.5)
                 pager._turnTo(pager.currentPage)
         }
+        // The pages are laid out again at the new width: the view stays on the page it showed
+        // (see _pageMoved), also when a turn was under way.
         onWidthChanged: {
             turn.stop()
-            contentX = pager._targetPage * width
+            Qt.callLater(pager._restPage)
         }
 
         delegate: SheetPage {
-            required property var modelData
+            required property int index
             objectName: "sheetPage"
             width: strip.width
             height: Math.min(implicitHeight, strip.height)
-            rows: modelData.rows
-            fontSize: pager.fontSize
-            pageHeight: pager.pageHeight
+            sheet: pager.sheet
+            pageIndex: index
+            fontSize: pager.laidOutFontSize
+            pageHeight: pager.laidOutPageHeight
+            onXChanged: pager._pageMoved(index, x)
+            Component.onCompleted: pager._pageMoved(index, x)
         }
+    }
+
+    Timer {
+        id: settle
+        interval: 250
+        onTriggered: pager._takeSize()
+    }
+
+    // A large source takes a moment to be read into pages.
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: pager.sheet !== null && !pager.sheet.ready
+        visible: running
+    }
+
+    // Said on the page area itself when the sheet cannot be shown whole.
+    Label {
+        objectName: "sheetShortfall"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: text.length > 0
+        text: pager.sheet ? pager.sheet.shortfall : ""
+        padding: 8
+        wrapMode: Text.Wrap
+        color: "white"
+        background: Rectangle { color: "#C62828" }
     }
 
     NumberAnimation {

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,28 +96,17 @@ void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSo
 
     // Slot 1 at the left edge, slot 4 at the right, the free width shared by the three gaps, so a
     // slot keeps its place whether or not the others are filled. Slots too wide for a narrow cell
-    // get a smaller font, keeping every gap visible, rather than running into each other or into
-    // the next cell.
+    // get a smaller font in a few fixed steps (cells of similar content then match), keeping every
+    // gap visible, rather than running into each other or into the next cell.
+    if (std::all_of(bar.begin(), bar.end(), [](const QString &slot) { return slot.isEmpty(); }))
+        return;
     QFont font = m_font;
-    QFontMetricsF metrics(font);
+    font.setPixelSize(slotPixelSize(bar, content.width()));
+    const QFontMetricsF metrics(font);
     std::array<qreal, 4> widths{};
     qreal total = 0;
-    int filled = 0;
-    for (int slot = 0; slot < 4; ++slot) {
+    for (int slot = 0; slot < 4; ++slot)
         total += widths[slot] = metrics.horizontalAdvance(bar[slot]);
-        filled += bar[slot].isEmpty() ? 0 : 1;
-    }
-    if (total <= 0)
-        return;
-    const qreal narrowestGaps = filled > 1 ? 3 * 0.25 * font.pixelSize() : 0;
-    if (total + narrowestGaps > content.width()) {
-        const qreal scale = content.width() / (total + narrowestGaps);
-        font.setPixelSize(qMax(1, qFloor(font.pixelSize() * scale)));
-        metrics = QFontMetricsF(font);
-        total = 0;
-        for (int slot = 0; slot < 4; ++slot)
-            total += widths[slot] = metrics.horizontalAdvance(bar[slot]);
-    }
     const qreal gap = qMax<qreal>(0, content.width() - total) / 3;
     const qreal baseline = content.center().y() + (metrics.ascent() - metrics.descent()) / 2;
 
@@ -130,6 +120,35 @@ void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSo
         x += widths[slot] + gap;
     }
     painter->restore();
+}
+
+int ChordTable::slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const
+{
+    int filled = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        filled += bar[slot].isEmpty() ? 0 : 1;
+    QFont font = m_font;
+    const auto slotsWidth = [&](int pixelSize) {
+        font.setPixelSize(pixelSize);
+        const QFontMetricsF metrics(font);
+        qreal total = 0;
+        for (int slot = 0; slot < 4; ++slot)
+            total += metrics.horizontalAdvance(bar[slot]);
+        const qreal narrowestGaps = filled > 1 ? 3 * 0.25 * pixelSize : 0;
+        return total + narrowestGaps;
+    };
+    return ChordSourceUtil::slotPixelSize(m_font.pixelSize(), contentWidth, slotsWidth);
+}
+
+int ChordTable::cellSlotPixelSize(int cell) const
+{
+    const int w = qFloor(width());
+    const int cells = cellCount();
+    if (cell < 0 || cell >= m_bars.size() || w < 2)
+        return 0;
+    const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
+    const qreal contentWidth = edge(cell + 1) - (edge(cell) + border) - 2 * padding;
+    return slotPixelSize(m_bars[cell], contentWidth);
 }
 
 void ChordTable::chordBlankCell(QPainter *painter, const QRect &inside)

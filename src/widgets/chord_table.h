@@ -34,6 +34,9 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // The pixel size the slots of bar cell `cell` are drawn at (0 for a filler cell).
+    Q_INVOKABLE int cellSlotPixelSize(int cell) const;
+
 signals:
     void barsChanged();
     void fontSizeChanged();
@@ -41,6 +44,7 @@ signals:
 private:
     // The pieces of the row, each given the inside of its cell (within the borders).
     void chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar) const;
+    int slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const;
     static void chordBlankCell(QPainter *painter, const QRect &inside);
 
     void updateFont();

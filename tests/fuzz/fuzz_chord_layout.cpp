@@ -3,6 +3,7 @@
 // std::regex (ECMAScript) and must give the scanner's results exactly.
 #include "util/chord_source_util.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <regex>
@@ -100,6 +101,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (QStringView line : pageText.split(u'\n'))
             check(page[rowIndex++] == ChordSourceUtil::layoutLine(line, keyShift));
     }
+
+    // The viewers' index of the same source gives the same pages and lines.
+    const ChordSourceUtil::SheetIndex index = ChordSourceUtil::indexSheet(source);
+    check(index.complete && index.pageCount() == pages.size());
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        check(index.lineCount(page) == pages[page].size());
+        for (qsizetype row = 0; row < pages[page].size(); ++row)
+            check(ChordSourceUtil::layoutLine(index.line(source, page, row), keyShift) == pages[page][row]);
+    }
+    // Stopped early, it keeps a prefix of those lines.
+    const qsizetype limit = rows / 2 + 1;
+    const ChordSourceUtil::SheetIndex shortIndex = ChordSourceUtil::indexSheet(source, limit);
+    qsizetype kept = 0;
+    for (qsizetype page = 0; page < shortIndex.pageCount(); ++page) {
+        for (qsizetype row = 0; row < shortIndex.lineCount(page); ++row, ++kept)
+            check(shortIndex.line(source, page, row) == index.line(source, page, row));
+    }
+    check(kept == std::min(limit, rows) && shortIndex.complete == (limit >= rows));
 
     // libstdc++'s regex recurses per character: keep its lines short.
     for (QStringView line : QStringView(source).tokenize(u'\n')) {

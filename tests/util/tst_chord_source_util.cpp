@@ -80,6 +80,9 @@ private slots:
     void scannerEqualsEcmaScriptPatterns();
     void randomSourcesKeepTheirLines();
     void hugeSourcesStayLinear();
+    void indexSheetStopsAtTheLineLimit();
+    void slotPixelSize_data();
+    void slotPixelSize();
 };
 
 void TestChordSourceUtil::convertKey_data()
@@ -284,7 +287,73 @@ void TestChordSourceUtil::randomSourcesKeepTheirLines()
                 QCOMPARE(row.kind == Row::Kind::Bars, !row.bars.isEmpty());
         }
         QCOMPARE(rows, source.count(u'\n') + 1);
+
+        // The index finds the same pages and lines, each laying out to the same row.
+        const ChordSourceUtil::SheetIndex index = ChordSourceUtil::indexSheet(source);
+        QVERIFY(index.complete);
+        QCOMPARE(index.pageCount(), pages.size());
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            QCOMPARE(index.lineCount(page), pages[page].size());
+            for (qsizetype line = 0; line < pages[page].size(); ++line)
+                QCOMPARE(ChordSourceUtil::layoutLine(index.line(source, page, line), keyShift), pages[page][line]);
+        }
     }
+}
+
+void TestChordSourceUtil::indexSheetStopsAtTheLineLimit()
+{
+    const QString source = u"a\nbb\n[nextpage]\nccc\nd\n[nextpage]\ne"_qs;
+    const struct { qsizetype maxLines; QList<QStringList> pages; bool complete; } cases[] = {
+        {100, {{u"a"_qs, u"bb"_qs, u""_qs}, {u"ccc"_qs, u"d"_qs, u""_qs}, {u"e"_qs}}, true},
+        {6, {{u"a"_qs, u"bb"_qs, u""_qs}, {u"ccc"_qs, u"d"_qs, u""_qs}}, false},
+        {4, {{u"a"_qs, u"bb"_qs, u""_qs}, {u"ccc"_qs}}, false},
+        {1, {{u"a"_qs}}, false},
+    };
+    for (const auto &expected : cases) {
+        const ChordSourceUtil::SheetIndex index = ChordSourceUtil::indexSheet(source, expected.maxLines);
+        QList<QStringList> pages;
+        for (qsizetype page = 0; page < index.pageCount(); ++page) {
+            QStringList lines;
+            for (qsizetype line = 0; line < index.lineCount(page); ++line)
+                lines << index.line(source, page, line).toString();
+            pages << lines;
+        }
+        QCOMPARE(pages, expected.pages);
+        QCOMPARE(index.complete, expected.complete);
+    }
+    QCOMPARE(ChordSourceUtil::indexSheet(u"x"_qs.repeated(70) + u"\ny"_qs).longestLine, 70);
+}
+
+// A fake measure: the slots take `width` pixels per pixel of font size (so 2.0 at 20 px is 40).
+void TestChordSourceUtil::slotPixelSize_data()
+{
+    QTest::addColumn<int>("full");
+    QTest::addColumn<qreal>("perPixel");
+    QTest::addColumn<qreal>("available");
+    QTest::addColumn<int>("expected");
+    // Steps of 30 px: 30, 25 (85 %), 21 (70 %), 16 (55 %).
+    QTest::newRow("fits at full size") << 30 << 2.0 << 60.0 << 30;
+    QTest::newRow("just too wide: the next step") << 30 << 2.0 << 59.0 << 25;
+    QTest::newRow("a step, not the exact fit") << 30 << 2.0 << 55.0 << 25;
+    QTest::newRow("third step") << 30 << 2.0 << 49.0 << 21;
+    QTest::newRow("last step") << 30 << 2.0 << 32.0 << 16;
+    QTest::newRow("below the last step: exactly what fits") << 30 << 2.0 << 31.0 << 15;
+    QTest::newRow("far below") << 30 << 10.0 << 45.0 << 4;
+    QTest::newRow("never below 1") << 30 << 10.0 << 3.0 << 1;
+    QTest::newRow("nothing to show") << 30 << 0.0 << 0.0 << 30;
+}
+
+void TestChordSourceUtil::slotPixelSize()
+{
+    QFETCH(int, full);
+    QFETCH(qreal, perPixel);
+    QFETCH(qreal, available);
+    QFETCH(int, expected);
+    // A little more than proportional, as hinted text is: the first estimate must be checked.
+    const auto requiredWidth = [perPixel](int pixelSize) { return perPixel * pixelSize + (pixelSize % 2 ? 0.5 : 0); };
+    const int size = ChordSourceUtil::slotPixelSize(full, available, requiredWidth);
+    QCOMPARE(size, expected);
+    QVERIFY(size == 1 || requiredWidth(size) <= available);
 }
 
 // Shapes that would crash a recursive regex engine or make a backtracking one quadratic. A

@@ -149,8 +149,8 @@ Item {
             const list = findChild(screen, "songList")
             tryCompare(list, "count", 30)
             list.contentY = list.originY + 600
+            tryVerify(() => list.itemAtIndex(12) !== null)
             const row = list.itemAtIndex(12)
-            verify(row !== null)
             resets.target = state.songs
             moves.target = state.songs
             changes.target = state.songs

@@ -32,6 +32,15 @@ Item {
             playlistId = TestLibrary.addPlaylist("Gig", [songA, songB, songC])
         }
 
+        function cleanup() {
+            TestLibrary.setLibraryReadOnly(false)
+            const window = root.Window.window
+            window.width = 800
+            window.height = 600
+            root.width = 800
+            root.height = 600
+        }
+
         function settle(shell) {
             tryCompare(shell.stack, "busy", false)
         }
@@ -52,12 +61,23 @@ Item {
         }
 
         function firstChord(screen) {
-            return screen.pager.pages[0].rows[0].bars[0][0]
+            return screen.sheet.row(0, 0).bars[0][0]
+        }
+
+        // Waits for the screen that replaces `before` (a turn past a song's end first checks that
+        // the next song is still there) and for its sheet.
+        function replaced(shell, before) {
+            tryVerify(() => shell.stack.currentItem !== before)
+            settle(shell)
+            return waitForSheet(shell)
         }
 
         // Presses `key` and returns the screen shown afterwards, once any page turn has ended.
         function press(shell, key) {
+            const before = shell.stack.currentItem
+            const page = before.pager.currentPage
             keyClick(key)
+            tryVerify(() => shell.stack.currentItem !== before || before.pager.currentPage !== page)
             settle(shell)
             const screen = shell.stack.currentItem
             tryCompare(screen.screenState, "loaded", true)
@@ -102,13 +122,12 @@ Item {
 
         function test_arrow_buttons_turn_across_songs() {
             const shell = openViewer(songB)
-            mouseClick(findChild(shell.stack.currentItem, "nextPageButton"))
-            settle(shell)
-            let screen = waitForSheet(shell)
+            const first = shell.stack.currentItem
+            mouseClick(findChild(first, "nextPageButton"))
+            let screen = replaced(shell, first)
             compare(screen.screenState.title, "Charlie - Third - Gig")
             mouseClick(findChild(screen, "previousPageButton"))
-            settle(shell)
-            screen = waitForSheet(shell)
+            screen = replaced(shell, screen)
             compare(screen.screenState.title, "Bravo - Second - Gig")
         }
 
@@ -193,9 +212,7 @@ Item {
             for (let i = 0; i < 3; ++i)
                 mouseClick(control(dialog, "keyUpButton"))
             mouseClick(control(dialog, "saveKeyButton"))
-            settle(shell)
-            const reopened = waitForSheet(shell)
-            verify(reopened !== screen)
+            const reopened = replaced(shell, screen)
             compare(shell.stack.depth, depth)
             compare(reopened.screenState.keyShift, 3)
             compare(firstChord(reopened), "D#")
@@ -211,6 +228,134 @@ Item {
             compare(shell.stack.depth, depth)
             compare(shell.stack.currentItem.argument, playlistId)
             tryCompare(shell.stack.currentItem.header, "title", "Gig")
+        }
+
+        function test_resizing_keeps_the_page_and_turns_within_the_song() {
+            const delta = TestLibrary.addSong("Delta", "Fourth", "[C]\n[nextpage]\n[D]\n[nextpage]\n[E]\n[nextpage]\n[F]")
+            const list = TestLibrary.addPlaylist("Long", [delta, songB])
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: delta, playlistId: list })
+            settle(shell)
+            let screen = waitForSheet(shell)
+            screen = press(shell, Qt.Key_Right)
+            compare(shown(screen), "Delta - Fourth - Long p1")
+            for (const [width, height] of [[1280, 800], [500, 400], [1024, 768]]) {
+                const window = root.Window.window
+                window.width = width
+                window.height = height
+                root.width = width
+                root.height = height
+                const strip = findChild(screen.pager, "pageStrip")
+                tryVerify(() => strip.width === width && !screen.pager.moving
+                          && strip.itemAtIndex(1).x === strip.contentX)
+                compare(screen.pager.currentPage, 1)
+            }
+            const before = screen
+            screen = press(shell, Qt.Key_Right)
+            verify(screen === before)
+            compare(shown(screen), "Delta - Fourth - Long p2")
+        }
+
+        // The next song was deleted elsewhere (another window, an import) after this one was read.
+        function test_deleted_neighbour_keeps_the_song_and_says_so() {
+            const x = TestLibrary.addSong("Xray", "", "[C]")
+            const y = TestLibrary.addSong("Yankee", "", "[D]")
+            const z = TestLibrary.addSong("Zulu", "", "[E]")
+            const list = TestLibrary.addPlaylist("Gone", [x, y, z])
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: x, playlistId: list })
+            settle(shell)
+            const screen = waitForSheet(shell)
+            TestLibrary.deleteSong(y)
+            keyClick(Qt.Key_Right)
+            tryCompare(shell.notice, "text", "次の曲が見つかりません。曲順を読み直しました。")
+            verify(shell.notice.shown)
+            settle(shell)
+            verify(shell.stack.currentItem === screen)
+            compare(screen.pager.count, 1)
+            compare(screen.header.title, "Xray -  - Gone")
+            // The order read again: the song after the deleted one comes next.
+            compare(screen.screenState.nextSong.songId, z)
+            mouseClick(findChild(screen, "nextPageButton"))
+            compare(replaced(shell, screen).screenState.title, "Zulu -  - Gone")
+        }
+
+        function test_song_no_longer_in_the_playlist_says_so() {
+            const shell = createTemporaryObject(shellComponent, root)
+            ignoreWarning(/Reading the playlist's song failed: .*/)
+            Navigator.open("/playlist-view", { songId: "no-such-song", playlistId: playlistId })
+            settle(shell)
+            const screen = shell.stack.currentItem
+            const label = findChild(screen, "loadFailure")
+            tryVerify(() => label.visible)
+            compare(label.text, "この曲を表示できません。セットリストから外されたか、削除された可能性があります。")
+            compare(screen.pager.count, 0)
+            compare(screen.header.title, " -  - ")
+        }
+
+        function test_folder_before_the_load_uses_the_playlist_it_was_opened_with() {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: songA, playlistId: playlistId })
+            verify(!shell.stack.currentItem.screenState.loaded)
+            // The button's action, before the screen has read anything.
+            findChild(shell.stack.currentItem, "playlistSongsButton").clicked()
+            settle(shell)
+            compare(shell.stack.currentItem.argument, playlistId)
+            tryCompare(shell.stack.currentItem.header, "title", "Gig")
+        }
+
+        function test_folder_round_trips_stack_no_screens() {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-songs", playlistId)
+            settle(shell)
+            const songs = shell.stack.currentItem
+            const depth = shell.stack.depth
+            for (let trip = 0; trip < 3; ++trip) {
+                Navigator.open("/playlist-view", { songId: songB, playlistId: playlistId })
+                settle(shell)
+                waitForSheet(shell)
+                mouseClick(findChild(shell.stack.currentItem, "playlistSongsButton"))
+                settle(shell)
+                compare(shell.stack.depth, depth)
+                verify(shell.stack.currentItem === songs)
+            }
+            // Below another playlist's songs the folder still opens this playlist's in place.
+            const other = TestLibrary.addPlaylist("Other", [songC])
+            Navigator.open("/playlist-songs", other)
+            settle(shell)
+            Navigator.open("/playlist-view", { songId: songB, playlistId: playlistId })
+            settle(shell)
+            mouseClick(findChild(shell.stack.currentItem, "playlistSongsButton"))
+            settle(shell)
+            compare(shell.stack.depth, depth + 2)
+            compare(shell.stack.currentItem.argument, playlistId)
+        }
+
+        function test_key_save_that_fails_says_why_and_keeps_the_viewer() {
+            const shell = openViewer(songB)
+            const screen = shell.stack.currentItem
+            const dialog = openKeyDialog(screen)
+            for (let i = 0; i < 2; ++i)
+                mouseClick(control(dialog, "keyUpButton"))
+            TestLibrary.setLibraryReadOnly(true)
+            ignoreWarning(/Saving the key shift failed: .*readonly/)
+            mouseClick(control(dialog, "saveKeyButton"))
+            const error = control(dialog, "keySaveError")
+            tryCompare(error, "text", "キーを保存できませんでした：ライブラリのファイルに書き込む権限がありません。")
+            verify(error.visible)
+            verify(dialog.opened)
+            compare(control(dialog, "keyLabel").text, "キー変更: 2")
+            verify(shell.stack.currentItem === screen)
+            verify(!shell.notice.shown)
+            compare(firstChord(screen), "C")
+            TestLibrary.setLibraryReadOnly(false)
+            compare(TestLibrary.relation(playlistId, songB).songKey, 0)
+
+            // Once the file can be written again, the same dialog saves.
+            mouseClick(control(dialog, "saveKeyButton"))
+            const reopened = replaced(shell, screen)
+            compare(firstChord(reopened), "D")
+            TestLibrary.setSongKey(playlistId, songB, 0)
         }
     }
 }

@@ -21,6 +21,41 @@ Item {
 
         property var shell: null
 
+        function cleanup() {
+            resizeWindow(800, 600)
+        }
+
+        // Resizes the real window (and the test's root item with it).
+        function resizeWindow(width, height) {
+            const window = root.Window.window
+            window.width = width
+            window.height = height
+            root.width = width
+            root.height = height
+            tryVerify(() => root.Window.width === width && root.Window.height === height)
+        }
+
+        // The page area rests on `page`, exactly: the page's left edge at the area's left edge. (A
+        // list view that lays its pages out again may move its origin: contentX alone says little.)
+        function showsWhole(pager, page) {
+            tryCompare(pager, "moving", false)
+            const strip = findChild(pager, "pageStrip")
+            tryVerify(() => strip.width === pager.width && strip.itemAtIndex(page)
+                      && strip.itemAtIndex(page).x === strip.contentX, 5000,
+                      "contentX " + strip.contentX + " for page " + page + " of width " + strip.width)
+            const shown = strip.itemAtIndex(page)
+            compare(shown.width, strip.width)
+            compare(pager.position, page)
+            compare(pager.currentPage, page)
+        }
+
+        function manyPages(count) {
+            const pages = []
+            for (let i = 1; i <= count; ++i)
+                pages.push("[C|G]\npage " + i)
+            return TestLibrary.addSong("Many", "Pages", pages.join("\n[nextpage]\n"))
+        }
+
         function init() {
             for (const song of TestLibrary.songs())
                 TestLibrary.deleteSong(song.songId)
@@ -84,7 +119,77 @@ Item {
             verify(texts.indexOf("Bb") >= 0, texts)
             verify(texts.indexOf("Eb") >= 0, texts)
             compare(texts.indexOf("A#"), -1)
-            compare(pager.fontSize, 0.03 * root.Window.width)
+            compare(pager.laidOutFontSize, 0.03 * root.Window.width)
+        }
+
+        function test_resizing_keeps_the_shown_page_whole() {
+            const pager = openViewer(manyPages(30), 30)
+            for (let i = 1; i <= 4; ++i) {
+                keyClick(Qt.Key_Right)
+                restsOn(pager, i)
+            }
+            // Grow, shrink below the start, maximise-like, and back.
+            for (const [width, height] of [[1280, 800], [640, 480], [1920, 1080], [1024, 768]]) {
+                resizeWindow(width, height)
+                showsWhole(pager, 4)
+            }
+            keyClick(Qt.Key_Right)
+            restsOn(pager, 5)
+            showsWhole(pager, 5)
+            keyClick(Qt.Key_Left)
+            restsOn(pager, 4)
+            keyClick(Qt.Key_Left)
+            restsOn(pager, 3)
+            showsWhole(pager, 3)
+        }
+
+        function test_resize_lays_the_sheet_out_again_at_the_same_row() {
+            const lines = []
+            for (let i = 0; i < 120; ++i)
+                lines.push(i % 2 ? "[Am7|D/F#]" : "line " + i)
+            const pager = openViewer(TestLibrary.addSong("Tall", "", "[C]\n[nextpage]\n" + lines.join("\n")), 2)
+            keyClick(Qt.Key_Right)
+            restsOn(pager, 1)
+            const strip = findChild(pager, "pageStrip")
+            const page = strip.itemAtIndex(1)
+            page.positionViewAtIndex(40, ListView.Beginning)
+            compare(page.indexAt(10, page.contentY + 1), 40)
+
+            resizeWindow(1280, 800)
+            // Laid out again once the size has settled, with the font size of the new width.
+            tryCompare(pager, "laidOutFontSize", 0.03 * 1280)
+            tryVerify(() => page.itemAtIndex(41) && page.itemAtIndex(41).item.fontSize === 0.03 * 1280)
+            compare(pager.laidOutPageHeight, 800)
+            showsWhole(pager, 1)
+            compare(page.indexAt(10, page.contentY + 1), 40)
+            compare(Math.round(page.itemAtIndex(40).y), Math.round(page.contentY))
+        }
+
+        // A song far larger than anyone writes by hand is read into pages off the window's thread;
+        // a line too long to lay out is shown from its start, and the screen says so.
+        function test_huge_source_opens() {
+            const source = ("{comment:Verse}\n" + "[C|G/B][Am7][F][G7sus4]\n".repeat(8) + "夕暮れの街を\n[nextpage]\n").repeat(1500)
+                + "x".repeat(25000)
+            const pager = openViewer(TestLibrary.addSong("Huge", "", source), 1501)
+            const strip = findChild(pager, "pageStrip")
+            tryVerify(() => strip.itemAtIndex(0) && strip.itemAtIndex(0).count === 11)
+            const shortfall = findChild(pager, "sheetShortfall")
+            verify(shortfall.visible)
+            compare(shortfall.text, "長すぎる行は先頭の 20000 文字までを表示しています。")
+        }
+
+        function test_notice_keeps_clear_of_the_page_arrows() {
+            const pager = openViewer(threePages(), 3)
+            resizeWindow(400, 500)
+            Navigator.showNotice("更新しました")
+            const band = shell.notice
+            tryCompare(band, "coveredHeight", band.height)
+            const next = findChild(screen(), "nextPageButton")
+            const arrows = next.mapToItem(root, 0, 0)
+            const noticeBottom = band.mapToItem(root, 0, band.height).y
+            verify(noticeBottom <= arrows.y, "notice ends at " + noticeBottom + ", arrows start at " + arrows.y)
+            mouseClick(next)
+            restsOn(pager, 1)
         }
 
         function test_keys_turn_pages_and_stop_at_the_ends() {

@@ -28,6 +28,10 @@ Rectangle {
         id: pagerComponent
         SheetPager { width: 600; height: 300 }
     }
+    Component {
+        id: sheetComponent
+        ChordSheet {}
+    }
 
     TestCase {
         name: "ChordSheet"
@@ -58,6 +62,16 @@ Rectangle {
                 }
             }
             return runs
+        }
+
+        // A pager over a sheet of `source`, laid out at the given page height and font size.
+        function pagerOf(source, pageHeight, keyShift, fontSize) {
+            const sheet = createTemporaryObject(sheetComponent, root, { keyShift: keyShift, source: source })
+            verify(sheet)
+            const pager = createTemporaryObject(pagerComponent, root,
+                                                { sheet: sheet, pageHeight: pageHeight, fontSize: fontSize })
+            verify(pager)
+            return pager
         }
 
         function rendered(component, properties) {
@@ -194,9 +208,62 @@ Rectangle {
             compare(pages[1].rows, [{ kind: "text", text: "Play softly" }])
         }
 
+        function test_sheetLaysOutRowsWhenAsked() {
+            const sheet = createTemporaryObject(sheetComponent, root)
+            // No source yet: no page at all, not even the one of the empty source.
+            compare(sheet.pageCount, 0)
+            sheet.source = "{comment:Intro}\n[C|G|Am|F][]\n[nextpage]\nPlay softly"
+            compare(sheet.pageCount, 2)
+            compare(sheet.rowCount(0), 3)
+            compare(sheet.row(0, 0), { kind: "comment", text: "Intro" })
+            compare(sheet.row(0, 1).bars, [["C", "G", "Am", "F"], ["", "", "", ""]])
+            compare(sheet.row(0, 2), { kind: "text", text: "" })
+            compare(sheet.row(1, 0), { kind: "text", text: "Play softly" })
+            compare(sheet.row(1, 1), {})
+            compare(sheet.shortfall, "")
+            const revision = sheet.revision
+            sheet.keyShift = 2
+            verify(sheet.revision !== revision)
+            compare(sheet.row(0, 1).bars, [["D", "A", "Bm", "G"], ["", "", "", ""]])
+            sheet.source = ""
+            compare(sheet.pageCount, 1)
+            compare(sheet.row(0, 0), { kind: "text", text: "" })
+        }
+
+        // A line of a damaged or generated file, far too long to lay out: shown from its start, and
+        // the page area says so.
+        function test_overlongLineIsShownCutAndSaysSo() {
+            const pager = pagerOf("a" + "\u{1F3B8}".repeat(15000) + "\n[C]", 280, 0, 20)
+            const sheet = pager.sheet
+            const row = sheet.row(0, 0)
+            verify(row.cut)
+            // Cut before the 20 000th unit, which would split a pair.
+            compare(row.text.length, 19999)
+            compare(sheet.row(0, 1).bars, [["C", "", "", ""]])
+            const notice = findChild(pager, "sheetShortfall")
+            verify(notice.visible)
+            compare(notice.text, "長すぎる行は先頭の 20000 文字までを表示しています。")
+        }
+
+        function test_slotsShrinkInFixedSteps() {
+            // Cells of 60 pixels: the four-slot bar fits at no step and goes below the last one.
+            const table = rendered(chordTableComponent, { width: 480, bars: [
+                ["G", "", "", ""], ["Am7", "", "", ""], ["Dm7", "", "", ""], ["D/F#", "", "", ""],
+                ["C#m7b5", "G#m7b5", "D#m7b5", "A#m7b5"], ["Em", "", "", ""], ["F", "", "", ""], ["", "", "", ""]] })
+            const steps = [24, 20, 16, 13]
+            const sizes = []
+            for (let cell = 0; cell < 7; ++cell)
+                sizes.push(table.cellSlotPixelSize(cell))
+            compare(sizes[0], 24)
+            for (const cell of [0, 1, 2, 3, 5, 6])
+                verify(steps.indexOf(sizes[cell]) >= 0, "cell " + cell + " at " + sizes[cell] + " px: " + sizes)
+            compare(sizes[1], sizes[2])
+            verify(sizes[4] > 0 && sizes[4] < 13, sizes)
+            compare(table.cellSlotPixelSize(7), 24)
+        }
+
         function test_pagerTurnsOnePageAtATime() {
-            const pager = createTemporaryObject(pagerComponent, root,
-                { pages: ChordSourceUtil.generateChordList("A\n[nextpage]\nB\n[nextpage]\nC", 280, 0, 20) })
+            const pager = pagerOf("A\n[nextpage]\nB\n[nextpage]\nC", 280, 0, 20)
             compare(pager.count, 3)
             compare(pager.implicitHeight, 280)
             compare(pager.currentPage, 0)
@@ -225,8 +292,7 @@ Rectangle {
         }
 
         function test_turnTakesThreeHundredMilliseconds() {
-            const pager = createTemporaryObject(pagerComponent, root,
-                { pages: ChordSourceUtil.generateChordList("A\n[nextpage]\nB", 280, 0, 20) })
+            const pager = pagerOf("A\n[nextpage]\nB", 280, 0, 20)
             verify(pager.setNext())
             wait(200)
             verify(pager.moving)
@@ -244,8 +310,7 @@ Rectangle {
         }
 
         function test_swipeSnapsToAWholePage() {
-            const pager = createTemporaryObject(pagerComponent, root,
-                { pages: ChordSourceUtil.generateChordList("A\n[nextpage]\nB\n[nextpage]\nC", 280, 0, 20) })
+            const pager = pagerOf("A\n[nextpage]\nB\n[nextpage]\nC", 280, 0, 20)
             waitForRendering(pager)
 
             // A quick swipe of a sixth of a page to the left: on to the next page, resting exactly on it.
@@ -276,8 +341,7 @@ Rectangle {
             const lines = []
             for (let i = 0; i < 40; ++i)
                 lines.push(i % 2 ? "[C|G][Am]" : "line " + i)
-            const pager = createTemporaryObject(pagerComponent, root,
-                { pages: ChordSourceUtil.generateChordList(lines.join("\n"), 2000, 0, 20) })
+            const pager = pagerOf(lines.join("\n"), 2000, 0, 20)
             waitForRendering(pager)
             compare(pager.implicitHeight, 2000)
             const page = findChild(pager, "sheetPage")
@@ -291,11 +355,12 @@ Rectangle {
         // Sheets no one writes by hand, from a damaged file say: the window builds only the pages
         // and rows near the one shown, and a line as long as a book still wraps in full.
         function test_hugeSheetsBuildOnlyWhatIsNearTheView() {
-            const pager = createTemporaryObject(pagerComponent, root, {
-                pages: ChordSourceUtil.generateChordList("[C][G]\nla\n".repeat(50000) + "[nextpage]\n".repeat(100000),
-                                                         280, 1, 20) })
+            // Long enough to be read into pages off the window's thread.
+            const pager = pagerOf("[C][G]\nla\n".repeat(50000) + "[nextpage]\n".repeat(100000), 280, 1, 20)
+            verify(!pager.sheet.ready)
+            compare(pager.count, 0)
+            tryCompare(pager, "count", 100001)
             waitForRendering(pager)
-            compare(pager.count, 100001)
             const page = findChild(pager, "sheetPage")
             compare(page.count, 100001)
             verify(page.contentItem.children.length < 2000, page.contentItem.children.length + " rows built")

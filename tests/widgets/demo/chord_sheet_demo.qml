@@ -34,7 +34,9 @@ Rectangle {
         focus: true
         width: parent.width
         height: parent.height - 70
-        pages: ChordSourceUtil.generateChordList(root.source, 768, keyShift.value, 0.03 * 1024)
+        sheet: ChordSheet { source: root.source; keyShift: keyShift.value }
+        fontSize: 0.03 * 1024
+        pageHeight: 768
         Keys.onLeftPressed: setPrev()
         Keys.onRightPressed: setNext()
     }
