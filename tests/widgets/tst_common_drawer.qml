@@ -123,7 +123,8 @@ Item {
             tryCompare(drawer, "position", 1)
             keyClick(Qt.Key_Escape)
             tryCompare(drawer, "position", 0)
-            verify(button.activeFocus)
+            // The focus goes back once the drawer has closed, which may be a frame after it is out of sight.
+            tryVerify(() => button.activeFocus)
             compare(shell.stack.currentItem, home)
         }
 
