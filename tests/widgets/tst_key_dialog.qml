@@ -12,12 +12,16 @@ Item {
 
     Component {
         id: stateComponent
-        // Stands in for the viewer's state: the key shift, its stored value, saving and restoring.
+        // Stands in for the viewer's state: the key shift, its stored value, saving (which always
+        // succeeds here, at once) and restoring.
         QtObject {
             property int keyShift: 0
             property int stored: 0
             property int saves: 0
-            function saveKey() { stored = keyShift; ++saves }
+            property bool saving: false
+            property string saveError: ""
+            signal keySaved()
+            function saveKey() { stored = keyShift; ++saves; keySaved() }
             function restoreKey() { keyShift = stored }
         }
     }
