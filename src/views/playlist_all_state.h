@@ -1,74 +1,29 @@
 #pragma once
 
-#include "models/playlist.h"
+#include "views/library_list_state.h"
 #include "views/playlist_list_model.h"
 
-#include <QCoroTask>
-#include <QFuture>
-#include <QObject>
-#include <QtQml/qqmlregistration.h>
-
-#include <chrono>
-#include <optional>
-
-// The playlist list: reads the playlists 200 ms after the screen is made, and writes the whole
-// order back after every drop. A library that cannot be opened, or only read, or a read that
-// fails is said on the screen (`problem`); nothing that writes is offered then (`writable`).
-// Uncovered again after the library changed (a playlist deleted or made above it), the screen
-// reads its rows again.
-class PlaylistAllState : public QObject
+// The playlist list: the library's playlists (see LibraryListState for the loading, the problems
+// shown and the reads again, after a playlist was deleted or made above it, say).
+class PlaylistAllState : public LibraryListState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(PlaylistListModel *playlists READ playlists CONSTANT)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
-    Q_PROPERTY(bool writable READ writable NOTIFY writableChanged)
 
 public:
-    static constexpr std::chrono::milliseconds loadDelay{200};
-
     explicit PlaylistAllState(QObject *parent = nullptr);
 
     PlaylistListModel *playlists() { return &m_playlists; }
-    bool loaded() const { return m_loaded; }
-    bool refreshing() const { return m_refreshing; }
-    QString problem() const { return m_problem; }
-    bool writable() const { return m_writable; }
 
     // A dropped row: both indices counted before the row is taken out, dropIndex being the gap.
     Q_INVOKABLE void movePlaylist(int oldIndex, int dropIndex);
     // The pull-down gesture only waits for the first load; the playlists are not read again.
     Q_INVOKABLE void refresh();
-    // The screen is on top again: reads the rows again when the library changed meanwhile.
-    Q_INVOKABLE void uncovered();
-
-signals:
-    void loadedChanged();
-    void refreshingChanged();
-    void problemChanged();
-    void writableChanged();
-    // A transient message for the user (a new order that could not be stored).
-    void noticeRequested(const QString &text);
 
 private:
-    QCoro::Task<> loadData();
-    QCoro::Task<> reload();
-    QCoro::Task<> readAgainIfChanged();
-    QCoro::Task<> storeOrder(QFuture<int> stored);
-    QCoro::Task<std::optional<QList<Playlist>>> readLibrary();
-    void finishRefresh();
+    QCoro::Task<ApplyRows> readRows() override;
+    void firstLoadEnded() override { setRefreshing(false); }
 
     PlaylistListModel m_playlists;
-    bool m_loaded = false;
-    // Also set when the load failed: the pull-down has nothing left to wait for then.
-    bool m_loadEnded = false;
-    bool m_refreshing = false;
-    bool m_writable = true;
-    QString m_problem;
-    int m_moves = 0;
-    // The library's change count just before the rows shown were read; -1 before any read.
-    qint64 m_readAt = -1;
-    QCoro::Task<> m_loadData;
 };
