@@ -11,6 +11,7 @@
 //                                  which also loads the viewer's types.
 // The source is a realistic sheet (bar lines, lyrics, comments, a page every 60 lines) repeated to
 // 10 MB of UTF-8; it is stored before the measurement and the database is warm.
+#include "app_window.h"
 #include "app/app_navigator.h"
 #include "app/app_setup.h"
 #include "db/database_provider.h"
@@ -37,19 +38,6 @@
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QTest::qSleep(1);
-    }
-    return true;
-}
 
 QString tenMegabyteSource()
 {
@@ -133,18 +121,11 @@ int main(int argc, char *argv[])
         QCoro::waitFor(songService().getSongById(songId));
     }
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/MyApp.qml")));
-    if (engine.rootObjects().isEmpty())
+    AppWindow shown;
+    if (!shown.open({1024, 768}))
         return 1;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    auto *navigator = engine.singletonInstance<Navigator *>(qmlTypeId("Velmora", 1, 0, "Navigator"));
-    if (!window || !navigator)
-        return 1;
-    window->resize(1024, 768);
-    if (!QTest::qWaitForWindowExposed(window))
-        return 1;
+    QQuickWindow *window = shown.window;
+    Navigator *navigator = shown.navigator;
     QTest::qWait(1000);
 
     bool framed = false;

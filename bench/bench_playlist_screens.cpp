@@ -5,6 +5,7 @@
 //                                reload cycles than expected ran, since a stalled cycle costs less.
 //   next_song_ms                 from the Right key on the last page of a song to the first frame
 //                                drawn with the next song's sheet (median of several songs).
+#include "app_window.h"
 #include "app/app_navigator.h"
 #include "app/app_setup.h"
 #include "db/database_provider.h"
@@ -41,20 +42,6 @@ double processCpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs the UI thread's events until `condition` holds. It waits for events instead of sleeping, so
-// the window draws its frames while we wait, just as it does for a user.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
 }
 
 // A song of three pages, each of eight bar lines, a comment and a text line.
@@ -138,17 +125,11 @@ int main(int argc, char *argv[])
     const QString playlistId = makePlaylist(200);
     const QList<Song> ordered = QCoro::waitFor(songService().getSongsByPlaylistId(playlistId));
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/MyApp.qml")));
-    if (engine.rootObjects().isEmpty())
+    AppWindow shown;
+    if (!shown.open())
         return 1;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    auto *navigator = engine.singletonInstance<Navigator *>(qmlTypeId("Velmora", 1, 0, "Navigator"));
-    if (!window || !navigator)
-        return 1;
-    if (!QTest::qWaitForWindowExposed(window))
-        return 1;
+    QQuickWindow *window = shown.window;
+    Navigator *navigator = shown.navigator;
 
     // The songs screen, idle.
     navigator->open(QStringLiteral("/playlist-songs"), playlistId);

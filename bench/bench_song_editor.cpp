@@ -5,6 +5,7 @@
 //   open_10mb_source_editor_rss_mb     resident memory of the process at that point
 //   open_editable_source_editor_stall_ms  the same for the largest source the editor still puts
 //                                      into its text field
+#include "app_window.h"
 #include "app/app_navigator.h"
 #include "app/app_setup.h"
 #include "db/database_provider.h"
@@ -29,19 +30,6 @@
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        QTest::qSleep(1);
-    }
-    return true;
-}
 
 double residentMb()
 {
@@ -106,15 +94,11 @@ int main(int argc, char *argv[])
     QCoro::waitFor(songService().createSong(editableId, QStringLiteral("Largest editable"), QString(),
                                             sheetOf(EditSongState::editableSourceLength)));
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/MyApp.qml")));
-    if (engine.rootObjects().isEmpty())
+    AppWindow shown;
+    if (!shown.open())
         return 1;
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    auto *navigator = engine.singletonInstance<Navigator *>(qmlTypeId("Velmora", 1, 0, "Navigator"));
-    if (!window || !navigator || !QTest::qWaitForWindowExposed(window))
-        return 1;
+    QQuickWindow *window = shown.window;
+    Navigator *navigator = shown.navigator;
     QTest::qWait(1000);
 
     const Opening big = openEditor(window, navigator, bigId);
