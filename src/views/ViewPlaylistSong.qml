@@ -27,7 +27,7 @@ Page {
 
     function getChords() {
         sheet.keyShift = screenState.songKey
-        sheet.source = screenState.source
+        sheet.setSourceOf(screenState)
     }
 
     // Past the last page the next song, once it is known to be still in the playlist.

@@ -15,7 +15,7 @@ Page {
 
     // The sheet is read into pages once, when the song has been read.
     function getChords() {
-        sheet.source = screenState.source
+        sheet.setSourceOf(screenState)
     }
 
     // The keys reach the screen whenever the focus lies within it. It takes the focus whenever it

@@ -49,6 +49,12 @@ QString ChordSheetBuilder::convertKey(const QString &chord, int keyShift)
     return ChordSourceUtil::convertKey(chord, keyShift);
 }
 
+void ChordSheet::setSourceOf(QObject *songState)
+{
+    if (songState)
+        setSource(songState->property("source").toString());
+}
+
 void ChordSheet::setSource(const QString &source)
 {
     if (m_sourceSet && m_source == source)

@@ -61,6 +61,10 @@ public:
 
     QString source() const { return m_source; }
     void setSource(const QString &source);
+    // Takes the `source` property of `songState` (a screen's state object) in C++: handed over
+    // through a script, a source of megabytes would be copied into a script string and back,
+    // tens of milliseconds on the UI thread.
+    Q_INVOKABLE void setSourceOf(QObject *songState);
     int keyShift() const { return m_keyShift; }
     void setKeyShift(int keyShift);
     int pageCount() const { return int(m_index.pageCount()); }
