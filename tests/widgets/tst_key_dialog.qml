@@ -12,12 +12,16 @@ Item {
 
     Component {
         id: stateComponent
-        // Stands in for the viewer's state: the key shift, its stored value, saving and restoring.
+        // Stands in for the viewer's state: the key shift, its stored value, saving (which here
+        // always succeeds at once) and restoring.
         QtObject {
             property int keyShift: 0
             property int stored: 0
             property int saves: 0
-            function saveKey() { stored = keyShift; ++saves }
+            property bool saving: false
+            property string saveError: ""
+            signal keySaved()
+            function saveKey() { stored = keyShift; ++saves; keySaved() }
             function restoreKey() { keyShift = stored }
         }
     }
@@ -36,6 +40,7 @@ Item {
         property int savedCount: 0
 
         function init() {
+            failOnWarning(/.*/)
             root.width = 800
             root.height = 600
             keyState = createTemporaryObject(stateComponent, root, { keyShift: 2, stored: 2 })
