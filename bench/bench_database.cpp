@@ -159,7 +159,8 @@ int main(int argc, char *argv[])
         songs.createSong(library.last());
     }
     runOnEventLoop([&]() -> QCoro::Task<> { co_await songs.getSongs(); });
-    std::reverse(library.begin(), library.end());
+    // The list shows the newest on top (song-4999 first); the new order turns it upside down, so
+    // that every position changes, as in the raw reorder it is compared with.
 
     double reorderMs = 0;
     double importMs = 0;
