@@ -128,7 +128,10 @@ Item {
             tryCompare(drawer, "position", 1)
             keyClick(Qt.Key_Escape)
             tryCompare(drawer, "position", 0)
-            verify(button.activeFocus)
+            // The keyboard comes back once the drawer has closed, which may be a frame after it
+            // slid out.
+            tryCompare(drawer, "visible", false)
+            tryVerify(() => button.activeFocus)
             compare(shell.stack.currentItem, home)
         }
 
