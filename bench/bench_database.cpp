@@ -21,8 +21,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
+
+// A figure of work that was not done must not be printed: the run fails instead.
+[[noreturn]] void fail(const std::string &what)
+{
+    std::fprintf(stderr, "bench_database: %s\n", what.c_str());
+    std::exit(1);
+}
 
 template<typename Body>
 void runOnEventLoop(Body body)
@@ -41,6 +51,9 @@ QString sourceText()
     return QStringLiteral("{comment:Intro}\n[C|G|Am|F][F|||G]\nverse line\n").repeated(4);
 }
 
+// The reorder as raw SQLite does it at best, on the table and index the application creates: every
+// position written in one transaction, then every song read back in the new order, as the library
+// screen does after a reorder.
 double reorderFloorMs(const QString &path, int count)
 {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -48,6 +61,7 @@ double reorderFloorMs(const QString &path, int count)
     db.exec("PRAGMA synchronous=NORMAL");
     db.exec("CREATE TABLE songs(songId TEXT PRIMARY KEY, songName TEXT NOT NULL, artistName TEXT, source TEXT,"
             " itemSort INTEGER NOT NULL)");
+    db.exec("CREATE INDEX songs_itemSort ON songs(itemSort)");
     {
         SQLite::Transaction transaction(db);
         SQLite::Statement insert(db, "INSERT INTO songs VALUES (?, 'name', 'artist', ?, ?)");
@@ -71,7 +85,20 @@ double reorderFloorMs(const QString &path, int count)
         update.reset();
     }
     transaction.commit();
-    return timer.nsecsElapsed() / 1e6;
+    struct Row {
+        std::string songId, songName, artistName, source;
+        int64_t itemSort;
+    };
+    std::vector<Row> rows;
+    SQLite::Statement read(db, "SELECT * FROM songs ORDER BY itemSort DESC");
+    while (read.executeStep())
+        rows.push_back(Row{read.getColumn(0).getString(), read.getColumn(1).getString(), read.getColumn(2).getString(),
+                           read.getColumn(3).getString(), read.getColumn(4).getInt64()});
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    if (rows.size() != size_t(count) || rows.front().songId != "song-0"
+        || rows.back().songId != "song-" + std::to_string(count - 1))
+        fail("the raw reorder did not store the new order");
+    return elapsed;
 }
 
 double importFloorMs(const QString &path, int count)
@@ -132,7 +159,8 @@ int main(int argc, char *argv[])
         songs.createSong(library.last());
     }
     runOnEventLoop([&]() -> QCoro::Task<> { co_await songs.getSongs(); });
-    std::reverse(library.begin(), library.end());
+    // The list shows the newest on top (song-4999 first); the new order turns it upside down, so
+    // that every position changes, as in the raw reorder it is compared with.
 
     double reorderMs = 0;
     double importMs = 0;
@@ -147,7 +175,12 @@ int main(int argc, char *argv[])
             const QList<Song> read = co_await songs.getSongs();
             reorderMs = timer.nsecsElapsed() / 1e6;
             if (read.size() != reorderCount)
-                qFatal("reorder read %lld songs", static_cast<long long>(read.size()));
+                fail("the reorder read back " + std::to_string(read.size()) + " songs");
+            // A reorder that wrote nothing would be quick: the stored order must be the new one.
+            for (qsizetype i = 0; i < read.size(); ++i)
+                if (read.at(i).songId != library.at(i).songId)
+                    fail("after the reorder, position " + std::to_string(i + 1) + " holds "
+                         + read.at(i).songId.toStdString() + " instead of " + library.at(i).songId.toStdString());
 
             timer.restart();
             co_await songs.getSongs();
@@ -161,6 +194,16 @@ int main(int argc, char *argv[])
                 co_await service.updateSongFromCsv(id, QStringLiteral("name"), QStringLiteral("artist"), source);
             }
             importMs = timer.nsecsElapsed() / 1e6;
+
+            // Every imported song stored, each above the ones before it.
+            const QList<Song> stored = co_await songs.getSongs();
+            if (stored.size() != reorderCount + importCount)
+                fail("after the import the library holds " + std::to_string(stored.size()) + " songs");
+            for (int i = 0; i < importCount; ++i) {
+                const Song &song = stored.at(importCount - 1 - i);
+                if (song.songId != QStringLiteral("import-%1").arg(i) || song.source != source)
+                    fail("imported song " + std::to_string(i) + " is stored as " + song.songId.toStdString());
+            }
         });
         stallMs = stall.longestMs();
     }

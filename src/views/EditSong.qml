@@ -11,6 +11,8 @@ Page {
 
     property var argument
 
+    readonly property alias screenState: screenState
+
     EditSongState {
         id: screenState
         songId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)

@@ -18,6 +18,11 @@ Item {
         name: "AppShell"
         when: windowShown
 
+        // A warning no test expects fails the test.
+        function init() {
+            failOnWarning(/.*/)
+        }
+
         function createShell() {
             const shell = createTemporaryObject(shellComponent, root)
             verify(shell)

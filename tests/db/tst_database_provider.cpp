@@ -41,6 +41,9 @@ class TestDatabaseProvider : public QObject
     Q_OBJECT
 
 private slots:
+    // A warning a test does not declare fails it.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void firstRequestCreatesTheTablesOnce()
     {
         LibraryFixture library;
@@ -160,6 +163,11 @@ private slots:
         writeLibrary(library.databasePath(), 40);
         plantForeignWal(library.databasePath());
         const QByteArray before = fileBytes(library.databasePath());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^VLMR\\.db failed its open-time check: .*"
+                                                                             "it is opened for reading only$")));
+        // The reorder is a write no screen waits for: its failure is logged as well as thrown.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unhandled database failure: the library is "
+                                                                             "open for reading only")));
 
         const LibraryAccess access = await(library.provider->access());
         QVERIFY(!access.writable());
@@ -294,6 +302,8 @@ private slots:
         LibraryFixture library;
         await(library.songDao.createSong(Song{"taken", "", "", "", 1}));
         const QStringList ids{"x", "taken", "y"};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unhandled database failure: UNIQUE constraint "
+                                                                             "failed: songs\\.songId$")));
         const int failed = await(library.provider->runEach(ids, [](DatabaseConnection &c, const QString &id) {
             c.insert(QStringLiteral("songs"), Song{id, "new", "", "", 2}.toDatabaseJson());
         }));

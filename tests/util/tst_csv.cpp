@@ -148,6 +148,17 @@ void TestCsv::findsInvalidUtf8_data()
     QTest::newRow("truncated at the end") << QByteArray("ok\xE6\x9B") << qsizetype(2);
     QTest::newRow("missing continuation") << QByteArray("\xE6\x41\x42") << qsizetype(0);
     QTest::newRow("U+FFFD itself is valid") << QByteArray("\xEF\xBF\xBD") << qsizetype(-1);
+    QTest::newRow("overlong four-byte zero") << QByteArray("a\xF0\x80\x80\x80") << qsizetype(1);
+    QTest::newRow("overlong four-byte U+FFFF") << QByteArray("\xF0\x8F\xBF\xBF") << qsizetype(0);
+    QTest::newRow("lowest four-byte U+10000 is valid") << QByteArray("\xF0\x90\x80\x80") << qsizetype(-1);
+    QTest::newRow("highest U+10FFFF is valid") << QByteArray("\xF4\x8F\xBF\xBF") << qsizetype(-1);
+    // No code point starts with F5 … FF, whatever follows them.
+    for (int lead = 0xF5; lead <= 0xFF; ++lead) {
+        QByteArray bytes("ok");
+        bytes += char(lead);
+        bytes += "\x80\x80\x80";
+        QTest::addRow("lead byte %02X", lead) << bytes << qsizetype(2);
+    }
 }
 
 void TestCsv::findsInvalidUtf8()

@@ -30,6 +30,7 @@ Item {
         }
 
         function init() {
+            failOnWarning(/.*/)
             clearLibrary()
         }
 
@@ -59,8 +60,13 @@ Item {
             verify(list)
             tryCompare(list, "count", rows)
             // Rows are laid out once the view has polished.
-            waitForRendering(list)
+            settled(list)
             return list
+        }
+
+        // No drag under way and the rows placed where the view shows them.
+        function settled(list) {
+            tryVerify(() => !list.rowDragActive && !isPolishScheduled(list))
         }
 
         function shownNames(list) {
@@ -86,7 +92,7 @@ Item {
                 mouseMove(list, start.x, start.y + (targetY - start.y) * i / steps, 5, Qt.LeftButton)
             mouseRelease(list, start.x, targetY)
             // The rows are placed anew when the view next polishes.
-            waitForRendering(list)
+            settled(list)
         }
 
         function test_rows_show_name_and_artist_top_first() {
@@ -115,7 +121,8 @@ Item {
             dragRow(list, data.from, data.rows * rowHeight)
             compare(shownNames(list), data.shown)
             const expected = data.shown.map((name, i) => name + " " + (data.shown.length - i))
-            compare(storedOrder(), expected)
+            // The order is written off the window's thread.
+            tryVerify(() => storedOrder().join() === expected.join(), 5000, storedOrder().join())
         }
 
         function test_drag_leaves_the_list_when_escaped() {
@@ -128,7 +135,7 @@ Item {
                 mouseMove(list, start.x, start.y + 30 * i, 5, Qt.LeftButton)
             keyClick(Qt.Key_Escape)
             mouseRelease(list, start.x, start.y + 180)
-            waitForRendering(list)
+            settled(list)
             compare(shownNames(list), ["A", "B", "C"])
             compare(storedOrder(), ["A 3", "B 2", "C 1"])
         }
@@ -174,6 +181,7 @@ Item {
         function test_a_row_that_cannot_be_read_is_said_on_screen() {
             addInOrder(["A"])
             TestLibrary.runSql("INSERT INTO songs VALUES ('binary', x'00ff', '', '', 100)")
+            ignoreWarning(/^Reading the songs failed: column songName does not hold a text/)
             const shell = createTemporaryObject(shellComponent, root)
             const home = shell.stack.currentItem
             const text = findChild(home, "problemText")
@@ -191,6 +199,7 @@ Item {
             const list = showList(4)
             const shell = homeOf(list)
             const rowHeight = list.itemAtIndex(0).height
+            ignoreWarning(/^Unhandled database failure: refused/)
             dragRow(list, 0, 3.8 * rowHeight)
             tryCompare(shell.notice, "shown", true)
             verify(shell.notice.text.startsWith("並べ替えを保存できませんでした："), shell.notice.text)
@@ -246,7 +255,9 @@ Item {
             const shell = createTemporaryObject(shellComponent, root)
             const home = shell.stack.currentItem
             const list = findChild(home, "songList")
-            wait(400)
+            // Read, and nothing to show: not merely not read yet.
+            tryCompare(home.screenState, "loaded", true)
+            compare(home.screenState.problem, "")
             compare(list.count, 0)
             mouseClick(findChild(home, "addButton"))
             tryCompare(shell.stack, "busy", false)

@@ -19,6 +19,11 @@ Item {
         name: "ImportExport"
         when: windowShown
 
+        // A warning no test expects fails the test.
+        function init() {
+            failOnWarning(/.*/)
+        }
+
         function createScreen() {
             const shell = createTemporaryObject(shellComponent, root)
             verify(shell)
@@ -112,7 +117,7 @@ Item {
             compare(list.count, count + 1)
             verify(list.contentHeight > list.height)
             list.positionViewAtEnd()
-            waitForRendering(list)
+            tryVerify(() => list.itemAtIndex(count - 1) !== null)
             const last = list.itemAtIndex(count - 1)
             verify(last)
             // Markup in a name is shown as it was written.

@@ -20,6 +20,17 @@ Item {
         name: "LibraryProblems"
         when: windowShown
 
+        // A warning no test expects fails the test.
+        function init() {
+            failOnWarning(/.*/)
+        }
+
+        // A library that cannot be opened is logged as each list tries to open it and read from it.
+        function expectOpenFailure(cause) {
+            for (const what of ["Opening the library", "Reading the songs", "Opening the library", "Reading the playlists"])
+                ignoreWarning(what + " failed: " + cause)
+        }
+
         // The message shown on the song list and then on the playlist list; both offer no add.
         function problemsShown() {
             const shell = createTemporaryObject(shellComponent, root)
@@ -42,6 +53,7 @@ Item {
 
         function test_a_folder_in_the_way() {
             verify(TestLibrary.makeFolder("databases/VLMR.db"))
+            expectOpenFailure("a folder stands where the library file databases/VLMR.db should be")
             const expected = "ライブラリ（" + TestLibrary.libraryPath()
                 + "）を開けません：ファイルの場所に同じ名前のフォルダーがあります。ファイルは変更していません。"
             compare(problemsShown(), [expected, expected])
@@ -50,6 +62,7 @@ Item {
 
         function test_b_a_file_of_a_later_version() {
             TestLibrary.runSql("PRAGMA user_version = 2")
+            expectOpenFailure("VLMR.db has schema version 2, written by a later version of Velmora; it is left untouched")
             const shown = problemsShown()
             compare(shown[0], "ライブラリ（" + TestLibrary.libraryPath()
                     + "）を開けません：新しいバージョンの Velmora で作られたファイルです。ファイルは変更していません。")
@@ -59,6 +72,8 @@ Item {
         // Last: a library opened for reading only stays so for the rest of the run.
         function test_c_a_damaged_library_is_only_read() {
             TestLibrary.writeDamagedLibrary()
+            ignoreWarning(/^VLMR\.db failed its open-time check: .*; it is opened for reading only$/)
+            ignoreWarning("Reading the playlists failed: column itemSort does not hold an integer")
             const shown = problemsShown()
             verify(shown[0].startsWith("ライブラリ（" + TestLibrary.libraryPath() + "）を開けません："), shown[0])
             verify(shown[0].indexOf("壊れています") > 0, shown[0])

@@ -19,6 +19,11 @@ Item {
         name: "PlaylistAll"
         when: windowShown
 
+        // A warning no test expects fails the test.
+        function init() {
+            failOnWarning(/.*/)
+        }
+
         // A row's delegate appears at the view's next polish, not with the count.
         function rowAt(list, index) {
             tryVerify(() => list.itemAtIndex(index) !== null)
@@ -96,6 +101,7 @@ Item {
             const shell = openPlaylists()
             const list = findChild(shell.stack.currentItem, "playlistList")
             rowsAre(list, "A,B,C")
+            ignoreWarning(/^Unhandled database failure: refused/)
             dragHandle(list, 2, 10)
             tryCompare(shell.notice, "shown", true)
             verify(shell.notice.text.startsWith("並べ替えを保存できませんでした："), shell.notice.text)
@@ -105,6 +111,7 @@ Item {
 
         function test_a_row_that_cannot_be_read_is_said_on_screen() {
             TestLibrary.runSql("INSERT INTO playlists VALUES ('binary', x'00ff', 99)")
+            ignoreWarning(/^Reading the playlists failed: column name does not hold a text/)
             const shell = openPlaylists()
             const text = findChild(shell.stack.currentItem, "problemText")
             tryVerify(() => text.text.length > 0)

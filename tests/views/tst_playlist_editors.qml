@@ -28,7 +28,7 @@ Item {
         when: windowShown
 
         function init() {
-            failOnWarning(/Binding loop/)
+            failOnWarning(/.*/)
         }
 
         function cleanup() {

@@ -20,6 +20,11 @@ Item {
         name: "PlaylistSongs"
         when: windowShown
 
+        // A warning no test expects fails the test.
+        function init() {
+            failOnWarning(/.*/)
+        }
+
         // A row's delegate appears at the view's next polish, not with the count.
         function rowAt(list, index) {
             tryVerify(() => list.itemAtIndex(index) !== null)

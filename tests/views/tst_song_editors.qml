@@ -32,7 +32,7 @@ Item {
         }
 
         function init() {
-            failOnWarning(/Binding loop/)
+            failOnWarning(/.*/)
             for (const song of TestLibrary.songs())
                 TestLibrary.deleteSong(song.songId)
             shell = createTemporaryObject(shellComponent, root)
@@ -185,6 +185,15 @@ Item {
             compare(field.text, "x".repeat(100))
         }
 
+        // No layout between `item` and the window waits to place its children again.
+        function layoutsDone(item) {
+            for (let at = item; at; at = at.parent) {
+                if (isPolishScheduled(at))
+                    return false
+            }
+            return true
+        }
+
         function test_source_takes_new_lines_and_grows_up_to_twenty_lines() {
             open("/new")
             const source = form().sourceField
@@ -193,7 +202,11 @@ Item {
             keyClick(Qt.Key_Return)
             keyClick("G")
             compare(source.text, "[C]\nG")
-            waitForRendering(source.editor)
+            const area = findChild(source.editor, "textArea")
+            verify(area)
+            // The height follows the text once the text is laid out and the form's layout ran.
+            tryCompare(area, "lineCount", 2)
+            tryVerify(() => layoutsDone(source.editor))
             compare(source.editor.height, startHeight)
             for (let i = 0; i < 30; ++i)
                 keyClick(Qt.Key_Return)
@@ -206,8 +219,10 @@ Item {
                 grown = height
                 return settled && height > startHeight * 1.8
             }, 2000, source.editor.height + " vs " + startHeight)
+            const lines = area.lineCount
             keyClick(Qt.Key_Return)
-            waitForRendering(source.editor)
+            tryCompare(area, "lineCount", lines + 1)
+            tryVerify(() => layoutsDone(source.editor))
             compare(source.editor.height, grown)
         }
 
@@ -482,7 +497,8 @@ Item {
         function test_editor_of_a_missing_song_stays_empty_and_saves_nothing() {
             const songId = TestLibrary.addSong("Other", "", "")
             open("/edit", "no-such-song")
-            wait(300)
+            // Read, and nothing found: not merely not read yet.
+            tryCompare(screen().screenState, "loaded", true)
             compare(screen().header.title, "")
             compare(form().songName, "")
             form().songName = "Typed"

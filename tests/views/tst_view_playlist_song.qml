@@ -19,6 +19,11 @@ Item {
         name: "ViewPlaylistSong"
         when: windowShown
 
+        // A warning no test expects fails the test.
+        function init() {
+            failOnWarning(/.*/)
+        }
+
         property var songA
         property var songB
         property var songC

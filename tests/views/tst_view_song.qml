@@ -57,6 +57,7 @@ Item {
         }
 
         function init() {
+            failOnWarning(/.*/)
             for (const song of TestLibrary.songs())
                 TestLibrary.deleteSong(song.songId)
             shell = createTemporaryObject(shellComponent, root)
@@ -114,9 +115,9 @@ Item {
             const pager = findChild(screen(), "pager")
             tryCompare(pager, "count", 3)
             compare(screen().header.title, "Three - Pages")
-            waitForRendering(pager)
+            // The first page's bars are built at the view's next layout.
+            tryVerify(() => shownTexts(pager).indexOf("Bb") >= 0, 5000, shownTexts(pager).join())
             const texts = shownTexts(pager)
-            verify(texts.indexOf("Bb") >= 0, texts)
             verify(texts.indexOf("Eb") >= 0, texts)
             compare(texts.indexOf("A#"), -1)
             compare(pager.laidOutFontSize, 0.03 * root.Window.width)
@@ -247,10 +248,23 @@ Item {
 
         function test_one_page_sheet_does_nothing() {
             const pager = openViewer(TestLibrary.addSong("One", "", "[C]"), 1)
+            const viewer = screen()
+            tryCompare(viewer.header, "title", "One - ")
+            const depth = shell.stack.depth
+            compare(pager.setNext(), false)
+            compare(pager.setPrev(), false)
             keyClick(Qt.Key_Right)
-            mouseClick(findChild(screen(), "nextPageButton"))
+            mouseClick(findChild(viewer, "nextPageButton"))
             keyClick(Qt.Key_Left)
-            restsOn(pager, 0)
+            mouseClick(findChild(viewer, "previousPageButton"))
+            // No turn begun, no other screen, the same song on the same page.
+            compare(pager.moving, false)
+            settle()
+            compare(shell.stack.depth, depth)
+            verify(screen() === viewer)
+            compare(viewer.header.title, "One - ")
+            compare(pager.count, 1)
+            showsWhole(pager, 0)
         }
 
         function test_missing_song_shows_one_empty_page() {
@@ -290,7 +304,6 @@ Item {
         // A load whose screen went during its pause touches nothing: no warning, no crash.
         function test_screens_closed_inside_their_load_pause() {
             const songId = threePages()
-            failOnWarning(/.*/)
             for (const route of ["/view", "/edit", "/"]) {
                 Navigator.open(route, songId)
                 wait(20)

@@ -37,6 +37,11 @@ Rectangle {
         name: "ChordSheet"
         when: windowShown
 
+        // A warning no test expects fails the test.
+        function init() {
+            failOnWarning(/.*/)
+        }
+
         function isBlack(color) { return color.r < 0.15 && color.g < 0.15 && color.b < 0.15 }
         function isWhite(color) { return color.r > 0.97 && color.g > 0.97 && color.b > 0.97 }
 
@@ -74,10 +79,25 @@ Rectangle {
             return pager
         }
 
+        // True once `item` and everything under it has been laid out.
+        function laidOut(item) {
+            if (isPolishScheduled(item))
+                return false
+            for (let i = 0; i < item.children.length; ++i) {
+                if (!laidOut(item.children[i]))
+                    return false
+            }
+            return true
+        }
+
+        function settled(item) {
+            tryVerify(() => item.width > 0 && item.height > 0 && laidOut(item), 5000, "laid out")
+        }
+
         function rendered(component, properties) {
             const item = createTemporaryObject(component, root, properties)
             verify(item)
-            waitForRendering(item)
+            settled(item)
             return item
         }
 
@@ -311,7 +331,8 @@ Rectangle {
 
         function test_swipeSnapsToAWholePage() {
             const pager = pagerOf("A\n[nextpage]\nB\n[nextpage]\nC", 280, 0, 20)
-            waitForRendering(pager)
+            compare(pager.count, 3)
+            settled(pager)
 
             // A quick swipe of a sixth of a page to the left: on to the next page, resting exactly on it.
             mouseDrag(pager, 500, 150, -300, 0, Qt.LeftButton, Qt.NoModifier, 20)
@@ -342,7 +363,8 @@ Rectangle {
             for (let i = 0; i < 40; ++i)
                 lines.push(i % 2 ? "[C|G][Am]" : "line " + i)
             const pager = pagerOf(lines.join("\n"), 2000, 0, 20)
-            waitForRendering(pager)
+            tryVerify(() => findChild(pager, "sheetPage") !== null)
+            settled(pager)
             compare(pager.implicitHeight, 2000)
             const page = findChild(pager, "sheetPage")
             verify(page)
@@ -360,7 +382,8 @@ Rectangle {
             verify(!pager.sheet.ready)
             compare(pager.count, 0)
             tryCompare(pager, "count", 100001)
-            waitForRendering(pager)
+            tryVerify(() => findChild(pager, "sheetPage") !== null)
+            settled(pager)
             const page = findChild(pager, "sheetPage")
             compare(page.count, 100001)
             verify(page.contentItem.children.length < 2000, page.contentItem.children.length + " rows built")
@@ -369,7 +392,7 @@ Rectangle {
             compare(pager.currentPage, 1)
 
             const longLine = createTemporaryObject(textTebleComponent, root, { text: "[".repeat(1000000) })
-            waitForRendering(longLine)
+            settled(longLine)
             verify(longLine.height > 1000)
         }
     }

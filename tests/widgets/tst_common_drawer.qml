@@ -18,6 +18,11 @@ Item {
         name: "CommonDrawer"
         when: windowShown
 
+        // A warning no test expects fails the test.
+        function init() {
+            failOnWarning(/.*/)
+        }
+
         function createShell() {
             const shell = createTemporaryObject(shellComponent, root)
             verify(shell)
@@ -123,7 +128,9 @@ Item {
             tryCompare(drawer, "position", 1)
             keyClick(Qt.Key_Escape)
             tryCompare(drawer, "position", 0)
-            // The focus goes back once the drawer has closed, which may be a frame after it is out of sight.
+            // The keyboard comes back once the drawer has closed, which may be a frame after it
+            // slid out.
+            tryCompare(drawer, "visible", false)
             tryVerify(() => button.activeFocus)
             compare(shell.stack.currentItem, home)
         }

@@ -22,6 +22,7 @@ Item {
         property int confirmed: 0
 
         function init() {
+            failOnWarning(/.*/)
             confirmed = 0
         }
 

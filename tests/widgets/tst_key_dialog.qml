@@ -12,8 +12,8 @@ Item {
 
     Component {
         id: stateComponent
-        // Stands in for the viewer's state: the key shift, its stored value, saving (which always
-        // succeeds here, at once) and restoring.
+        // Stands in for the viewer's state: the key shift, its stored value, saving (which here
+        // always succeeds at once) and restoring.
         QtObject {
             property int keyShift: 0
             property int stored: 0
@@ -40,6 +40,7 @@ Item {
         property int savedCount: 0
 
         function init() {
+            failOnWarning(/.*/)
             root.width = 800
             root.height = 600
             keyState = createTemporaryObject(stateComponent, root, { keyShift: 2, stored: 2 })

@@ -15,6 +15,11 @@ TestCase {
     name: "ReorderableList"
     when: windowShown
 
+    // A warning no test expects fails the test.
+    function init() {
+        failOnWarning(/.*/)
+    }
+
     // A row's delegate appears at the view's next polish, not with the count.
     function rowAt(list, index) {
         tryVerify(() => list.itemAtIndex(index) !== null)
@@ -60,7 +65,8 @@ TestCase {
         removals.target = list
         // The list applies nothing itself; the model moves the row, as SongListModel.moveSong does.
         list.moveRequested.connect((oldIndex, dropIndex) => rows.move(oldIndex, oldIndex < dropIndex ? dropIndex - 1 : dropIndex, 1))
-        waitForRendering(list)
+        // Rows are laid out once the view has polished.
+        tryVerify(() => list.itemAtIndex(0) !== null && !isPolishScheduled(list))
         return list
     }
 
