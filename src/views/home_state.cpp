@@ -5,7 +5,7 @@
 #include <QPointer>
 
 HomeState::HomeState(QObject *parent)
-    : LibraryListState(QStringLiteral("曲の一覧を読み込めませんでした："), parent)
+    : LibraryListState("songs", QStringLiteral("曲の一覧を読み込めませんでした："), parent)
 {
     startLoading();
 }

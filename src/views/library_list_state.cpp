@@ -7,8 +7,9 @@
 #include <QCoroTimer>
 #include <QPointer>
 
-LibraryListState::LibraryListState(QString readFailure, QObject *parent)
+LibraryListState::LibraryListState(const char *rowsName, QString readFailure, QObject *parent)
     : QObject(parent)
+    , m_readingLog(QByteArray("Reading the ") + rowsName)
     , m_readFailure(std::move(readFailure))
 {
 }
@@ -65,7 +66,7 @@ QCoro::Task<LibraryListState::ApplyRows> LibraryListState::readLibrary()
     try {
         apply = co_await read;
     } catch (...) {
-        logScreenFailure("Reading the rows", std::current_exception());
+        logScreenFailure(m_readingLog.constData(), std::current_exception());
         if (problem.isEmpty())
             problem = m_readFailure + failureMessage(std::current_exception());
     }

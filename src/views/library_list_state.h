@@ -43,8 +43,9 @@ signals:
     void noticeRequested(const QString &text);
 
 protected:
-    // `readFailure` heads the message of a failed read ("曲の一覧を読み込めませんでした：").
-    LibraryListState(QString readFailure, QObject *parent);
+    // `rowsName` names the rows in the log ("songs"); `readFailure` heads the message of a failed
+    // read on the screen ("曲の一覧を読み込めませんでした：").
+    LibraryListState(const char *rowsName, QString readFailure, QObject *parent);
 
     // Reads the rows, throwing when they cannot be read, and gives what puts them on the list.
     // Called right after the library's state was asked for, so its read is issued behind that.
@@ -70,6 +71,7 @@ private:
     QCoro::Task<ApplyRows> readLibrary();
     void applyRows(const ApplyRows &apply);
 
+    QByteArray m_readingLog;
     QString m_readFailure;
     bool m_loaded = false;
     // Also set when the first load failed.

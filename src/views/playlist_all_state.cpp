@@ -5,7 +5,7 @@
 #include <QPointer>
 
 PlaylistAllState::PlaylistAllState(QObject *parent)
-    : LibraryListState(QStringLiteral("プレイリストの一覧を読み込めませんでした："), parent)
+    : LibraryListState("playlists", QStringLiteral("プレイリストの一覧を読み込めませんでした："), parent)
 {
     startLoading();
 }
