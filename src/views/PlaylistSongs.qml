@@ -17,6 +17,10 @@ Page {
         playlistId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
         holding: list.rowDragActive
     }
+    Connections {
+        target: screenState
+        function onNoticeRequested(text) { Navigator.showNotice(text) }
+    }
 
     header: GradientAppBar {
         title: screenState.name

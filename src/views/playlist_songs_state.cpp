@@ -1,5 +1,6 @@
 #include "views/playlist_songs_state.h"
 
+#include "services/failure_message.h"
 #include "services/playlist_service.h"
 #include "services/song_service.h"
 #include "views/screen_failure.h"
@@ -87,7 +88,23 @@ void PlaylistSongsState::moveSong(int oldIndex, int dropIndex)
     if (!m_songs.moveSong(oldIndex, dropIndex))
         return;
     ++m_moves;
-    playlistService().reorderPlaylistSongOrder(m_playlistId, m_songs.songs());
+    storeOrder(playlistService().reorderPlaylistSongOrder(m_playlistId, m_songs.songs()));
+}
+
+QCoro::Task<> PlaylistSongsState::storeOrder(QFuture<int> stored)
+{
+    QPointer<PlaylistSongsState> self = this;
+    std::exception_ptr failure;
+    try {
+        co_await stored;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure)
+        co_return;
+    // Nothing of the new order was stored; the next reload cycle shows the order that is.
+    emit noticeRequested(QStringLiteral("並べ替えを保存できませんでした：%1元の順番に戻しました。")
+                             .arg(failureMessage(failure)));
 }
 
 void PlaylistSongsState::refresh()

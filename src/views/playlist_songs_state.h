@@ -4,6 +4,7 @@
 #include "views/song_list_model.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -65,9 +66,12 @@ signals:
     void refreshingChanged();
     void holdingChanged();
     void loadCountChanged();
+    // A transient message for the user (a new order that could not be stored).
+    void noticeRequested(const QString &text);
 
 private:
     QCoro::Task<> runCycle();
+    QCoro::Task<> storeOrder(QFuture<int> stored);
     QCoro::Task<> runRefresh();
     // One load: the pause, the two reads, the rows merged. False when a read failed or the
     // screen went meanwhile.

@@ -71,6 +71,32 @@ Item {
             tryVerify(() => state.loadCount >= target, 3000)
         }
 
+        function test_a_reorder_that_fails_says_so_and_shows_the_stored_order() {
+            const a = TestLibrary.addSong("A", "", "[A]")
+            const b = TestLibrary.addSong("B", "", "[B]")
+            const c = TestLibrary.addSong("C", "", "[C]")
+            const playlistId = TestLibrary.addPlaylist("Refused", [a, b, c])
+            TestLibrary.runSql("CREATE TRIGGER refuse BEFORE UPDATE OF itemSort ON relate_song_to_playlist"
+                               + " WHEN NEW.songId = '" + b + "' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+            const shell = openSongs(playlistId)
+            const screen = shell.stack.currentItem
+            const list = findChild(screen, "songList")
+            tryCompare(list, "count", 3)
+            rowsAre(list, "A,B,C")
+            ignoreWarning(/^Unhandled database failure: refused/)
+            const handle = findChild(rowAt(list, 2), "dragHandle")
+            const p = handle.mapToItem(list, handle.width / 2, handle.height / 2)
+            mousePress(list, p.x, p.y)
+            for (let step = 1; step <= 8; ++step)
+                mouseMove(list, p.x, p.y + (5 - p.y) * step / 8, 5, Qt.LeftButton)
+            mouseRelease(list, p.x, 5)
+            tryCompare(shell.notice, "shown", true)
+            verify(shell.notice.text.startsWith("並べ替えを保存できませんでした："), shell.notice.text)
+            tryVerify(() => rowNames(list) === "A,B,C")
+            compare(TestLibrary.relation(playlistId, a).itemSort, 3)
+            compare(TestLibrary.relation(playlistId, c).itemSort, 1)
+        }
+
         function test_drag_to_the_top_stores_the_order_and_keeps_the_keys() {
             const a = TestLibrary.addSong("A", "Artist A", "[A]")
             const b = TestLibrary.addSong("B", "Artist B", "[B]")
