@@ -45,7 +45,9 @@ QFuture<void> PlaylistService::updaetPlaylist(const QString &playlistId, const Q
 
 QCoro::Task<> PlaylistService::delete_(QString playlistId)
 {
-    issue(m_playlists.delete_(playlistId));
+    // The playlist itself first: when it cannot be deleted, its entries stay and the caller
+    // learns why.
+    co_await m_playlists.delete_(playlistId);
     issue(m_relations.deletebyPlaylistId(playlistId));
     const QList<Playlist> remaining = co_await m_playlists.getPlaylistsAsc();
     QList<QPair<QString, qint64>> positions;

@@ -49,7 +49,9 @@ QFuture<int> SongService::updateSong(const QString &songId, const QString &songN
 
 QCoro::Task<> SongService::delete_(QString songId)
 {
-    issue(m_songs.delete_(songId));
+    // The song itself first: when it cannot be deleted, nothing else is touched and the caller
+    // learns why.
+    co_await m_songs.delete_(songId);
     // Asked before the entries go, so that their playlists can be renumbered afterwards.
     QFuture<QStringList> affectedPlaylists = m_relations.getPlaylistIdsBySongId(songId);
     issue(m_relations.deletebySongId(songId));

@@ -16,6 +16,7 @@ Page {
     EditPlaylistState {
         id: screenState
         playlistId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
+        onDeleted: Navigator.closeToBottom()
         // The name field shows the stored name again whenever the chosen songs change, unless the
         // user has typed a name of their own: that is kept.
         onRefreshed: {
@@ -40,10 +41,7 @@ Page {
         IconToolButton {
             objectName: "deleteButton"
             iconName: "delete"
-            onClicked: DialogUtil.showConfirmDialog(screen, () => {
-                screenState.delete_()
-                Navigator.closeToBottom()
-            })
+            onClicked: DialogUtil.showConfirmDialog(screen, () => screenState.delete_())
         }
     }
 

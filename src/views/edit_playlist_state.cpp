@@ -82,7 +82,26 @@ QCoro::Task<> EditPlaylistState::storePlaylist(QString name, QList<Song> songs)
 
 void EditPlaylistState::delete_()
 {
-    const QString playlistId = m_playlistId;
-    // Runs on by itself: the renumbering after the deletion needs no screen.
-    playlistService().delete_(playlistId);
+    deletePlaylist(m_playlistId);
+}
+
+QCoro::Task<> EditPlaylistState::deletePlaylist(QString playlistId)
+{
+    QPointer<EditPlaylistState> self = this;
+    std::exception_ptr failure;
+    try {
+        co_await playlistService().delete_(playlistId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        // Nothing was deleted: the screen stays and says why.
+        qWarning("Deleting the playlist failed: %s", qPrintable(failureLogText(failure)));
+        m_failureText = QStringLiteral("削除できませんでした。") + failureMessage(failure);
+        emit failureTextChanged();
+        co_return;
+    }
+    emit deleted();
 }

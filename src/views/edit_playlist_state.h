@@ -46,7 +46,8 @@ public:
     // written as it was read. Emits saved() once stored; when the store fails, failureText says
     // why and nothing else happens. A save while one runs is ignored.
     Q_INVOKABLE void save(const QString &name, bool nameEdited);
-    // Deletes the playlist and its entries (not its songs) without waiting for it.
+    // Deletes the playlist and its entries (not its songs) and emits deleted() once the playlist
+    // is gone; when it cannot be deleted, failureText says why and nothing else happens.
     Q_INVOKABLE void delete_();
 
     void classBegin() override {}
@@ -58,10 +59,12 @@ signals:
     void savingChanged();
     void saved();
     void failureTextChanged();
+    void deleted();
 
 private:
     QCoro::Task<> loadData();
     QCoro::Task<> storePlaylist(QString name, QList<Song> songs);
+    QCoro::Task<> deletePlaylist(QString playlistId);
 
     QString m_playlistId;
     Playlist m_playlist;

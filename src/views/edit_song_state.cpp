@@ -67,12 +67,22 @@ QCoro::Task<> EditSongState::deleteSong()
 {
     QPointer<EditSongState> self = this;
     const QString id = songId();
+    std::exception_ptr failure;
     try {
         co_await songService().delete_(id);
     } catch (...) {
-        logScreenFailure("Deleting the song", std::current_exception());
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
+    m_deleting = false;
+    emit deletingChanged();
+    if (failure) {
+        // Nothing was deleted: the screen stays, with what was typed, and says why.
+        qWarning("Deleting the song failed: %s", qPrintable(failureLogText(failure)));
+        m_failureText = QStringLiteral("削除できませんでした。") + failureMessage(failure);
+        emit failureTextChanged();
+        co_return;
+    }
     emit deleted();
 }

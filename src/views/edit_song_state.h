@@ -41,8 +41,9 @@ public:
     // (TextRules::mergeEditedText). Emits saved() once stored; when the store fails, failureText
     // says why and nothing else happens. A save while one runs is ignored.
     Q_INVOKABLE void save(const QVariantMap &edits);
-    // Deletes the song (and its playlist entries) and emits deleted() once that is done, also
-    // when it failed (the failure goes to the log). A second call while one runs is ignored.
+    // Deletes the song (and its playlist entries) and emits deleted() once the song is gone; when
+    // it cannot be deleted, failureText says why and nothing else happens. A second call while one
+    // runs is ignored.
     Q_INVOKABLE void delete_();
 
 signals:

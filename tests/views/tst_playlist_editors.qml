@@ -407,6 +407,26 @@ Item {
             compare(Object.keys(TestLibrary.relation(playlistId, songC)).length, 0)
         }
 
+        function test_a_delete_that_fails_says_why_and_stays() {
+            const playlistId = TestLibrary.addPlaylist("Kept", [songA])
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-edit", playlistId)
+            settle(shell)
+            const screen = shell.stack.currentItem
+            tryCompare(screen.header, "title", "Kept")
+            ignoreWarning(/^Deleting the playlist failed: attempt to write a readonly database/)
+            TestLibrary.setLibraryReadOnly(true)
+            mouseClick(findChild(screen, "deleteButton"))
+            let dialog = null
+            tryVerify(() => (dialog = findChild(screen, "confirmDialog")) !== null && dialog.opened)
+            mouseClick(findChild(dialog.contentItem, "yesButton"))
+            tryCompare(screen.screenState, "failureText", "削除できませんでした。ライブラリのファイルに書き込む権限がありません。")
+            compare(shell.stack.depth, 2)
+            verify(shell.stack.currentItem === screen)
+            compare(TestLibrary.playlistSongs(playlistId).length, 1)
+            TestLibrary.setLibraryReadOnly(false)
+        }
+
         function test_confirmed_delete_unwinds_to_the_bottom() {
             const playlistId = TestLibrary.addPlaylist("Doomed", [songA, songB])
             const shell = createTemporaryObject(shellComponent, root)
@@ -425,8 +445,9 @@ Item {
             tryVerify(() => (dialog = findChild(screen, "confirmDialog")) !== null && dialog.opened)
             const yes = findChild(dialog.contentItem, "yesButton")
             mouseClick(yes)
+            // The screens unwind once the playlist is gone.
+            tryCompare(shell.stack, "depth", 1)
             settle(shell)
-            compare(shell.stack.depth, 1)
             verify(shell.stack.currentItem === bottom)
             tryVerify(() => TestLibrary.playlists().every(p => p.playlistId !== playlistId))
             compare(TestLibrary.playlistSongs(playlistId).length, 0)

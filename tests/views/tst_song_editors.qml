@@ -345,6 +345,25 @@ Item {
             compare(TestLibrary.playlistSongs(playlistId).map(s => s.songName), ["Keep"])
         }
 
+        function test_a_delete_that_fails_says_why_and_keeps_the_editor() {
+            const songId = TestLibrary.addSong("Stays", "S", "[C]")
+            openEditor(songId)
+            const editor = screen()
+            const depth = shell.stack.depth
+            typeInto(form().artistField, " typed")
+            ignoreWarning(/^Deleting the song failed: attempt to write a readonly database/)
+            TestLibrary.setLibraryReadOnly(true)
+            const dialog = confirmDialog()
+            mouseClick(findChild(dialog.contentItem, "yesButton"))
+            const failure = findChild(editor, "failureText")
+            tryCompare(failure, "text", "削除できませんでした。ライブラリのファイルに書き込む権限がありません。")
+            compare(shell.stack.depth, depth)
+            verify(screen() === editor)
+            compare(form().artistName, "S typed")
+            compare(TestLibrary.songs().length, 1)
+            TestLibrary.setLibraryReadOnly(false)
+        }
+
         function test_delete_with_no_changes_nothing() {
             const songId = TestLibrary.addSong("Stays", "S", "[C]")
             openEditor(songId)
