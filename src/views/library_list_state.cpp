@@ -1,7 +1,7 @@
 #include "views/library_list_state.h"
 
-#include "services/failure_message.h"
 #include "services/song_service.h"
+#include "views/save_failure.h"
 #include "views/screen_failure.h"
 
 #include <QCoroTimer>
@@ -116,8 +116,7 @@ QCoro::Task<> LibraryListState::storeOrder(QFuture<int> stored)
     if (!self || !failure)
         co_return;
     // Nothing of the new order was stored: show the order that is.
-    emit noticeRequested(QStringLiteral("並べ替えを保存できませんでした：%1元の順番に戻しました。")
-                             .arg(failureMessage(failure)));
+    emit noticeRequested(reorderFailureText(failure));
     co_await reload(false);
 }
 

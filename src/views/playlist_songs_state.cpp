@@ -1,8 +1,8 @@
 #include "views/playlist_songs_state.h"
 
-#include "services/failure_message.h"
 #include "services/playlist_service.h"
 #include "services/song_service.h"
+#include "views/save_failure.h"
 #include "views/screen_failure.h"
 
 #include <QCoroTimer>
@@ -103,8 +103,7 @@ QCoro::Task<> PlaylistSongsState::storeOrder(QFuture<int> stored)
     if (!self || !failure)
         co_return;
     // Nothing of the new order was stored; the next reload cycle shows the order that is.
-    emit noticeRequested(QStringLiteral("並べ替えを保存できませんでした：%1元の順番に戻しました。")
-                             .arg(failureMessage(failure)));
+    emit noticeRequested(reorderFailureText(failure));
 }
 
 void PlaylistSongsState::refresh()
