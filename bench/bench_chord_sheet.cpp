@@ -4,7 +4,7 @@
 // has been drawn.
 #include "app/app_setup.h"
 #include "util/chord_source_util.h"
-#include "widgets/chord_sheet_builder.h"
+#include "widgets/sheet/chord_sheet_builder.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

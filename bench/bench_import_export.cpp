@@ -7,8 +7,8 @@
 #include "dao/relate_song_to_playlist_dao.h"
 #include "dao/song_dao.h"
 #include "services/song_service.h"
-#include "views/import_export_state.h"
-#include "views/library_file.h"
+#include "views/import_export/import_export_state.h"
+#include "services/library_file.h"
 #include "stall_meter.h"
 
 #include <QCoreApplication>

@@ -12,8 +12,8 @@
 #include "services/playlist_service.h"
 #include "services/song_service.h"
 #include "util/uuid_util.h"
-#include "views/playlist_songs_state.h"
-#include "views/view_playlist_song_state.h"
+#include "views/playlists/playlist_songs_state.h"
+#include "views/playlists/view_playlist_song_state.h"
 
 #include <QCoroTask>
 #include <QDir>

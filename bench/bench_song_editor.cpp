@@ -12,7 +12,7 @@
 #include "services/song_service.h"
 #include "stall_meter.h"
 #include "util/uuid_util.h"
-#include "views/edit_song_state.h"
+#include "views/songs/edit_song_state.h"
 
 #include <QCoroTask>
 #include <QDir>

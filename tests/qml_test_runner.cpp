@@ -7,7 +7,7 @@
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
 #include "util/uuid_util.h"
-#include "views/playlist_songs_state.h"
+#include "views/playlists/playlist_songs_state.h"
 
 #include <QCoroTask>
 #include <QDir>

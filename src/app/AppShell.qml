@@ -12,29 +12,41 @@ Item {
     readonly property alias stack: stack
     readonly property alias notice: notice
 
-    // Route name → screen file in views/. A route that takes an argument hands it to the screen's
-    // `argument` property unchanged; the other screens ignore it.
+    // Route name → screen. A route that takes an argument hands it to the screen's `argument`
+    // property unchanged; the other screens ignore it.
     readonly property var routes: ({
-        "/": "Home",
-        "/new": "NewSong",
-        "/view": "ViewSong",
-        "/edit": "EditSong",
-        "/playlist": "PlaylistAll",
-        "/playlist-new": "NewPlaylist",
-        "/playlist-songs": "PlaylistSongs",
-        "/playlist-edit": "EditPlaylist",
-        "/playlist-view": "ViewPlaylistSong",
-        "/import-export": "ImportExport"
+        "/": homeScreen,
+        "/new": newSongScreen,
+        "/view": viewSongScreen,
+        "/edit": editSongScreen,
+        "/playlist": playlistAllScreen,
+        "/playlist-new": newPlaylistScreen,
+        "/playlist-songs": playlistSongsScreen,
+        "/playlist-edit": editPlaylistScreen,
+        "/playlist-view": viewPlaylistSongScreen,
+        "/import-export": importExportScreen
     })
 
-    // [screen, initial properties] for a route; an unknown name, or none, is the song list.
+    Component { id: homeScreen; Home {} }
+    Component { id: newSongScreen; NewSong {} }
+    Component { id: viewSongScreen; ViewSong {} }
+    Component { id: editSongScreen; EditSong {} }
+    Component { id: playlistAllScreen; PlaylistAll {} }
+    Component { id: newPlaylistScreen; NewPlaylist {} }
+    Component { id: playlistSongsScreen; PlaylistSongs {} }
+    Component { id: editPlaylistScreen; EditPlaylist {} }
+    Component { id: viewPlaylistSongScreen; ViewPlaylistSong {} }
+    Component { id: importExportScreen; ImportExport {} }
+
+    function knownRoute(route) {
+        return typeof route === "string" && Object.prototype.hasOwnProperty.call(routes, route) ? route : "/"
+    }
+
+    // [screen, initial properties] for a route; an unknown name, or none, is the song list. The
+    // route's name goes with the screen, so that a screen below can be recognised again.
     function screenFor(route, argument) {
-        const known = typeof route === "string" && Object.prototype.hasOwnProperty.call(routes, route)
-        const name = routes[known ? route : "/"]
-        const url = Qt.resolvedUrl("../views/" + name + ".qml")
-        if (Navigator.hasScreen(url))
-            return [url, { argument: argument, objectName: name }]
-        return [placeholder, { argument: argument, title: name }]
+        const known = knownRoute(route)
+        return [routes[known], { argument: argument, objectName: known }]
     }
 
     function open(route, argument) {
@@ -49,7 +61,7 @@ Item {
 
     function backToOrOpenInPlace(route, argument) {
         const below = stack.depth > 1 ? stack.get(stack.depth - 2, StackView.DontLoad) : null
-        if (below && below.objectName === routes[route] && below.argument === argument)
+        if (below && below.objectName === knownRoute(route) && below.argument === argument)
             stack.pop()
         else
             openInPlace(route, argument)
@@ -66,8 +78,8 @@ Item {
     }
 
     Material.theme: Material.Light
-    Material.primary: "#673AB7"
-    Material.accent: "#673AB7"
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
 
     StackView {
         id: stack
@@ -137,21 +149,5 @@ Item {
     Shortcut {
         sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
         onActivated: shell.moveFocus(false)
-    }
-
-    // Stands in for a screen that is not part of this build.
-    Component {
-        id: placeholder
-
-        Page {
-            id: placeholderPage
-            property var argument
-
-            header: GradientAppBar {
-                title: placeholderPage.title
-                drawer: placeholderDrawer
-            }
-            CommonDrawer { id: placeholderDrawer }
-        }
     }
 }

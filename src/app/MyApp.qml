@@ -15,8 +15,8 @@ ApplicationWindow {
     font.family: "Noto Sans JP"
     locale: Qt.locale("en_US")
     Material.theme: Material.Light
-    Material.primary: "#673AB7"
-    Material.accent: "#673AB7"
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
 
     AppShell {
         anchors.fill: parent

@@ -1,8 +1,5 @@
 #include "app/app_navigator.h"
 
-#include <QFile>
-#include <QQmlFile>
-
 Navigator::Navigator(QObject *parent)
     : QObject(parent)
 {
@@ -69,11 +66,6 @@ void Navigator::dialogClosed(QObject *dialog)
 {
     if (m_dialog == dialog)
         m_dialog = nullptr;
-}
-
-bool Navigator::hasScreen(const QUrl &url)
-{
-    return QFile::exists(QQmlFile::urlToLocalFileOrQrc(url));
 }
 
 void Navigator::closeDialog()

@@ -44,9 +44,6 @@ public:
     qreal noticeHeight() const { return m_noticeHeight; }
     void setNoticeHeight(qreal height);
 
-    // Whether a screen file is part of this build (screens of the module are added over time).
-    Q_INVOKABLE static bool hasScreen(const QUrl &url);
-
 signals:
     void openRequested(const QString &route, const QVariant &argument);
     void openInPlaceRequested(const QString &route, const QVariant &argument);

@@ -1,8 +1,8 @@
 #include "library_fixture.h"
 
 #include "util/csv.h"
-#include "views/import_export_state.h"
-#include "views/library_file.h"
+#include "views/import_export/import_export_state.h"
+#include "services/library_file.h"
 
 #include <QSignalSpy>
 #include <QTest>

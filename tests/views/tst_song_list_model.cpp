@@ -1,7 +1,7 @@
 // The keyed list models: a freshly read list is merged in place (rows keep their identity), and
 // the drop of a drag follows the gap arithmetic.
-#include "views/playlist_list_model.h"
-#include "views/song_list_model.h"
+#include "views/common/playlist_list_model.h"
+#include "views/common/song_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

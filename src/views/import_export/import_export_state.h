@@ -1,0 +1,87 @@
+#pragma once
+
+#include "services/song_service.h"
+#include "views/import_export/library_import.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QStringListModel>
+#include <QVariant>
+
+// The state of the import and export screen. It reads the library's rows once, 200 ms after it is
+// made, and writes those rows when the user exports (read again once an import has ended since, so
+// an export never leaves out what was just imported). Imports are handed to the application's
+// LibraryImport, which carries them on when the screen is closed; the screen shows the progress
+// of the import that runs and the result lines of the imports that end while it is shown (and of
+// one that ended while no such screen was shown).
+//
+// Both take what the screen's file dialogs hand back, with the dialog's folder for a name the user
+// typed; parsing and encoding run on the thread pool, so the window never waits for them.
+class ImportExportState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // The result of the last import, one "\n"-separated line per record, then the message that
+    // stopped it if any, then the summary line.
+    Q_PROPERTY(QString resultText READ resultText NOTIFY resultChanged)
+    // The same text line by line, for a list view that lays out only what is visible.
+    Q_PROPERTY(QAbstractItemModel *resultLines READ resultLines CONSTANT)
+    // "records done / records in the file" while an import runs, otherwise empty.
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
+    Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
+    // True once the rows to export have been read.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+
+public:
+    static constexpr int loadDelayMs = 200;
+
+    explicit ImportExportState(QObject *parent = nullptr);
+    ImportExportState(SongService &service, LibraryImport &imports, QObject *parent = nullptr);
+    ~ImportExportState() override;
+
+    QString resultText() const { return m_resultText; }
+    QAbstractItemModel *resultLines() { return &m_resultLines; }
+    QString progressText() const;
+    bool importing() const;
+    bool loaded() const { return m_loaded; }
+    QList<QStringList> rows() const { return m_rows; }
+
+    // "velmora_songs_" + milliseconds since 1970 + ".csv", the name the save dialog proposes.
+    Q_INVOKABLE static QString exportFileName();
+    // Writes the rows read at load (or since the last import) to `location` (a URL or a path; a
+    // relative one is taken inside `folder`), replacing what is there.
+    Q_INVOKABLE void exportTo(const QVariant &location, const QVariant &folder = {});
+    // Imports the CSV file at `location` (as for exportTo). An import asked for while one runs
+    // starts after it.
+    Q_INVOKABLE void importFrom(const QVariant &location, const QVariant &folder = {});
+
+signals:
+    void resultChanged();
+    void progressTextChanged();
+    void importingChanged();
+    void loadedChanged();
+    // `message` says why the export failed; it is empty when the file was written.
+    void exportFinished(bool succeeded, const QString &message);
+    // The result lines now show an import that ended.
+    void importFinished();
+
+private:
+    QCoro::Task<> loadData();
+    QCoro::Task<> exportFile(QString path, QString shownName);
+    // finishedImports() now, or -1 while an import runs (rows read now would miss its rest).
+    int rowsGenerationNow() const;
+    void showResult(const QStringList &lines);
+
+    SongService &m_service;
+    QPointer<LibraryImport> m_imports;
+    QList<QStringList> m_rows;
+    // finishedImports() when the rows were read, -1 when an import was running then.
+    int m_rowsGeneration = -1;
+    bool m_loaded = false;
+    QString m_resultText;
+    QStringListModel m_resultLines;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "views/common/song_list_model.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// What the two playlist editors share: the songs offered by the song dialog and the chosen songs
+// in playlist order. Nothing here is stored; the editors store the chosen songs on saving.
+class PlaylistFormState : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    // The dialog's rows: the whole library in the song list's order.
+    Q_PROPERTY(SongListModel *songChoices READ songChoices CONSTANT)
+    Q_PROPERTY(SongListModel *chosenSongs READ chosenSongs CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    SongListModel *songChoices() { return &m_songChoices; }
+    SongListModel *chosenSongs() { return &m_chosenSongs; }
+
+    // Appends the offered song with this songId unless it is already chosen; true when it was
+    // added (a song is in a playlist at most once).
+    Q_INVOKABLE bool choose(const QString &songId);
+    Q_INVOKABLE void removeSong(int index);
+    // A dropped row: both indices counted before the row is taken out, dropIndex being the gap.
+    Q_INVOKABLE void moveSong(int oldIndex, int dropIndex);
+
+signals:
+    // The chosen songs gained or lost a song (a drag is no such change).
+    void refreshed();
+
+protected:
+    SongListModel m_songChoices;
+    SongListModel m_chosenSongs;
+};

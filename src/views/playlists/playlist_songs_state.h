@@ -1,0 +1,91 @@
+#pragma once
+
+#include "models/playlist.h"
+#include "views/common/song_list_model.h"
+
+#include <QCoroTask>
+#include <QFuture>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+
+// The songs of one playlist. For as long as the screen exists, also while another screen covers
+// it, it reads the playlist and its songs again and again (a 200 ms pause, the two reads, the
+// rows merged in place), so that changes written elsewhere show within one cycle. A cycle whose
+// reads match what is shown changes nothing; a failed read ends the cycle until the pull-down
+// refresh starts it again.
+class PlaylistSongsState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    // Set from the route argument, before the first load starts.
+    Q_PROPERTY(QString playlistId READ playlistId WRITE setPlaylistId NOTIFY playlistIdChanged)
+    // The loaded playlist's name: empty until read, and when there is no such playlist.
+    Q_PROPERTY(QString name READ name NOTIFY playlistChanged)
+    Q_PROPERTY(QString loadedPlaylistId READ loadedPlaylistId NOTIFY playlistChanged)
+    Q_PROPERTY(SongListModel *songs READ songs CONSTANT)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    // True while the user drags a row: reads that complete meanwhile leave the rows alone.
+    Q_PROPERTY(bool holding READ holding WRITE setHolding NOTIFY holdingChanged)
+    // Loads completed so far.
+    Q_PROPERTY(int loadCount READ loadCount NOTIFY loadCountChanged)
+
+public:
+    static constexpr std::chrono::milliseconds loadDelay{200};
+
+    using QObject::QObject;
+    ~PlaylistSongsState() override;
+
+    QString playlistId() const { return m_playlistId; }
+    void setPlaylistId(const QString &playlistId);
+    QString name() const { return m_playlist.name; }
+    QString loadedPlaylistId() const { return m_playlist.playlistId; }
+    SongListModel *songs() { return &m_songs; }
+    bool refreshing() const { return m_refreshing; }
+    bool holding() const { return m_holding; }
+    void setHolding(bool holding);
+    int loadCount() const { return m_loadCount; }
+
+    // A dropped row: both indices counted before the row is taken out, dropIndex being the gap.
+    // The new order is stored at once.
+    Q_INVOKABLE void moveSong(int oldIndex, int dropIndex);
+    // The pull-down gesture: one more load, and the cycle again if a failure had ended it.
+    Q_INVOKABLE void refresh();
+    // Load cycles running in the process, of all such screens (one per screen that exists).
+    static int runningCycles() { return s_runningCycles; }
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void playlistIdChanged();
+    void playlistChanged();
+    void refreshingChanged();
+    void holdingChanged();
+    void loadCountChanged();
+    // A transient message for the user (a new order that could not be stored).
+    void noticeRequested(const QString &text);
+
+private:
+    QCoro::Task<> runCycle();
+    QCoro::Task<> storeOrder(QFuture<int> stored);
+    QCoro::Task<> runRefresh();
+    // One load: the pause, the two reads, the rows merged. False when a read failed or the
+    // screen went meanwhile.
+    QCoro::Task<bool> loadData();
+
+    static int s_runningCycles;
+
+    QString m_playlistId;
+    Playlist m_playlist;
+    SongListModel m_songs;
+    bool m_refreshing = false;
+    bool m_holding = false;
+    bool m_cycleRunning = false;
+    int m_loadCount = 0;
+    // Drops so far; a read issued before a drop knows nothing of it.
+    int m_moves = 0;
+};

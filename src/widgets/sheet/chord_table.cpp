@@ -1,0 +1,157 @@
+#include "widgets/sheet/chord_table.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int pixelSize(qreal fontSize)
+{
+    return qMax(1, qRound(fontSize));
+}
+
+} // namespace
+
+ChordTable::ChordTable(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    updateFont();
+}
+
+void ChordTable::setBars(const QVariantList &bars)
+{
+    m_barsData = bars;
+    m_bars.clear();
+    m_bars.reserve(bars.size());
+    for (const QVariant &barData : bars) {
+        const QStringList texts = barData.toStringList();
+        ChordSourceUtil::Bar bar;
+        for (qsizetype slot = 0; slot < qMin<qsizetype>(texts.size(), 4); ++slot)
+            bar[slot] = texts[slot];
+        m_bars.append(bar);
+    }
+    emit barsChanged();
+    update();
+}
+
+void ChordTable::setFontSize(qreal fontSize)
+{
+    if (qFuzzyCompare(m_fontSize, fontSize))
+        return;
+    m_fontSize = fontSize;
+    updateFont();
+    emit fontSizeChanged();
+    update();
+}
+
+void ChordTable::updateFont()
+{
+    m_font = QFont(QStringLiteral("chords"));
+    // The carried font file is the bold cut; asking for another weight could pick a look-alike
+    // installed on the system instead.
+    m_font.setWeight(QFont::Bold);
+    m_font.setPixelSize(pixelSize(m_fontSize));
+    const qreal lineHeight = std::ceil(QFontMetricsF(m_font).height());
+    setImplicitHeight(2 * (border + padding) + lineHeight);
+}
+
+void ChordTable::paint(QPainter *painter)
+{
+    const int w = qFloor(width());
+    const int h = qFloor(height());
+    const int cells = cellCount();
+    if (w < 2 || h < 2)
+        return;
+
+    // Border columns snapped to whole pixels: the cells' widths differ by one pixel at most.
+    const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
+
+    painter->setFont(m_font);
+    painter->setPen(Qt::black);
+    for (int i = 0; i < cells; ++i) {
+        const int left = edge(i) + border;
+        const QRect inside(left, border, edge(i + 1) - left, h - 2 * border);
+        if (inside.width() <= 0)
+            continue;
+        if (i < m_bars.size())
+            chordCell(painter, inside, m_bars[i]);
+        else
+            chordBlankCell(painter, inside);
+    }
+
+    for (int i = 0; i <= cells; ++i)
+        painter->fillRect(edge(i), 0, border, h, Qt::black);
+    painter->fillRect(0, 0, w, border, Qt::black);
+    painter->fillRect(0, h - border, w, border, Qt::black);
+}
+
+void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar) const
+{
+    const QRectF content = QRectF(inside).adjusted(padding, padding, -padding, -padding);
+    if (content.width() <= 0 || content.height() <= 0)
+        return;
+
+    // Slot 1 at the left edge, slot 4 at the right, the free width shared by the three gaps, so a
+    // slot keeps its place whether or not the others are filled. Slots too wide for a narrow cell
+    // get a smaller font in a few fixed steps (cells of similar content then match), keeping every
+    // gap visible, rather than running into each other or into the next cell.
+    if (std::all_of(bar.begin(), bar.end(), [](const QString &slot) { return slot.isEmpty(); }))
+        return;
+    QFont font = m_font;
+    font.setPixelSize(slotPixelSize(bar, content.width()));
+    const QFontMetricsF metrics(font);
+    std::array<qreal, 4> widths{};
+    qreal total = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        total += widths[slot] = metrics.horizontalAdvance(bar[slot]);
+    const qreal gap = qMax<qreal>(0, content.width() - total) / 3;
+    const qreal baseline = content.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+
+    painter->save();
+    painter->setClipRect(inside);
+    painter->setFont(font);
+    qreal x = content.left();
+    for (int slot = 0; slot < 4; ++slot) {
+        if (!bar[slot].isEmpty())
+            painter->drawText(QPointF(x, baseline), bar[slot]);
+        x += widths[slot] + gap;
+    }
+    painter->restore();
+}
+
+int ChordTable::slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const
+{
+    int filled = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        filled += bar[slot].isEmpty() ? 0 : 1;
+    QFont font = m_font;
+    const auto slotsWidth = [&](int pixelSize) {
+        font.setPixelSize(pixelSize);
+        const QFontMetricsF metrics(font);
+        qreal total = 0;
+        for (int slot = 0; slot < 4; ++slot)
+            total += metrics.horizontalAdvance(bar[slot]);
+        const qreal narrowestGaps = filled > 1 ? 3 * 0.25 * pixelSize : 0;
+        return total + narrowestGaps;
+    };
+    return ChordSourceUtil::slotPixelSize(m_font.pixelSize(), contentWidth, slotsWidth);
+}
+
+int ChordTable::cellSlotPixelSize(int cell) const
+{
+    const int w = qFloor(width());
+    const int cells = cellCount();
+    if (cell < 0 || cell >= m_bars.size() || w < 2)
+        return 0;
+    const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
+    const qreal contentWidth = edge(cell + 1) - (edge(cell) + border) - 2 * padding;
+    return slotPixelSize(m_bars[cell], contentWidth);
+}
+
+void ChordTable::chordBlankCell(QPainter *painter, const QRect &inside)
+{
+    painter->fillRect(inside, QColor(0, 0, 0, fillerAlpha));
+}
