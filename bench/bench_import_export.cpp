@@ -6,9 +6,9 @@
 // of work that was not done is not printed: the run fails when the file or the library is wrong.
 #include "dao/relate_song_to_playlist_dao.h"
 #include "dao/song_dao.h"
+#include "services/import_export_service.h"
 #include "services/song_service.h"
 #include "views/import_export/import_export_state.h"
-#include "services/library_file.h"
 #include "stall_meter.h"
 
 #include <QCoreApplication>
@@ -150,8 +150,8 @@ int main(int argc, char *argv[])
         // the header alone (it changes nothing) makes the measured export read the whole library,
         // as an export does right after an import or before the screen's own load.
         const QString emptyFile = directory.filePath("header-only.csv");
-        if (!writeLibraryFile(emptyFile, {{QStringLiteral("ID"), QStringLiteral("SONG NAME"),
-                                           QStringLiteral("ARTIST NAME"), QStringLiteral("SCORE")}})
+        if (!ImportExportService::writeFile(emptyFile, {{QStringLiteral("ID"), QStringLiteral("SONG NAME"),
+                                                         QStringLiteral("ARTIST NAME"), QStringLiteral("SCORE")}})
                  .isEmpty())
             fail(QStringLiteral("could not write %1").arg(emptyFile));
         runUntil([&](std::function<void()> done) {
@@ -173,7 +173,7 @@ int main(int argc, char *argv[])
         });
 
         // The file holds the header and every song, in the library's order (newest first).
-        const LibraryFileContents written = readLibraryFile(path);
+        const LibraryFileContents written = ImportExportService::readFile(path);
         if (!written.error.isEmpty() || written.records.size() != songCount + 1)
             fail(QStringLiteral("the exported file holds %1 records %2").arg(written.records.size()).arg(written.error));
         for (int i = 0; i < songCount; ++i) {

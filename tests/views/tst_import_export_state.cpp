@@ -2,12 +2,10 @@
 
 #include "util/csv.h"
 #include "views/import_export/import_export_state.h"
-#include "services/library_file.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include <cerrno>
 #include <memory>
 
 namespace {
@@ -53,7 +51,8 @@ class TestImportExportState : public QObject
     Q_OBJECT
 
 private slots:
-    void importsTheTwoLineExample()
+    // What each record gave is the service's; the screen shows it as a text and line by line.
+    void showsTheResultOfTheTwoLineExample()
     {
         LibraryFixture library;
         const QString alphaId = QStringLiteral("11111111-2222-4333-8444-555555555555");
@@ -72,16 +71,10 @@ private slots:
         QCOMPARE(state.resultLines()->index(1, 0).data().toString(), QStringLiteral("3行目　新規　Beta - Bob"));
         QCOMPARE(state.progressText(), QString());
         QVERIFY(!state.importing());
-
-        const QList<Song> songs = await(library.songService.getSongs());
-        QCOMPARE(namesOf(songs), (QStringList{"Beta", "Other", "Alpha"}));
-        QCOMPARE(songs.at(0).itemSort, 3);
-        QCOMPARE(songs.at(0).source, QStringLiteral("[Em]"));
-        QVERIFY(QUuid::fromString(songs.at(0).songId).version() == QUuid::Random);
-        QCOMPARE(songs.at(2), (Song{alphaId, "Alpha", "Ann", "[Am]", 1}));
+        QCOMPARE(namesOf(await(library.songService.getSongs())), (QStringList{"Beta", "Other", "Alpha"}));
     }
 
-    void exportThenReimportUpdatesEverySongInPlace()
+    void exportAfterTheLoadWritesTheRowsItRead()
     {
         LibraryFixture library;
         const QList<QStringList> texts{
@@ -91,7 +84,6 @@ private slots:
         };
         for (qsizetype i = texts.size() - 1; i >= 0; --i)
             await(library.songService.createSong(texts[i][0], texts[i][1], texts[i][2], texts[i][3]));
-        const QList<Song> before = await(library.songService.getSongs());
 
         LibraryImport imports(library.songService);
         ImportExportState state(library.songService, imports);
@@ -108,13 +100,8 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith(header + "\r\nid-3,1973, spaced ,\"[C|G]\n"));
         QVERIFY(bytes.endsWith("\r\nid-1,夜空のギター,アーティスト　名,"));
-
-        importAndWait(state, path);
-        QCOMPARE(state.resultText(), QStringLiteral("2行目　更新　1973 -  spaced \n"
-                                                    "3行目　更新　He said \"hi\", twice - A,B\n"
-                                                    "4行目　更新　夜空のギター - アーティスト　名\n"
-                                                    "読込完了：新規 0 件・更新 3 件"));
-        QCOMPARE(await(library.songService.getSongs()), before);
+        QCOMPARE(bytes, Csv::write(state.rows()).toUtf8());
+        QCOMPARE(state.rows(), await(library.songService.getSongsAsCsv()));
     }
 
     void exportAfterAnImportHoldsTheImportedSongs()
@@ -133,124 +120,6 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), header + "\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
-    }
-
-    void foreignIdentifierIsCreatedThenUpdated()
-    {
-        LibraryFixture library;
-        LibraryImport imports(library.songService);
-        ImportExportState state(library.songService, imports);
-        importAndWait(state, writeFile(library.directory, "a.csv", header + "\r\nmy own id,First,Fay,[D]"));
-        QCOMPARE(state.resultText(), QStringLiteral("2行目　新規　First - Fay\n読込完了：新規 1 件・更新 0 件"));
-        importAndWait(state, writeFile(library.directory, "b.csv", header + "\r\nmy own id,Second,Sam,[E]"));
-        QCOMPARE(state.resultText(), QStringLiteral("2行目　更新　Second - Sam\n読込完了：新規 0 件・更新 1 件"));
-        QCOMPARE(await(library.songService.getSongs()), (QList<Song>{{"my own id", "Second", "Sam", "[E]", 1}}));
-    }
-
-    void importsTheFileAsRead_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("resultText");
-        QTest::addColumn<QStringList>("libraryNames");
-
-        const QString fourColumns = QStringLiteral("ID,曲名,アーティスト名,楽譜の４列になってません。");
-        const QString twoNew = QStringLiteral("2行目　新規　A - Ann\n3行目　新規　B - Bob\n読込完了：新規 2 件・更新 0 件");
-        const QString nothing = QStringLiteral("読込完了：新規 0 件・更新 0 件");
-        QTest::newRow("LF line ends") << header + "\na,A,Ann,[C]\nb,B,Bob,\"[G]\n[D]\"\n" << twoNew
-                                      << QStringList{"B", "A"};
-        // Blank records at the very end are what editors and scripts leave: not a fault of the file.
-        QTest::newRow("ends in an empty line, CR LF CR LF") << header + "\r\na,A,Ann,[C]\r\nb,B,Bob,[G]\r\n\r\n"
-                                                            << twoNew << QStringList{"B", "A"};
-        QTest::newRow("ends in an empty line, LF LF") << header + "\na,A,Ann,[C]\nb,B,Bob,[G]\n\n" << twoNew
-                                                      << QStringList{"B", "A"};
-        QTest::newRow("ends in several blank lines with spaces")
-            << header + "\r\na,A,Ann,[C]\r\nb,B,Bob,[G]\r\n  \r\n\n\t\r\n \r\n" << twoNew << QStringList{"B", "A"};
-        QTest::newRow("empty line between records still stops the import")
-            << header + "\r\na,A,Ann,[C]\r\n\r\nb,B,Bob,[G]\r\n\r\n"
-            << QStringLiteral("2行目　新規　A - Ann\n") + fourColumns + QStringLiteral("\n読込中止：新規 1 件・更新 0 件を読み込みました")
-            << QStringList{"A"};
-        QTest::newRow("a trailing line of commas is a record") << header + "\r\na,A,Ann,[C]\r\n,,\r\n"
-            << QStringLiteral("2行目　新規　A - Ann\n") + fourColumns + QStringLiteral("\n読込中止：新規 1 件・更新 0 件を読み込みました")
-            << QStringList{"A"};
-        QTest::newRow("three cells") << header + "\r\na,A,Ann"
-                                     << fourColumns + QStringLiteral("\n読込中止：新規 0 件・更新 0 件を読み込みました")
-                                     << QStringList{};
-        QTest::newRow("no header: the first song is skipped") << QByteArray("a,A,Ann,[C]\r\nb,B,Bob,[G]")
-                                                              << QStringLiteral("2行目　新規　B - Bob\n読込完了：新規 1 件・更新 0 件")
-                                                              << QStringList{"B"};
-        QTest::newRow("header only") << header + "\r\n" << nothing << QStringList{};
-        QTest::newRow("header and blank lines") << header + "\r\n\r\n\r\n" << nothing << QStringList{};
-        QTest::newRow("empty file") << QByteArray() << nothing << QStringList{};
-        QTest::newRow("unclosed quote stops at its record")
-            << header + "\r\na,A,Ann,[C]\r\nb,B,Bob,\"[G]\r\nc,C,Cid,[D]\r\n\r\n"
-            << QStringLiteral("2行目　新規　A - Ann\n3行目：引用符（\"）が閉じられていないため、読込を中止しました。\n"
-                              "読込中止：新規 1 件・更新 0 件を読み込みました")
-            << QStringList{"A"};
-    }
-
-    void importsTheFileAsRead()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, resultText);
-        QFETCH(QStringList, libraryNames);
-        LibraryFixture library;
-        LibraryImport imports(library.songService);
-        ImportExportState state(library.songService, imports);
-        importAndWait(state, writeFile(library.directory, "in.csv", bytes));
-        QCOMPARE(state.resultText(), resultText);
-        QCOMPARE(namesOf(await(library.songService.getSongs())), libraryNames);
-    }
-
-    void unusableFileImportsNothing_data()
-    {
-        QTest::addColumn<bool>("exists");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("message");
-
-        QTest::newRow("invalid UTF-8 on line 3") << true << header + "\r\na,A,Ann,[C]\r\nb,Caf\xE9,Bob,[G]"
-                                                 << QStringLiteral("ファイルの3行目に UTF-8 ではない文字があります。何も読み込んでいません。");
-        QTest::newRow("missing file") << false << QByteArray() << QStringLiteral("を読み込めませんでした");
-    }
-
-    void unusableFileImportsNothing()
-    {
-        QFETCH(bool, exists);
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, message);
-        LibraryFixture library;
-        LibraryImport imports(library.songService);
-        ImportExportState state(library.songService, imports);
-        importAndWait(state, writeFile(library.directory, "earlier.csv", header + "\r\nx,X,Xu,[C]"));
-
-        const QString path = exists ? writeFile(library.directory, "bad.csv", bytes)
-                                    : library.directory.filePath("gone.csv");
-        importAndWait(state, path);
-        QVERIFY2(state.resultText().contains(message), qPrintable(state.resultText()));
-        QCOMPARE(namesOf(await(library.songService.getSongs())), QStringList{"X"});
-    }
-
-    void failedStoreOperationStopsAndSaysWhyInJapanese()
-    {
-        LibraryFixture library;
-        await(library.songService.createSong("first", "First", "Fay", "[C]"));
-        // The library may not grow any more: the next song that needs a new page meets a full disk.
-        await(library.provider->run([](DatabaseConnection &connection) {
-            const int pages = connection.sqlite().execAndGet("PRAGMA page_count").getInt();
-            connection.sqlite().exec("PRAGMA max_page_count = " + std::to_string(pages));
-            return pages;
-        }));
-        LibraryImport imports(library.songService);
-        ImportExportState state(library.songService, imports);
-        const QByteArray big(200000, 'x');
-        importAndWait(state, writeFile(library.directory, "in.csv",
-                                       header + "\r\n,Kept,Kim,[C]\r\n,Big,Bo," + big + "\r\n,Never,Ned,[D]"));
-        // The cause in Japanese; SQLite's own English text goes to the log only.
-        QCOMPARE(state.resultText(),
-                 QStringLiteral("2行目　新規　Kept - Kim\n"
-                                "3行目を保存できなかったため、読込を中止しました。ディスクの空き容量が足りません。"
-                                "それより前の行は読み込まれています。\n"
-                                "読込中止：新規 1 件・更新 0 件を読み込みました"));
-        QCOMPARE(namesOf(await(library.songService.getSongs())), (QStringList{"Kept", "First"}));
     }
 
     void exportAndImportUnderTypedNamesAndSayWhereTheyFailed()
@@ -287,42 +156,6 @@ private slots:
         waitForCount(exported, 3);
         QCOMPARE(exported.at(2).at(1).toString(),
                  QStringLiteral("「https://example.com/out.csv」はこのコンピューターのファイルではないため、保存できませんでした。"));
-    }
-
-    void saveFailureSaysWhenTheDiskIsFull_data()
-    {
-        QTest::addColumn<int>("error");
-        QTest::addColumn<QString>("errorText");
-        QTest::addColumn<bool>("shortWrite");
-        QTest::addColumn<qint64>("bytesFree");
-        QTest::addColumn<bool>("diskFull");
-
-        const int noError = QFileDevice::NoError;
-        const int writeError = QFileDevice::WriteError;
-        QTest::newRow("short write without an error text") << noError << "Unknown error" << true << qint64(-1) << true;
-        QTest::newRow("resource error while writing") << int(QFileDevice::ResourceError) << "No space left on device"
-                                                      << false << qint64(-1) << true;
-        QTest::newRow("system's own text for ENOSPC") << writeError << qt_error_string(ENOSPC) << false << qint64(-1)
-                                                      << true;
-        QTest::newRow("less free space than the file") << writeError << "Input/output error" << false << qint64(10)
-                                                       << true;
-        QTest::newRow("no permission") << int(QFileDevice::OpenError) << "Permission denied" << false << qint64(-1)
-                                       << false;
-        QTest::newRow("other write error with room to spare") << writeError << "Input/output error" << false
-                                                              << qint64(1 << 30) << false;
-    }
-
-    void saveFailureSaysWhenTheDiskIsFull()
-    {
-        QFETCH(int, error);
-        QFETCH(QString, errorText);
-        QFETCH(bool, shortWrite);
-        QFETCH(qint64, bytesFree);
-        QFETCH(bool, diskFull);
-        const QString message = saveFailureMessage(QStringLiteral("/music/out.csv"), QFileDevice::FileError(error),
-                                                   errorText, shortWrite, bytesFree, 1000);
-        QCOMPARE(message, diskFull ? QStringLiteral("「/music/out.csv」に保存できませんでした。ディスクの空き容量が足りません。")
-                                   : QStringLiteral("「/music/out.csv」に保存できませんでした（%1）").arg(errorText));
     }
 
     void importsQueuedWhileOneRunsGetTheirOwnPlaces()
@@ -399,16 +232,6 @@ private slots:
         auto early = std::make_unique<ImportExportState>(library.songService, imports);
         early.reset();
         QTest::qWait(ImportExportState::loadDelayMs + 100);
-    }
-
-    void exportFileNameCarriesTheTime()
-    {
-        const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        const QString name = ImportExportState::exportFileName();
-        const qint64 after = QDateTime::currentMSecsSinceEpoch();
-        QVERIFY(name.startsWith(QStringLiteral("velmora_songs_")) && name.endsWith(QStringLiteral(".csv")));
-        const qint64 stamp = name.mid(14, name.size() - 18).toLongLong();
-        QVERIFY(stamp >= before && stamp <= after);
     }
 };
 

@@ -2,11 +2,8 @@
 
 #include "services/failure_message.h"
 #include "util/file_location.h"
-#include "views/common/background_work.h"
-#include "services/library_file.h"
 #include "views/common/screen_failure.h"
 
-#include <QDateTime>
 #include <QTimer>
 
 #include <exception>
@@ -52,7 +49,7 @@ bool ImportExportState::importing() const
 
 QString ImportExportState::exportFileName()
 {
-    return QStringLiteral("velmora_songs_%1.csv").arg(QDateTime::currentMSecsSinceEpoch());
+    return ImportExportService::exportFileName();
 }
 
 void ImportExportState::exportTo(const QVariant &location, const QVariant &folder)
@@ -76,11 +73,11 @@ int ImportExportState::rowsGenerationNow() const
 QCoro::Task<> ImportExportState::loadData()
 {
     QPointer<ImportExportState> self = this;
-    SongService &service = m_service;
+    ImportExportService &service = m_service;
     const int generation = rowsGenerationNow();
     QList<QStringList> rows;
     try {
-        rows = co_await service.getSongsAsCsv();
+        rows = co_await service.exportRows();
     } catch (...) {
         // A failed read leaves the rows empty; an export then tries to read them again.
         logScreenFailure("Reading the songs to export", std::current_exception());
@@ -97,7 +94,7 @@ QCoro::Task<> ImportExportState::loadData()
 QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
 {
     QPointer<ImportExportState> self = this;
-    SongService &service = m_service;
+    ImportExportService &service = m_service;
     if (path.isEmpty()) {
         emit exportFinished(false, QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。")
                                        .arg(shownName));
@@ -111,7 +108,7 @@ QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
         // or changed: a backup taken right after an import must hold the imported songs.
         std::exception_ptr failure;
         try {
-            rows = co_await service.getSongsAsCsv();
+            rows = co_await service.exportRows();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -131,8 +128,7 @@ QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
         }
     }
     // Work and futures are named, not temporaries inside co_await: g++ 12 destroys those twice.
-    auto write = [path, rows] { return writeLibraryFile(path, rows); };
-    QFuture<QString> writing = runInBackground(std::move(write));
+    QFuture<QString> writing = ImportExportService::saveRows(path, rows);
     const QString error = co_await writing;
     if (!self)
         co_return;

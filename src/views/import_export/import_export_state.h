@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/import_export_service.h"
 #include "services/song_service.h"
 #include "views/import_export/library_import.h"
 
@@ -76,7 +77,7 @@ private:
     int rowsGenerationNow() const;
     void showResult(const QStringList &lines);
 
-    SongService &m_service;
+    ImportExportService m_service;
     QPointer<LibraryImport> m_imports;
     QList<QStringList> m_rows;
     // finishedImports() when the rows were read, -1 when an import was running then.

@@ -1,14 +1,7 @@
 #include "views/import_export/library_import.h"
 
-#include "services/song_import.h"
-#include "util/uuid_util.h"
-#include "views/common/background_work.h"
-#include "services/library_file.h"
-
 #include <QCoreApplication>
 #include <QPointer>
-
-#include <exception>
 
 namespace {
 
@@ -70,98 +63,13 @@ QCoro::Task<> LibraryImport::runPendingImports()
 QCoro::Task<> LibraryImport::importFile(Pending pending)
 {
     QPointer<LibraryImport> self = this;
-    SongService &service = m_service;
-    QStringList lines;
-
-    if (pending.path.isEmpty()) {
-        lines << QStringLiteral("「%1」はこのコンピューターのファイルではないため、読み込めませんでした。何も読み込んでいません。")
-                     .arg(pending.shownName)
-              << SongImport::summary(0, 0, true);
-        finish(std::move(lines));
-        co_return;
-    }
-
-    setProgress(QStringLiteral("読込中…"));
-    auto read = [path = pending.path] { return readLibraryFile(path); };
-    QFuture<LibraryFileContents> reading = runInBackground(std::move(read));
-    LibraryFileContents file = co_await reading;
+    auto show = [this](ImportProgress progress) { showProgress(progress); };
+    // Named, not a temporary inside co_await: g++ 12 destroys those twice.
+    QCoro::Task<ImportResult> importing = m_service.importFile(pending.path, pending.shownName, this, std::move(show));
+    const ImportResult result = co_await importing;
     if (!self)
         co_return;
-
-    if (!file.error.isEmpty()) {
-        lines << file.error << SongImport::summary(0, 0, true);
-        finish(std::move(lines));
-        co_return;
-    }
-
-    const QList<QStringList> &records = file.records;
-    const qsizetype count = SongImport::recordsToProcess(records, file.unclosedQuoteRecord);
-    const qsizetype total = count > 0 ? count - 1 : 0;
-    int created = 0;
-    int updated = 0;
-    bool stopped = false;
-    m_progressClock.start();
-    setProgress(QStringLiteral("0 / %1").arg(total));
-
-    if (file.unclosedQuoteRecord == 0) {
-        lines << SongImport::unclosedQuoteMessage(0);
-        stopped = true;
-    }
-
-    // The header, record 0, is skipped whatever it holds.
-    for (qsizetype index = 1; index < count && !stopped; ++index) {
-        const QStringList &record = records.at(index);
-        if (index == file.unclosedQuoteRecord) {
-            lines << SongImport::unclosedQuoteMessage(index);
-            stopped = true;
-            break;
-        }
-        if (record.size() != 4) {
-            lines << SongImport::fourColumnsMessage();
-            stopped = true;
-            break;
-        }
-        const QString &songId = record.at(0);
-        const QString &songName = record.at(1);
-        const QString &artistName = record.at(2);
-        const QString &source = record.at(3);
-
-        bool isNew = true;
-        std::exception_ptr failure;
-        try {
-            if (songId.isEmpty()) {
-                const QString newSongId = UuidUtil::createUuid();
-                co_await service.createSong(newSongId, songName, artistName, source);
-            } else {
-                isNew = co_await service.updateSongFromCsv(songId, songName, artistName, source) == 1;
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            lines << SongImport::storeFailureMessage(index, failure);
-            stopped = true;
-            break;
-        }
-        ++(isNew ? created : updated);
-        lines << SongImport::recordLine(index, isNew, songName, artistName);
-        if (m_progressClock.elapsed() >= progressIntervalMs) {
-            m_progressClock.restart();
-            setProgress(QStringLiteral("%1 / %2").arg(index).arg(total));
-        }
-    }
-    lines << SongImport::summary(created, updated, stopped);
-    finish(std::move(lines));
-
-    // Freeing tens of thousands of cells takes milliseconds: the thread pool does it, so that the
-    // window does not wait. The future holds the cells too; both go.
-    auto release = [records = std::move(file.records), finished = std::move(reading)]() mutable {
-        records.clear();
-        finished = {};
-    };
-    runInBackground(std::move(release));
+    finish(result.lines());
 }
 
 void LibraryImport::finish(QStringList lines)
@@ -170,6 +78,24 @@ void LibraryImport::finish(QStringList lines)
     ++m_finishedImports;
     m_unseenResult = m_viewers == 0;
     emit importFinished(m_resultLines.constLast());
+}
+
+void LibraryImport::showProgress(ImportProgress progress)
+{
+    if (progress.total < 0) {
+        setProgress(QStringLiteral("読込中…"));
+        return;
+    }
+    // The count is shown once the records are known, then at most every 50 ms, so that a long
+    // import does not redraw its label for every record.
+    if (progress.done == 0) {
+        m_progressClock.start();
+    } else if (m_progressClock.elapsed() >= progressIntervalMs) {
+        m_progressClock.restart();
+    } else {
+        return;
+    }
+    setProgress(QStringLiteral("%1 / %2").arg(progress.done).arg(progress.total));
 }
 
 void LibraryImport::setProgress(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/import_export_service.h"
 #include "services/song_service.h"
 
 #include <QCoroTask>
@@ -64,10 +65,11 @@ private:
     QCoro::Task<> runPendingImports();
     QCoro::Task<> importFile(Pending file);
     void finish(QStringList lines);
+    void showProgress(ImportProgress progress);
     void setProgress(const QString &text);
     void setImporting(bool importing);
 
-    SongService &m_service;
+    ImportExportService m_service;
     QList<Pending> m_pending;
     bool m_importing = false;
     QString m_progressText;

@@ -1,0 +1,315 @@
+#include "services/import_export_service.h"
+
+#include "services/failure_message.h"
+#include "util/csv.h"
+#include "util/utf8_validation.h"
+#include "util/uuid_util.h"
+
+#include <QCoroFuture>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPromise>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+// Runs `work` on Qt's thread pool and hands back its result as a future. `work` owns everything
+// it touches. (The core links Qt Core only, so QtConcurrent is not at hand here.)
+template<typename Work>
+auto onThreadPool(Work work) -> QFuture<std::invoke_result_t<Work>>
+{
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                work();
+            } else {
+                promise->addResult(work());
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool isBlank(const QStringList &record)
+{
+    if (record.size() != 1)
+        return false;
+    for (const QChar c : record.first())
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+qsizetype recordsToProcess(const QList<QStringList> &records, qsizetype unclosedQuoteRecord)
+{
+    qsizetype count = records.size();
+    while (count > 0 && count - 1 != unclosedQuoteRecord && isBlank(records.at(count - 1)))
+        --count;
+    return count;
+}
+
+QString recordLine(qsizetype index, bool created, const QString &songName, const QString &artistName)
+{
+    return QStringLiteral("%1行目　%2%3 - %4")
+        .arg(QString::number(index + 1), created ? QStringLiteral("新規　") : QStringLiteral("更新　"), songName,
+             artistName);
+}
+
+QString fourColumnsMessage()
+{
+    return QStringLiteral("ID,曲名,アーティスト名,楽譜の４列になってません。");
+}
+
+QString unclosedQuoteMessage(qsizetype index)
+{
+    return QStringLiteral("%1行目：引用符（\"）が閉じられていないため、読込を中止しました。").arg(index + 1);
+}
+
+// The record at `index` could not be stored: why, in Japanese (the raw text goes to the log).
+QString storeFailureMessage(qsizetype index, std::exception_ptr failure)
+{
+    qWarning("Import: line %lld could not be stored: %s", static_cast<long long>(index + 1),
+             qUtf8Printable(failureLogText(failure)));
+    return QStringLiteral("%1行目を保存できなかったため、読込を中止しました。%2それより前の行は読み込まれています。")
+        .arg(index + 1)
+        .arg(failureMessage(failure));
+}
+
+ImportedRecord skipped(qsizetype index, ImportedRecord::Reason reason, QString line)
+{
+    return {index, ImportedRecord::Outcome::Skipped, reason, std::move(line)};
+}
+
+} // namespace
+
+int ImportResult::created() const
+{
+    return int(std::count_if(records.cbegin(), records.cend(),
+                             [](const ImportedRecord &r) { return r.outcome == ImportedRecord::Outcome::Created; }));
+}
+
+int ImportResult::updated() const
+{
+    return int(std::count_if(records.cbegin(), records.cend(),
+                             [](const ImportedRecord &r) { return r.outcome == ImportedRecord::Outcome::Updated; }));
+}
+
+bool ImportResult::stopped() const
+{
+    return !fileError.isEmpty() || (!records.isEmpty() && records.constLast().stopsImport());
+}
+
+QString ImportResult::summary() const
+{
+    if (stopped())
+        return QStringLiteral("読込中止：新規 %1 件・更新 %2 件を読み込みました").arg(created()).arg(updated());
+    return QStringLiteral("読込完了：新規 %1 件・更新 %2 件").arg(created()).arg(updated());
+}
+
+QStringList ImportResult::lines() const
+{
+    QStringList lines;
+    if (!fileError.isEmpty())
+        lines << fileError;
+    lines.reserve(records.size() + 1);
+    for (const ImportedRecord &record : records)
+        if (!record.line.isEmpty())
+            lines << record.line;
+    lines << summary();
+    return lines;
+}
+
+ImportExportService::ImportExportService(SongService &songs)
+    : m_songs(songs)
+{
+}
+
+QString ImportExportService::exportFileName()
+{
+    return QStringLiteral("velmora_songs_%1.csv").arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+QCoro::Task<QList<QStringList>> ImportExportService::exportRows()
+{
+    co_return co_await m_songs.getSongsAsCsv();
+}
+
+QFuture<QString> ImportExportService::saveRows(QString path, QList<QStringList> rows)
+{
+    return onThreadPool([path = std::move(path), rows = std::move(rows)] { return writeFile(path, rows); });
+}
+
+QCoro::Task<ImportResult> ImportExportService::importFile(QString path, QString shownName, const QObject *owner,
+                                                          std::function<void(ImportProgress)> progress)
+{
+    const QPointer<const QObject> guard = owner;
+    // `this` may go with the owner: after a wait only locals are touched until the guard is checked.
+    SongService &songs = m_songs;
+    const auto report = [&progress](qsizetype done, qsizetype total) {
+        if (progress)
+            progress({done, total});
+    };
+    ImportResult result;
+
+    if (path.isEmpty()) {
+        result.fileError = QStringLiteral("「%1」はこのコンピューターのファイルではないため、読み込めませんでした。何も読み込んでいません。")
+                               .arg(shownName);
+        co_return result;
+    }
+
+    report(0, -1);
+    // Work and futures are named, not temporaries inside co_await: g++ 12 destroys those twice.
+    auto read = [path] { return readFile(path); };
+    QFuture<LibraryFileContents> reading = onThreadPool(std::move(read));
+    LibraryFileContents file = co_await reading;
+    if (!guard)
+        co_return ImportResult{};
+
+    if (!file.error.isEmpty()) {
+        result.fileError = file.error;
+        co_return result;
+    }
+
+    const QList<QStringList> &records = file.records;
+    const qsizetype count = recordsToProcess(records, file.unclosedQuoteRecord);
+    const qsizetype total = count > 0 ? count - 1 : 0;
+    result.records.reserve(count);
+    report(0, total);
+
+    // The header, record 0, is skipped whatever it holds.
+    if (count > 0) {
+        if (file.unclosedQuoteRecord == 0)
+            result.records << skipped(0, ImportedRecord::Reason::UnclosedQuote, unclosedQuoteMessage(0));
+        else
+            result.records << skipped(0, ImportedRecord::Reason::Header, {});
+    }
+
+    for (qsizetype index = 1; index < count && !result.stopped(); ++index) {
+        const QStringList &record = records.at(index);
+        if (index == file.unclosedQuoteRecord) {
+            result.records << skipped(index, ImportedRecord::Reason::UnclosedQuote, unclosedQuoteMessage(index));
+            break;
+        }
+        if (record.size() != 4) {
+            result.records << skipped(index, ImportedRecord::Reason::NotFourCells, fourColumnsMessage());
+            break;
+        }
+        const QString &songId = record.at(0);
+        const QString &songName = record.at(1);
+        const QString &artistName = record.at(2);
+        const QString &source = record.at(3);
+
+        bool isNew = true;
+        std::exception_ptr failure;
+        try {
+            if (songId.isEmpty()) {
+                const QString newSongId = UuidUtil::createUuid();
+                co_await songs.createSong(newSongId, songName, artistName, source);
+            } else {
+                isNew = co_await songs.updateSongFromCsv(songId, songName, artistName, source) == 1;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!guard)
+            co_return ImportResult{};
+        if (failure) {
+            result.records << skipped(index, ImportedRecord::Reason::NotStored, storeFailureMessage(index, failure));
+            break;
+        }
+        result.records << ImportedRecord{index,
+                                         isNew ? ImportedRecord::Outcome::Created : ImportedRecord::Outcome::Updated,
+                                         ImportedRecord::Reason::None, recordLine(index, isNew, songName, artistName)};
+        report(index, total);
+    }
+
+    // Freeing tens of thousands of cells takes milliseconds: the thread pool does it, so that the
+    // window does not wait. The future holds the cells too; both go.
+    auto release = [records = std::move(file.records), finished = std::move(reading)]() mutable {
+        records.clear();
+        finished = {};
+    };
+    onThreadPool(std::move(release));
+    co_return result;
+}
+
+LibraryFileContents ImportExportService::readFile(const QString &path)
+{
+    LibraryFileContents contents;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.error = QStringLiteral("ファイル「%1」を読み込めませんでした（%2）。何も読み込んでいません。")
+                             .arg(shown(path), file.errorString());
+        return contents;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        contents.error = QStringLiteral("ファイル「%1」を読み込めませんでした（%2）。何も読み込んでいません。")
+                             .arg(shown(path), file.errorString());
+        return contents;
+    }
+    const qsizetype invalid = Utf8::firstInvalidByte(bytes);
+    if (invalid >= 0) {
+        const qsizetype line = QByteArrayView(bytes).first(invalid).count('\n') + 1;
+        contents.error = QStringLiteral("ファイルの%1行目に UTF-8 ではない文字があります。何も読み込んでいません。")
+                             .arg(line);
+        return contents;
+    }
+    Csv::ReadResult read = Csv::read(QString::fromUtf8(bytes));
+    contents.records = std::move(read.records);
+    contents.unclosedQuoteRecord = read.unclosedQuoteRecord;
+    return contents;
+}
+
+QString ImportExportService::writeFile(const QString &path, const QList<QStringList> &rows)
+{
+    const QByteArray bytes = Csv::write(rows).toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Not the error kind: opening reports too many open files as a resource error.
+        return saveFailureMessage(path, QFileDevice::OpenError, file.errorString(), false, -1, bytes.size());
+    }
+    const qint64 written = file.write(bytes);
+    if (written == bytes.size() && file.commit())
+        return {};
+    // The file could be created, so its folder exists: its free space tells a full disk apart.
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return saveFailureMessage(path, file.error(), file.errorString(), written >= 0 && written < bytes.size(),
+                              storage.isValid() ? storage.bytesAvailable() : -1, bytes.size());
+}
+
+QString ImportExportService::saveFailureMessage(const QString &path, QFileDevice::FileError error,
+                                                const QString &errorText, bool shortWrite, qint64 bytesFree,
+                                                qint64 bytesNeeded)
+{
+    const bool noErrorText = error == QFileDevice::NoError || errorText.isEmpty()
+        || errorText == QStringLiteral("Unknown error");
+    const bool diskFull = error == QFileDevice::ResourceError || errorText == qt_error_string(ENOSPC)
+        || (shortWrite && noErrorText) || (bytesFree >= 0 && bytesFree < bytesNeeded);
+    if (diskFull)
+        return QStringLiteral("「%1」に保存できませんでした。ディスクの空き容量が足りません。").arg(shown(path));
+    return QStringLiteral("「%1」に保存できませんでした（%2）").arg(shown(path), errorText);
+}
