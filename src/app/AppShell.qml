@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Velmora
 
 // The application's page stack: resolves every route name into its screen, carries out the
@@ -76,10 +75,6 @@ Item {
         if (stack.depth > 1)
             stack.pop()
     }
-
-    Material.theme: Material.Light
-    Material.primary: Theme.primary
-    Material.accent: Theme.primary
 
     StackView {
         id: stack

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Velmora
 
 // The application window: title, Material light theme in deep purple, the Japanese font, and the
-// page stack starting at the song list.
+// page stack starting at the song list. The Material theme is set here only: from the window it
+// reaches every screen and every popup.
 ApplicationWindow {
     id: window
 

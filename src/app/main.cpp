@@ -18,6 +18,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Velmora
 
 ApplicationWindow {
     width: 420
@@ -26,7 +27,7 @@ ApplicationWindow {
     title: "Velmora"
     font.family: "Noto Sans JP"
     Material.theme: Material.Light
-    Material.accent: "#673AB7"
+    Material.accent: Theme.primary
 
     ColumnLayout {
         anchors.fill: parent

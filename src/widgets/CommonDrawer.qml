@@ -56,8 +56,8 @@ Drawer {
                 anchors.leftMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Velmora"
-                color: "white"
-                font.pixelSize: 20
+                color: Theme.textOnDark
+                font.pixelSize: Theme.titleFontSize
             }
         }
 
@@ -77,7 +77,7 @@ Drawer {
             width: ListView.view.width
             height: 56
             text: modelData.label
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodyFontSize
             leftPadding: 16
             rightPadding: 16
 
@@ -94,12 +94,12 @@ Drawer {
                     objectName: "importProgress"
                     visible: entry.modelData.label === "IMPORT／EXPORT" && LibraryImport.importing
                     text: LibraryImport.progressText
-                    font.pixelSize: 12
-                    color: "#8A000000"
+                    font.pixelSize: Theme.captionFontSize
+                    color: Theme.secondaryIcon
                 }
                 Icon {
                     name: "arrow_forward"
-                    color: "#8A000000"
+                    color: Theme.secondaryIcon
                 }
             }
 

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Velmora
 
 // The question asked before a deletion. Screens show it with
-//     DialogUtil.showConfirmDialog(screen, () => { ...the deletion and a navigation... })
+//     Dialogs.showConfirmDialog(screen, () => { ...the deletion and a navigation... })
 // "いいえ" closes it; "はい" runs the action and leaves the closing to it: any Navigator operation
 // (backToStart, close, closeToBottom, ...) closes the dialog first. A tap outside leaves it open.
 // Keyboard: Enter is "はい" and Escape "いいえ", unless Tab has put the focus on a button, which
@@ -16,8 +16,6 @@ Popup {
 
     // Run on "はい"; takes nothing, returns nothing.
     property var action
-
-    readonly property color blue: "#2196F3"
 
     // The control the keyboard was on when the dialog opened gets the focus back.
     property Item _opener: null
@@ -36,8 +34,8 @@ Popup {
 
     background: Rectangle {
         radius: 10
-        color: "white"
-        border.color: dialog.blue
+        color: Theme.surface
+        border.color: Theme.dialogAction
         border.width: 3
 
         layer.enabled: true
@@ -87,17 +85,17 @@ Popup {
                 PillButton {
                     objectName: "noButton"
                     text: "いいえ"
-                    fillColor: "white"
-                    textColor: "black"
-                    outlineColor: dialog.blue
+                    fillColor: Theme.surface
+                    textColor: Theme.textOnSurface
+                    outlineColor: Theme.dialogAction
                     onClicked: dialog.close()
                 }
                 Item { Layout.fillWidth: true }
                 PillButton {
                     objectName: "yesButton"
                     text: "はい"
-                    fillColor: dialog.blue
-                    textColor: "white"
+                    fillColor: Theme.dialogAction
+                    textColor: Theme.textOnAccent
                     onClicked: dialog.action()
                 }
                 Item { Layout.fillWidth: true }

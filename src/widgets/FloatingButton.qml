@@ -10,19 +10,19 @@ RoundButton {
     property string iconName
     property string toolTipText
 
-    width: 56
-    height: 56
+    width: Theme.floatingButtonSize
+    height: Theme.floatingButtonSize
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
-    anchors.margins: 16
+    anchors.margins: Theme.margin
     // Above the transient notice while it is shown.
-    anchors.bottomMargin: 16 + Navigator.noticeHeight
+    anchors.bottomMargin: Theme.margin + Navigator.noticeHeight
     Material.background: Material.accent
     Material.elevation: down ? 12 : 6
 
     contentItem: Icon {
         name: button.iconName
-        color: "white"
+        color: Theme.textOnAccent
     }
 
     Keys.onReturnPressed: button.clicked()

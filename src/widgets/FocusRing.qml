@@ -1,4 +1,5 @@
 import QtQuick
+import Velmora
 
 // The ring that shows which control the keyboard is on: every focusable widget puts one inside
 // itself, so that the whole application shows its keyboard focus the same way. By default it
@@ -17,8 +18,8 @@ Rectangle {
     anchors.margins: -gap
     z: 100
     visible: shown
-    color: "transparent"
+    color: Theme.transparent
     radius: 4
     border.width: 2
-    border.color: onDark ? "white" : "#1565C0"
+    border.color: onDark ? Theme.focusRingOnDark : Theme.focusRing
 }

@@ -10,11 +10,11 @@ ToolBar {
     id: bar
 
     property string title
-    property Drawer drawer
+    property CommonDrawer drawer
     default property alias actions: actionRow.data
 
-    implicitHeight: 56
-    Material.foreground: "white"
+    implicitHeight: Theme.appBarHeight
+    Material.foreground: Theme.textOnDark
 
     background: GradientBand {}
 
@@ -47,8 +47,8 @@ ToolBar {
             Layout.leftMargin: 16
             text: bar.title
             textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 20
+            color: Theme.textOnDark
+            font.pixelSize: Theme.titleFontSize
             font.weight: Font.Medium
             elide: Label.ElideRight
             verticalAlignment: Qt.AlignVCenter

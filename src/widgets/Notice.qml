@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora
 
 // The transient notice at the bottom of the window ("追加しました", "更新しました"): shown for four
 // seconds, a newer one takes its place, and it can be swiped away downwards.
@@ -30,7 +31,7 @@ Item {
 
         width: parent.width
         height: Math.max(48, label.implicitHeight + 28)
-        color: "#323232"
+        color: Theme.noticeBackground
         y: (notice.shown ? 0 : height) + (swipe.active ? Math.max(0, swipe.translation.y) : 0)
         visible: y < height
 
@@ -45,8 +46,8 @@ Item {
             anchors.leftMargin: 16
             anchors.rightMargin: 16
             verticalAlignment: Text.AlignVCenter
-            color: "white"
-            font.pixelSize: 14
+            color: Theme.noticeText
+            font.pixelSize: Theme.secondaryFontSize
             wrapMode: Text.Wrap
             // Notices can carry a file path or a song name: never read them as markup.
             textFormat: Text.PlainText

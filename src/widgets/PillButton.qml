@@ -2,19 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
+import Velmora
 
 // A raised, pill-shaped button with its own fill, outline and text colours. Enter presses it as
 // Space does.
 Button {
     id: button
 
-    property color fillColor: "white"
-    property color textColor: "black"
-    property color outlineColor: "transparent"
+    property color fillColor: Theme.surface
+    property color textColor: Theme.textOnSurface
+    property color outlineColor: Theme.transparent
 
     Material.elevation: down ? 8 : 2
-    leftPadding: 16
-    rightPadding: 16
+    leftPadding: Theme.margin
+    rightPadding: Theme.margin
 
     contentItem: Text {
         text: button.text

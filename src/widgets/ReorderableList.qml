@@ -272,8 +272,8 @@ ListView {
         anchors.horizontalCenter: parent.horizontalCenter
         y: list.refreshing ? 16 : Math.min(list.pullDistance, list.pullThreshold) - height
         visible: list.refreshing || list.pullDistance > 0
-        color: "white"
-        border.color: "#E0E0E0"
+        color: Theme.surface
+        border.color: Theme.divider
 
         BusyIndicator {
             anchors.centerIn: parent

@@ -26,8 +26,8 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: row.dragged ? "#EDE7F6" : "transparent"
-        border.color: row.dragged ? "#D1C4E9" : "transparent"
+        color: row.dragged ? Theme.draggedRow : Theme.transparent
+        border.color: row.dragged ? Theme.draggedRowOutline : Theme.transparent
     }
 
     // The row itself: a tap, and on touch the long press that picks the row up.
@@ -78,7 +78,7 @@ Item {
         Icon {
             anchors.centerIn: parent
             name: "drag_handle"
-            color: "#757575"
+            color: Theme.dragHandle
         }
 
         MouseArea {
@@ -112,6 +112,6 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 1
-        color: "#616161"
+        color: Theme.rowSeparator
     }
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QJSValue>
 #include <QObject>
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// Shows the confirmation dialog (ConfirmDialog.qml) over a screen.
+// The arithmetic of the dialogs' sizes, kept apart from QML so that it is one pure function.
+// (The dialogs themselves are opened from QML: see Dialogs.qml.)
 class DialogUtil : public QObject
 {
     Q_OBJECT
@@ -14,10 +13,6 @@ class DialogUtil : public QObject
 
 public:
     using QObject::QObject;
-
-    // Opens the dialog and returns at once; `action` runs when "はい" is pressed. The dialog lives
-    // until it is closed or its screen goes.
-    Q_INVOKABLE void showConfirmDialog(QQuickItem *screen, const QJSValue &action);
 
     // The scale at which a dialog of the given size fits into a room (the window's overlay) of
     // roomWidth × roomHeight with a margin of `margin` all round: 1 when it fits as it is, smaller

@@ -174,6 +174,7 @@ Item {
             const list = showList(3)
             compare(shownNames(list), ["No artist", "1999", "A"])
             compare(rowAt(list, 0).artistName, "")
+            verify(!findChild(rowAt(list, 0), "artistLabel").visible, "no empty second line")
             compare(rowAt(list, 1).artistName, "2.5")
             verify(!findChild(homeOf(list).stack.currentItem, "problemPane").visible)
         }

@@ -157,6 +157,33 @@ Item {
             verify(item.activeFocus, "Tab reaches " + item.objectName)
         }
 
+        // A song without an artist shows its name alone: in the song dialog and among the chosen
+        // songs, as in the song list; with an artist both lines show.
+        function test_a_song_without_an_artist_shows_its_name_alone() {
+            const solo = TestLibrary.addSong("Solo", "", "[E]")
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-new")
+            settle(shell)
+            const form = shell.stack.currentItem.form
+            mouseClick(findChild(form, "addSongButton"))
+            const dialog = form.songDialog
+            tryCompare(dialog, "opened", true)
+            const choices = findChild(dialog.contentItem, "songChoiceList")
+            tryCompare(choices, "count", 5)
+            const row = rowAt(choices, 0)
+            compare(row.songName, "Solo")
+            compare(row.contentItem.children[1].text, "Solo")
+            mouseClick(row)
+            tryCompare(dialog, "visible", false)
+            chooseInDialog(form, "Alpha")
+            rowsAre(form.songList, "Solo,Alpha")
+            verify(!findChild(rowAt(form.songList, 0), "artistLabel").visible)
+            const withArtist = findChild(rowAt(form.songList, 1), "artistLabel")
+            verify(withArtist.visible)
+            compare(withArtist.text, "First")
+            TestLibrary.deleteSong(solo)
+        }
+
         function test_song_dialog_by_keyboard() {
             const shell = createTemporaryObject(shellComponent, root)
             Navigator.open("/playlist-new")

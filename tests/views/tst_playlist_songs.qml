@@ -71,6 +71,21 @@ Item {
             tryVerify(() => state.loadCount >= target, 3000)
         }
 
+        // A song without an artist shows its name alone, in the middle of its row.
+        function test_a_song_without_an_artist_shows_its_name_alone() {
+            const lone = TestLibrary.addSong("Lone", "", "[A]")
+            const duo = TestLibrary.addSong("Duo", "Both", "[B]")
+            const shell = openSongs(TestLibrary.addPlaylist("Artists", [lone, duo]))
+            const list = findChild(shell.stack.currentItem, "songList")
+            tryCompare(list, "count", 2)
+            rowsAre(list, "Lone,Duo")
+            verify(!findChild(rowAt(list, 0), "artistLabel").visible)
+            const name = findChild(rowAt(list, 0), "songNameLabel")
+            fuzzyCompare(name.mapToItem(rowAt(list, 0), 0, name.height / 2).y, rowAt(list, 0).height / 2, 1)
+            verify(findChild(rowAt(list, 1), "artistLabel").visible)
+            compare(findChild(rowAt(list, 1), "artistLabel").text, "Both")
+        }
+
         function test_a_reorder_that_fails_says_so_and_shows_the_stored_order() {
             const a = TestLibrary.addSong("A", "", "[A]")
             const b = TestLibrary.addSong("B", "", "[B]")

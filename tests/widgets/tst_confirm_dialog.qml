@@ -33,7 +33,7 @@ Item {
 
         function showDialog() {
             const screen = createTemporaryObject(screenComponent, root)
-            DialogUtil.showConfirmDialog(screen, () => confirmed++)
+            Dialogs.showConfirmDialog(screen, () => confirmed++)
             const dialog = findChild(screen, "confirmDialog")
             verify(dialog)
             tryCompare(dialog, "opened", true)
@@ -59,9 +59,12 @@ Item {
 
         function test_no_closes_without_the_action() {
             const dialog = showDialog()
+            const screen = dialog.parent
             mouseClick(button(dialog, "noButton"))
             tryVerify(() => dialog.visible !== true)
             compare(confirmed, 0)
+            // A closed dialog does not linger on its screen.
+            tryVerify(() => findChild(screen, "confirmDialog") === null)
         }
 
         function test_yes_runs_the_action_and_leaves_closing_to_it() {

@@ -4,6 +4,70 @@ import QtQuick
 // The application's colours and sizes, in one place. Screens and widgets name what a colour is
 // for (Theme.primary, Theme.secondaryText), never the colour itself.
 QtObject {
+    // ── Screens, lists, dialogs and the generic controls ──
+
+    // The dark band of the app bars and the drawer's header: this colour at the left, the primary
+    // at the right; text and icons on it.
+    readonly property color bandStart: "black"
+    readonly property color textOnDark: "white"
+    // Icons and text on the accent colour (the floating button, a dialog's main button).
+    readonly property color textOnAccent: "white"
+    // Dialogs, the refresh indicator and plain buttons, and what is written on them.
+    readonly property color surface: "white"
+    readonly property color textOnSurface: "black"
+    // No fill or no outline at all.
+    readonly property color transparent: "transparent"
+    // The import and export screen's page, behind its buttons and result lines.
+    readonly property color mutedBackground: "#EEEEEE"
+
+    // Icons on a light background: the rows' leading icons and bins, the drawer's arrows (54 %
+    // black), and the buttons that act on the content (87 % black).
+    readonly property color secondaryIcon: "#8A000000"
+    readonly property color primaryIcon: "#DE000000"
+    readonly property color disabledIcon: "#80808080"
+    // The small text beside a drawer entry (an import's progress).
+    readonly property color secondaryText: "#8A000000"
+
+    // What is wrong with the library, shown above a list instead of rows.
+    readonly property color problemBackground: "#FFEBEE"
+    readonly property color problemText: "#B71C1C"
+    // A failure said inside a dialog.
+    readonly property color errorText: "#C62828"
+
+    // The keyboard's focus ring, on light and on the dark band.
+    readonly property color focusRing: "#1565C0"
+    readonly property color focusRingOnDark: "white"
+
+    // Lines: under a list row, around a box and under a dialog row.
+    readonly property color rowSeparator: "#616161"
+    readonly property color divider: "#E0E0E0"
+    // A row while it is dragged, and its drag handle.
+    readonly property color draggedRow: "#EDE7F6"
+    readonly property color draggedRowOutline: "#D1C4E9"
+    readonly property color dragHandle: "#757575"
+
+    // The dialogs' own buttons: the confirming one (and the confirmation's frame), the other one.
+    readonly property color dialogAction: "#2196F3"
+    readonly property color dialogSecondaryAction: "#E0E0E0"
+
+    // The transient notice at the bottom of the window.
+    readonly property color noticeBackground: "#323232"
+    readonly property color noticeText: "white"
+
+    // Sizes.
+    readonly property int appBarHeight: 56
+    // The space between a screen's edge and its content, and in the rows.
+    readonly property int margin: 16
+    // The round floating button, and the room left under a list or form so that it hides nothing.
+    readonly property int floatingButtonSize: 56
+    readonly property int floatingButtonClearance: floatingButtonSize + 2 * margin
+    // Text: the app bar's title and headings, a row's first line and entries, a second line and
+    // body text, small notes.
+    readonly property int titleFontSize: 20
+    readonly property int bodyFontSize: 16
+    readonly property int secondaryFontSize: 14
+    readonly property int captionFontSize: 12
+
     // The brand colour: the app bar, the Material primary and accent.
     readonly property color primary: "#673AB7"
 }

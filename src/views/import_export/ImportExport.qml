@@ -1,7 +1,6 @@
 import QtCore
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Velmora
@@ -9,28 +8,21 @@ import Velmora
 // Writes the song library to a CSV file and reads songs back from one. The result of the last
 // import is shown one line per record under the buttons; the buttons and the lines scroll as one.
 // An import goes on when the screen is left; a screen opened meanwhile shows its progress.
-Page {
+Screen {
     id: screen
 
-    property var argument
     readonly property alias screenState: screenState
 
     ImportExportState { id: screenState }
 
-    header: GradientAppBar {
-        title: "IMPORT／EXPORT"
-        drawer: drawer
-
-        IconToolButton {
-            objectName: "homeButton"
-            iconName: "music_note"
-            onClicked: Navigator.backToStart()
-        }
+    title: "IMPORT／EXPORT"
+    actions: IconToolButton {
+        objectName: "homeButton"
+        iconName: "music_note"
+        onClicked: Navigator.backToStart()
     }
 
-    CommonDrawer { id: drawer }
-
-    background: Rectangle { color: "#EEEEEE" }
+    background: Rectangle { color: Theme.mutedBackground }
 
     ListView {
         id: resultList
@@ -46,15 +38,15 @@ Page {
             spacing: 8
 
             Label {
-                Layout.topMargin: 16
-                Layout.leftMargin: 16
+                Layout.topMargin: Theme.margin
+                Layout.leftMargin: Theme.margin
                 text: "EXPORT"
-                font.pixelSize: 20
+                font.pixelSize: Theme.titleFontSize
                 font.bold: true
             }
             Button {
                 objectName: "exportButton"
-                Layout.leftMargin: 16
+                Layout.leftMargin: Theme.margin
                 text: "ファイル保存"
                 onClicked: {
                     saveDialog.selectedFile = saveDialog.currentFolder + "/" + screenState.exportFileName()
@@ -62,21 +54,21 @@ Page {
                 }
             }
             Label {
-                Layout.topMargin: 16
-                Layout.leftMargin: 16
+                Layout.topMargin: Theme.margin
+                Layout.leftMargin: Theme.margin
                 text: "IMPORT"
-                font.pixelSize: 20
+                font.pixelSize: Theme.titleFontSize
                 font.bold: true
             }
             Button {
                 objectName: "importButton"
-                Layout.leftMargin: 16
+                Layout.leftMargin: Theme.margin
                 text: "ファイル読込"
                 onClicked: openDialog.open()
             }
             RowLayout {
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
+                Layout.leftMargin: Theme.margin
+                Layout.rightMargin: Theme.margin
                 Layout.preferredHeight: 32
                 spacing: 12
 
@@ -90,7 +82,7 @@ Page {
                     objectName: "progressLabel"
                     Layout.fillWidth: true
                     text: screenState.progressText
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodyFontSize
                 }
             }
         }
@@ -98,18 +90,18 @@ Page {
         delegate: Label {
             required property string display
 
-            x: 16
-            width: ListView.view.width - 32
+            x: Theme.margin
+            width: ListView.view.width - 2 * Theme.margin
             text: display
             // Song names come from the file: never read them as markup.
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            font.pixelSize: Theme.secondaryFontSize
             topPadding: 2
             bottomPadding: 2
         }
 
-        footer: Item { width: 1; height: 16 }
+        footer: Item { width: 1; height: Theme.margin }
     }
 
     FileDialog {

@@ -1,21 +1,19 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora
 
 // An existing playlist (route argument: its playlistId): its name and songs once read. Saving
 // writes them in its place and closes this screen with "更新しました"; the open folder shows the
 // playlist's songs instead without saving; the waste bin deletes after a confirmation. A failed
 // save says why and keeps the screen with the typed name and the chosen songs.
-Page {
+Screen {
     id: screen
 
-    property var argument
     readonly property alias screenState: screenState
     readonly property alias form: form
 
     EditPlaylistState {
         id: screenState
-        playlistId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
+        playlistId: screen.argumentText
         onDeleted: Navigator.closeToBottom()
         // The name field shows the stored name again whenever the chosen songs change, unless the
         // user has typed a name of their own: that is kept.
@@ -29,23 +27,19 @@ Page {
         }
     }
 
-    header: GradientAppBar {
-        title: screenState.name
-        drawer: drawer
-
+    title: screenState.name
+    actions: [
         IconToolButton {
             objectName: "playlistSongsButton"
             iconName: "folder_open"
             onClicked: Navigator.openInPlace("/playlist-songs", screenState.loadedPlaylistId)
-        }
+        },
         IconToolButton {
             objectName: "deleteButton"
             iconName: "delete"
-            onClicked: DialogUtil.showConfirmDialog(screen, () => screenState.delete_())
+            onClicked: Dialogs.showConfirmDialog(screen, () => screenState.delete_())
         }
-    }
-
-    CommonDrawer { id: drawer }
+    ]
 
     PlaylistForm {
         id: form

@@ -66,7 +66,7 @@ Popup {
 
     background: Rectangle {
         radius: 4
-        color: "white"
+        color: Theme.surface
     }
 
     Connections {
@@ -151,18 +151,18 @@ Popup {
                 IconToolButton {
                     objectName: "keyDownButton"
                     iconName: "remove"
-                    iconColor: "#DE000000"
+                    iconColor: Theme.primaryIcon
                     onClicked: dialog.keyState.keyShift = Math.max(dialog.minKey, dialog.keyState.keyShift - 1)
                 }
                 Label {
                     objectName: "keyLabel"
                     text: "キー変更: " + dialog.keyState.keyShift
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.bodyFontSize
                 }
                 IconToolButton {
                     objectName: "keyUpButton"
                     iconName: "add"
-                    iconColor: "#DE000000"
+                    iconColor: Theme.primaryIcon
                     onClicked: dialog.keyState.keyShift = Math.min(dialog.maxKey, dialog.keyState.keyShift + 1)
                 }
             }
@@ -174,52 +174,32 @@ Popup {
                 visible: text.length > 0
                 text: dialog.keyState.saveError
                 wrapMode: Text.Wrap
-                color: "#C62828"
+                color: Theme.errorText
             }
 
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
 
-                Button {
+                PillButton {
                     objectName: "saveKeyButton"
+                    // The size these buttons always had.
+                    Layout.minimumWidth: 88
+                    Layout.preferredHeight: 40
                     text: "保存"
-                    Material.elevation: 2
-                    contentItem: Label {
-                        text: parent.text
-                        color: "white"
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        implicitWidth: 88
-                        implicitHeight: 40
-                        radius: 10
-                        color: parent.down ? "#1976D2" : "#2196F3"
-                    }
-                    FocusRing { radius: 12 }
+                    fillColor: Theme.dialogAction
+                    textColor: Theme.textOnAccent
                     enabled: !dialog.keyState.saving
                     onClicked: dialog.save()
                 }
-                Button {
+                PillButton {
                     objectName: "cancelKeyButton"
+                    Layout.minimumWidth: 88
+                    Layout.preferredHeight: 40
                     text: "キャンセル"
-                    contentItem: Label {
-                        text: parent.text
-                        color: "black"
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        implicitWidth: 88
-                        implicitHeight: 40
-                        radius: 10
-                        color: parent.down ? "#BDBDBD" : "#E0E0E0"
-                    }
-                    FocusRing { radius: 12 }
+                    fillColor: Theme.dialogSecondaryAction
+                    textColor: Theme.textOnSurface
                     // Enter on this button cancels, it does not save.
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: dialog.close()
                 }
             }

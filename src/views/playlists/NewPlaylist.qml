@@ -1,14 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora
 
 // A new playlist: its name and its songs, chosen one at a time from the library. Saving stores it
 // and shows the playlist list instead of this screen with "追加しました"; the folder leaves
 // without saving. A failed save says why and keeps the screen with the name and the songs.
-Page {
+Screen {
     id: screen
 
-    property var argument
     readonly property alias screenState: screenState
     readonly property alias form: form
 
@@ -20,18 +18,12 @@ Page {
         }
     }
 
-    header: GradientAppBar {
-        title: "プレイリストの追加"
-        drawer: drawer
-
-        IconToolButton {
-            objectName: "playlistsButton"
-            iconName: "folder"
-            onClicked: Navigator.openInPlace("/playlist")
-        }
+    title: "プレイリストの追加"
+    actions: IconToolButton {
+        objectName: "playlistsButton"
+        iconName: "folder"
+        onClicked: Navigator.openInPlace("/playlist")
     }
-
-    CommonDrawer { id: drawer }
 
     PlaylistForm {
         id: form

@@ -42,23 +42,23 @@ ScrollView {
         Label {
             objectName: "failureText"
             Layout.fillWidth: true
-            Layout.topMargin: 16
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.topMargin: Theme.margin
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
             visible: form.failureText.length > 0
             text: form.failureText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: nameField.errorColor
-            font.pixelSize: 14
+            font.pixelSize: Theme.secondaryFontSize
         }
 
         LimitedTextField {
             id: nameField
             Layout.fillWidth: true
-            Layout.topMargin: form.failureText.length > 0 ? 0 : 16
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.topMargin: form.failureText.length > 0 ? 0 : Theme.margin
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
             label: "プレイリスト名"
             maximumLength: 100
             required: true
@@ -84,7 +84,7 @@ ScrollView {
                 Label {
                     text: "曲の追加"
                     color: Material.accentColor
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.secondaryFontSize
                     font.weight: Font.Medium
                 }
             }
@@ -95,11 +95,11 @@ ScrollView {
             id: songList
             objectName: "chosenSongList"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
             Layout.preferredHeight: 0.6 * form.Window.height
             // Room under the box for the floating save button.
-            Layout.bottomMargin: 88
+            Layout.bottomMargin: Theme.floatingButtonClearance
             refreshEnabled: false
             boundsBehavior: Flickable.StopAtBounds
             model: form.formState.chosenSongs
@@ -112,56 +112,20 @@ ScrollView {
                 parent: songList
                 anchors.fill: parent
                 z: 40
-                color: "transparent"
-                border.color: "#E0E0E0"
+                color: Theme.transparent
+                border.color: Theme.divider
                 radius: 4
             }
 
-            delegate: ReorderableRow {
+            delegate: SongRow {
                 id: row
-                required property string songId
-                required property string songName
-                required property string artistName
-
-                implicitHeight: 72
-
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 16
-                    spacing: 32
-
-                    Icon {
-                        name: "music_note"
-                        color: "#8A000000"
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 2
-
-                        Label {
-                            Layout.fillWidth: true
-                            text: row.songName
-                            textFormat: Text.PlainText
-                            font.pixelSize: 16
-                            elide: Label.ElideRight
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: row.artistName
-                            textFormat: Text.PlainText
-                            font.pixelSize: 14
-                            color: Material.secondaryTextColor
-                            elide: Label.ElideRight
-                        }
-                    }
-                    IconToolButton {
-                        objectName: "removeSongButton"
-                        iconName: "delete"
-                        iconColor: "#8A000000"
-                        // Tab steps over the rows' bins; Delete removes the current row.
-                        focusPolicy: Qt.NoFocus
-                        onClicked: form.formState.removeSong(row.index)
-                    }
+                trailing: IconToolButton {
+                    objectName: "removeSongButton"
+                    iconName: "delete"
+                    iconColor: Theme.secondaryIcon
+                    // Tab steps over the rows' bins; Delete removes the current row.
+                    focusPolicy: Qt.NoFocus
+                    onClicked: form.formState.removeSong(row.index)
                 }
             }
         }
@@ -276,13 +240,14 @@ ScrollView {
                     spacing: 16
                     Icon {
                         name: "music_note"
-                        color: "#8A000000"
+                        color: Theme.secondaryIcon
                     }
                     Label {
                         Layout.fillWidth: true
-                        text: choice.songName + " - " + choice.artistName
+                        // As in the song lists, a song without an artist shows its name alone.
+                        text: choice.artistName.length > 0 ? choice.songName + " - " + choice.artistName : choice.songName
                         textFormat: Text.PlainText
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.secondaryFontSize
                         elide: Label.ElideRight
                     }
                 }
@@ -292,7 +257,7 @@ ScrollView {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     height: 1
-                    color: "#E0E0E0"
+                    color: Theme.divider
                 }
             }
         }

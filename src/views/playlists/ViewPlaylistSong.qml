@@ -8,22 +8,15 @@ import Velmora
 // the entry's key shift and laid out once per window size. The arrows, the Left/Right keys and a
 // swipe turn the pages; past the last page the next song of the playlist takes this screen's
 // place, before the first page the previous one (at its first page). The gear opens the key dialog.
-Page {
+Screen {
     id: screen
 
-    property var argument
     readonly property alias screenState: screenState
     readonly property alias pager: pager
     readonly property alias keyDialog: keyDialog
     readonly property alias sheet: sheet
     // The transient notice keeps clear of the page arrows.
     readonly property real noticeClearance: arrowRow.height
-
-    function argumentText(key) {
-        if (argument === undefined || argument === null || argument[key] === undefined || argument[key] === null)
-            return ""
-        return String(argument[key])
-    }
 
     function getChords() {
         sheet.keyShift = screenState.songKey
@@ -61,8 +54,8 @@ Page {
 
     ViewPlaylistSongState {
         id: screenState
-        songId: screen.argumentText("songId")
-        playlistId: screen.argumentText("playlistId")
+        songId: screen.argumentPart("songId")
+        playlistId: screen.argumentPart("playlistId")
         onLoadedChanged: if (loaded) screen.getChords()
         onNeighbourConfirmed: (argument) => Navigator.openInPlace("/playlist-view", argument)
         onNeighbourMissing: (message) => Navigator.showNotice(message)
@@ -71,24 +64,20 @@ Page {
     // The sheet's pages and rows, laid out as they come into view.
     ChordSheet { id: sheet }
 
-    header: GradientAppBar {
-        title: screenState.title
-        drawer: drawer
-
+    title: screenState.title
+    actions: [
         IconToolButton {
             objectName: "playlistSongsButton"
             iconName: "folder_open"
             // Back to the playlist's songs screen when it lies just below, rather than a second one.
             onClicked: Navigator.backToOrOpenInPlace("/playlist-songs", screenState.playlistId)
-        }
+        },
         IconToolButton {
             objectName: "keyButton"
             iconName: "settings"
             onClicked: screen.showSongKeyDialog()
         }
-    }
-
-    CommonDrawer { id: drawer }
+    ]
 
     Flickable {
         anchors.fill: parent

@@ -1,21 +1,18 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora
 
 // An existing song (route argument: its songId): the form filled once the song has been read.
 // Saving writes it in its place and shows the viewer instead of this screen with "更新しました";
 // the eye leaves without saving; the waste bin deletes after a confirmation. A field the user did
 // not touch is written back exactly as it was read; a failed save says why and keeps the screen.
-Page {
+Screen {
     id: screen
-
-    property var argument
 
     readonly property alias screenState: screenState
 
     EditSongState {
         id: screenState
-        songId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
+        songId: screen.argumentText
         onSongChanged: {
             form.songName = screenState.songName
             form.artistName = screenState.artistName
@@ -29,23 +26,19 @@ Page {
         onDeleted: Navigator.backToStart()
     }
 
-    header: GradientAppBar {
-        title: screenState.songName
-        drawer: drawer
-
+    title: screenState.songName
+    actions: [
         IconToolButton {
             objectName: "viewButton"
             iconName: "visibility"
             onClicked: Navigator.openInPlace("/view", screenState.songId)
-        }
+        },
         IconToolButton {
             objectName: "deleteButton"
             iconName: "delete"
-            onClicked: DialogUtil.showConfirmDialog(screen, () => screenState.delete_())
+            onClicked: Dialogs.showConfirmDialog(screen, () => screenState.delete_())
         }
-    }
-
-    CommonDrawer { id: drawer }
+    ]
 
     SongForm {
         id: form

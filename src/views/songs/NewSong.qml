@@ -1,13 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora
 
 // A new song: the empty form; saving stores it at the top of the library and returns to a fresh
 // song list with "追加しました". A failed save says why and keeps what was typed.
-Page {
+Screen {
     id: screen
-
-    property var argument
 
     NewSongState {
         id: screenState
@@ -17,18 +14,12 @@ Page {
         }
     }
 
-    header: GradientAppBar {
-        title: "曲の追加"
-        drawer: drawer
-
-        IconToolButton {
-            objectName: "songsButton"
-            iconName: "music_note"
-            onClicked: Navigator.backToStart()
-        }
+    title: "曲の追加"
+    actions: IconToolButton {
+        objectName: "songsButton"
+        iconName: "music_note"
+        onClicked: Navigator.backToStart()
     }
-
-    CommonDrawer { id: drawer }
 
     SongForm {
         id: form

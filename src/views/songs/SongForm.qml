@@ -39,23 +39,23 @@ ScrollView {
         Label {
             objectName: "failureText"
             Layout.fillWidth: true
-            Layout.topMargin: 16
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.topMargin: Theme.margin
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
             visible: form.failureText.length > 0
             text: form.failureText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: nameField.errorColor
-            font.pixelSize: 14
+            font.pixelSize: Theme.secondaryFontSize
         }
 
         LimitedTextField {
             id: nameField
             Layout.fillWidth: true
-            Layout.topMargin: form.failureText.length > 0 ? 0 : 16
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.topMargin: form.failureText.length > 0 ? 0 : Theme.margin
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
             label: "曲名"
             maximumLength: 100
             required: true
@@ -64,8 +64,8 @@ ScrollView {
         LimitedTextField {
             id: artistField
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
             label: "アーティスト名"
             maximumLength: 100
         }
@@ -73,10 +73,10 @@ ScrollView {
         LimitedTextField {
             id: sourceField
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
             // Room under the last field for the floating save button.
-            Layout.bottomMargin: 88
+            Layout.bottomMargin: Theme.floatingButtonClearance
             visible: form.sourceNotice.length === 0
             label: "コード"
             multiLine: true
@@ -86,15 +86,15 @@ ScrollView {
 
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 88
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
+            Layout.bottomMargin: Theme.floatingButtonClearance
             visible: form.sourceNotice.length > 0
             spacing: 4
 
             Label {
                 text: "コード"
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodyFontSize
                 color: Material.secondaryTextColor
             }
             Label {
@@ -103,7 +103,7 @@ ScrollView {
                 text: form.sourceNotice
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.pixelSize: 14
+                font.pixelSize: Theme.secondaryFontSize
             }
         }
     }

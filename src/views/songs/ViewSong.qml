@@ -5,10 +5,9 @@ import Velmora
 // One song as a chord sheet (route argument: its songId), untransposed, laid out for the window's
 // size (again whenever the size has settled at a new one). Arrow buttons and the Left/Right keys
 // turn the pages.
-Page {
+Screen {
     id: screen
 
-    property var argument
     readonly property alias sheet: sheet
     // The transient notice keeps clear of the page arrows.
     readonly property real noticeClearance: arrowRow.height
@@ -34,30 +33,26 @@ Page {
 
     ViewSongState {
         id: screenState
-        songId: screen.argument === undefined || screen.argument === null ? "" : String(screen.argument)
+        songId: screen.argumentText
         onSongChanged: if (screenState.loaded) screen.getChords()
     }
 
     // The sheet's pages and rows, laid out as they come into view; never transposed here.
     ChordSheet { id: sheet }
 
-    header: GradientAppBar {
-        title: screenState.title
-        drawer: drawer
-
+    title: screenState.title
+    actions: [
         IconToolButton {
             objectName: "songsButton"
             iconName: "music_note"
             onClicked: Navigator.backToStart()
-        }
+        },
         IconToolButton {
             objectName: "editButton"
             iconName: "edit"
             onClicked: Navigator.open("/edit", screenState.songId)
         }
-    }
-
-    CommonDrawer { id: drawer }
+    ]
 
     Flickable {
         anchors.fill: parent

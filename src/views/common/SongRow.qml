@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Velmora
+
+// A row of the lists of songs (the song list, a playlist's songs, the songs chosen in the playlist
+// editor), in a ReorderableList: the note, the song's name and under it its artist. Without an
+// artist the name stands alone in the middle of the row. `trailing` controls (the editor's waste
+// bin) stand at the row's end, before the drag handle. The model gives songId, songName and
+// artistName.
+ReorderableRow {
+    id: row
+
+    required property string songId
+    required property string songName
+    required property string artistName
+    property alias trailing: trailingArea.data
+
+    implicitHeight: 72
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: Theme.margin
+        spacing: 32
+
+        Icon {
+            name: "music_note"
+            color: Theme.secondaryIcon
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            Label {
+                objectName: "songNameLabel"
+                Layout.fillWidth: true
+                text: row.songName
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.bodyFontSize
+                elide: Label.ElideRight
+            }
+            Label {
+                objectName: "artistLabel"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: row.artistName
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.secondaryFontSize
+                color: Material.secondaryTextColor
+                elide: Label.ElideRight
+            }
+        }
+        Row {
+            id: trailingArea
+            visible: children.length > 0
+        }
+    }
+}
