@@ -134,6 +134,25 @@ Rectangle {
             }
         }
 
+        // The colours come from the sheet's theme: another look needs no change to the item.
+        function test_barRowTakesItsColours() {
+            const table = rendered(chordTableComponent, { bars: [["I", "", "", ""]], borderColor: "#FF0000",
+                                                          textColor: "#0000FF", fillerColor: "#00FF00" })
+            const image = grabImage(table)
+            compare(Qt.colorEqual(image.pixel(0, 3), "#FF0000"), true)
+            compare(Qt.colorEqual(image.pixel(400, image.height - 1), "#FF0000"), true)
+            compare(Qt.colorEqual(image.pixel(750, 3), "#00FF00"), true)
+            const y = Math.round(image.height / 2)
+            // The slot's strongest pixel (its edges are blended with the white cell).
+            let ink = image.pixel(1, y)
+            for (let x = 2; x < 99; ++x) {
+                const pixel = image.pixel(x, y)
+                if (pixel.r + pixel.g < ink.r + ink.g)
+                    ink = pixel
+            }
+            verify(ink.b > 0.9 && ink.r < 0.3 && ink.g < 0.3, "slot drawn in " + ink)
+        }
+
         function test_manyBarsGetNarrowerCellsAndNoFiller() {
             const bars = []
             for (let i = 0; i < 10; ++i)
@@ -213,6 +232,13 @@ Rectangle {
             verify(darkRuns(image, Math.round(image.height / 2), 0, 60).length > 0)
         }
 
+        // What a row holds, in a form that compare() can show: { kind, text } or { kind, bars }.
+        function rowOf(row) {
+            verify(row.valid)
+            return row.kind === SheetRowKind.Bars ? { kind: "bars", bars: row.bars }
+                 : { kind: row.kind === SheetRowKind.Comment ? "comment" : "text", text: row.text }
+        }
+
         function test_generateChordListLaysOutTransposedPages() {
             const pages = ChordSourceUtil.generateChordList("{comment:Intro}\n[C|G|Am|F][]\n[nextpage]\nPlay softly",
                                                             700, 2, 24)
@@ -220,12 +246,12 @@ Rectangle {
             compare(pages[0].pageHeight, 700)
             compare(pages[0].fontSize, 24)
             compare(pages[0].rows.length, 3)
-            compare(pages[0].rows[0].kind, "comment")
+            compare(pages[0].rows[0].kind, SheetRowKind.Comment)
             compare(pages[0].rows[0].text, "Intro")
-            compare(pages[0].rows[1].kind, "bars")
+            compare(pages[0].rows[1].kind, SheetRowKind.Bars)
             compare(pages[0].rows[1].bars, [["D", "A", "Bm", "G"], ["", "", "", ""]])
-            compare(pages[0].rows[2], { kind: "text", text: "" })
-            compare(pages[1].rows, [{ kind: "text", text: "Play softly" }])
+            compare(rowOf(pages[0].rows[2]), { kind: "text", text: "" })
+            compare(pages[1].rows.map(rowOf), [{ kind: "text", text: "Play softly" }])
         }
 
         function test_sheetLaysOutRowsWhenAsked() {
@@ -234,12 +260,12 @@ Rectangle {
             compare(sheet.pageCount, 0)
             sheet.source = "{comment:Intro}\n[C|G|Am|F][]\n[nextpage]\nPlay softly"
             compare(sheet.pageCount, 2)
-            compare(sheet.rowCount(0), 3)
-            compare(sheet.row(0, 0), { kind: "comment", text: "Intro" })
+            compare(sheet.pageRowCount(0), 3)
+            compare(rowOf(sheet.row(0, 0)), { kind: "comment", text: "Intro" })
             compare(sheet.row(0, 1).bars, [["C", "G", "Am", "F"], ["", "", "", ""]])
-            compare(sheet.row(0, 2), { kind: "text", text: "" })
-            compare(sheet.row(1, 0), { kind: "text", text: "Play softly" })
-            compare(sheet.row(1, 1), {})
+            compare(rowOf(sheet.row(0, 2)), { kind: "text", text: "" })
+            compare(rowOf(sheet.row(1, 0)), { kind: "text", text: "Play softly" })
+            verify(!sheet.row(1, 1).valid)
             compare(sheet.shortfall, "")
             const revision = sheet.revision
             sheet.keyShift = 2
@@ -247,7 +273,7 @@ Rectangle {
             compare(sheet.row(0, 1).bars, [["D", "A", "Bm", "G"], ["", "", "", ""]])
             sheet.source = ""
             compare(sheet.pageCount, 1)
-            compare(sheet.row(0, 0), { kind: "text", text: "" })
+            compare(rowOf(sheet.row(0, 0)), { kind: "text", text: "" })
         }
 
         // A line of a damaged or generated file, far too long to lay out: shown from its start, and

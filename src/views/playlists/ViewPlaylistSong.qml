@@ -12,26 +12,15 @@ Screen {
     id: screen
 
     readonly property alias screenState: screenState
-    readonly property alias pager: pager
+    readonly property alias pager: sheetView.pager
     readonly property alias keyDialog: keyDialog
-    readonly property alias sheet: sheet
+    readonly property alias sheet: sheetView.sheet
     // The transient notice keeps clear of the page arrows.
-    readonly property real noticeClearance: arrowRow.height
+    readonly property real noticeClearance: sheetView.arrowsHeight
 
     function getChords() {
-        sheet.keyShift = screenState.songKey
-        sheet.setSourceOf(screenState)
-    }
-
-    // Past the last page the next song, once it is known to be still in the playlist.
-    function setNext() {
-        if (!pager.setNext())
-            screenState.turnToNeighbour(true)
-    }
-
-    function setPrev() {
-        if (!pager.setPrev())
-            screenState.turnToNeighbour(false)
+        sheetView.sheet.keyShift = screenState.songKey
+        sheetView.sheet.setSourceOf(screenState)
     }
 
     function showSongKeyDialog() {
@@ -42,15 +31,7 @@ Screen {
     // in, so that a held arrow key goes on turning in the song that replaced this one.
     focus: true
     StackView.onActivating: forceActiveFocus()
-    Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Left && event.modifiers === Qt.NoModifier) {
-            screen.setPrev()
-            event.accepted = true
-        } else if (event.key === Qt.Key_Right && event.modifiers === Qt.NoModifier) {
-            screen.setNext()
-            event.accepted = true
-        }
-    }
+    Keys.forwardTo: [sheetView]
 
     ViewPlaylistSongState {
         id: screenState
@@ -60,9 +41,6 @@ Screen {
         onNeighbourConfirmed: (argument) => Navigator.openInPlace("/playlist-view", argument)
         onNeighbourMissing: (message) => Navigator.showNotice(message)
     }
-
-    // The sheet's pages and rows, laid out as they come into view.
-    ChordSheet { id: sheet }
 
     title: screenState.title
     actions: [
@@ -79,61 +57,23 @@ Screen {
         }
     ]
 
-    Flickable {
+    SheetView {
+        id: sheetView
         anchors.fill: parent
-        contentHeight: body.height
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollIndicator.vertical: ScrollIndicator {}
+        plainKeysOnly: true
+        // Past the last page the next song, once it is known to be still in the playlist; before
+        // the first page the previous one.
+        onPastLastPage: screenState.turnToNeighbour(true)
+        onBeforeFirstPage: screenState.turnToNeighbour(false)
 
-        Column {
-            id: body
-            width: parent.width
-
-            SheetPager {
-                id: pager
-                objectName: "pager"
-                width: parent.width
-                height: Math.max(0, screen.Window.height - 56 - 70)
-                sheet: sheet
-                fontSize: 0.03 * screen.Window.width
-                pageHeight: screen.Window.height
-
-                Label {
-                    objectName: "loadFailure"
-                    anchors.centerIn: parent
-                    width: Math.min(implicitWidth, parent.width - 32)
-                    visible: text.length > 0
-                    text: screenState.loadFailure
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                }
-            }
-
-            Item {
-                id: arrowRow
-                width: parent.width
-                height: 70
-
-                Row {
-                    anchors.centerIn: parent
-
-                    IconToolButton {
-                        objectName: "previousPageButton"
-                        iconName: "chevron_left"
-                        iconColor: "#DE000000"
-                        focusPolicy: Qt.NoFocus
-                        onClicked: screen.setPrev()
-                    }
-                    IconToolButton {
-                        objectName: "nextPageButton"
-                        iconName: "chevron_right"
-                        iconColor: "#DE000000"
-                        focusPolicy: Qt.NoFocus
-                        onClicked: screen.setNext()
-                    }
-                }
-            }
+        Label {
+            objectName: "loadFailure"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 32)
+            visible: text.length > 0
+            text: screenState.loadFailure
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
         }
     }
 

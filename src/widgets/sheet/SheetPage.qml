@@ -37,7 +37,10 @@ ListView {
     Component.onCompleted: _relayout()
 
     implicitHeight: pageHeight
-    model: sheet && sheet.revision >= 0 ? sheet.rowCount(pageIndex) : 0
+    model: SheetRowModel {
+        sheet: page.sheet
+        pageIndex: page.pageIndex
+    }
     cacheBuffer: Math.max(0, Math.min(count, _bufferRows) * 3 * _fontSize)
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
@@ -49,34 +52,37 @@ ListView {
     ScrollBar.vertical: ScrollBar {}
 
     delegate: Loader {
-        id: row
+        id: rowItem
 
-        required property int index
-        // Read again when the sheet's rows change (a new key shift).
-        readonly property var rowData: page.sheet && page.sheet.revision >= 0 ? page.sheet.row(page.pageIndex, index) : ({})
+        // Laid out when the row comes into view, again for a new key shift.
+        required property sheetRow sheetRow
+        required property int kind
 
         width: ListView.view.width
-        sourceComponent: rowData.kind === "bars" ? barsRow
-                       : rowData.kind === "comment" ? commentRow : textRow
+        sourceComponent: kind === SheetRowKind.Bars ? barsRow
+                       : kind === SheetRowKind.Comment ? commentRow : textRow
 
         Component {
             id: barsRow
             ChordTable {
-                bars: row.rowData.bars
+                row: rowItem.sheetRow
                 fontSize: page._fontSize
+                borderColor: Theme.sheetBorder
+                textColor: Theme.sheetChord
+                fillerColor: Theme.sheetFiller
             }
         }
         Component {
             id: commentRow
             SheetComment {
-                text: row.rowData.text
+                text: rowItem.sheetRow.text
                 fontSize: page._fontSize
             }
         }
         Component {
             id: textRow
             TextTeble {
-                text: row.rowData.text === undefined ? "" : row.rowData.text
+                text: rowItem.sheetRow.text
                 fontSize: page._fontSize
             }
         }

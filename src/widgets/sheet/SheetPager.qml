@@ -142,7 +142,7 @@ Item {
 
         anchors.fill: parent
         orientation: ListView.Horizontal
-        model: pager.count
+        model: pager.sheet
         cacheBuffer: Math.max(0, Math.min(pager.count, 50) * width)
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: false
@@ -204,8 +204,8 @@ Item {
         text: pager.sheet ? pager.sheet.shortfall : ""
         padding: 8
         wrapMode: Text.Wrap
-        color: "white"
-        background: Rectangle { color: "#C62828" }
+        color: Theme.sheetNoticeText
+        background: Rectangle { color: Theme.sheetNotice }
     }
 
     NumberAnimation {

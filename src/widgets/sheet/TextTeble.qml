@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Velmora
 
 // textTeble: a text row of the chord sheet — the line exactly as written, in a box with a 1-pixel
-// black frame and 5 pixels of inner margin, spanning the page width. An empty line is an empty box
+// frame and 5 pixels of inner margin, spanning the page width. An empty line is an empty box
 // one text line high.
 Rectangle {
     id: textTeble
@@ -13,7 +13,7 @@ Rectangle {
 
     implicitHeight: label.implicitHeight + 2 * (border.width + 5)
     color: "transparent"
-    border.color: "black"
+    border.color: Theme.sheetBorder
     border.width: 1
 
     Label {

@@ -3,30 +3,28 @@
 #include "util/chord_source_util.h"
 #include "views/common/background_work.h"
 
-#include <QVariantMap>
-
-namespace {
-
-QVariantMap rowData(const ChordSourceUtil::Row &row)
+SheetRowKind::Kind SheetRow::kind() const
 {
     using Kind = ChordSourceUtil::Row::Kind;
-    switch (row.kind) {
+    switch (m_row.kind) {
     case Kind::Comment:
-        return QVariantMap{{QStringLiteral("kind"), QStringLiteral("comment")}, {QStringLiteral("text"), row.text}};
+        return SheetRowKind::Comment;
+    case Kind::Bars:
+        return SheetRowKind::Bars;
     case Kind::Text:
-        return QVariantMap{{QStringLiteral("kind"), QStringLiteral("text")}, {QStringLiteral("text"), row.text}};
-    case Kind::Bars: {
-        QVariantList bars;
-        bars.reserve(row.bars.size());
-        for (const ChordSourceUtil::Bar &bar : row.bars)
-            bars.append(QStringList(bar.begin(), bar.end()));
-        return QVariantMap{{QStringLiteral("kind"), QStringLiteral("bars")}, {QStringLiteral("bars"), bars}};
+        break;
     }
-    }
-    return {};
+    return SheetRowKind::Text;
 }
 
-} // namespace
+QVariantList SheetRow::barLists() const
+{
+    QVariantList bars;
+    bars.reserve(m_row.bars.size());
+    for (const ChordSourceUtil::Bar &bar : m_row.bars)
+        bars.append(QStringList(bar.begin(), bar.end()));
+    return bars;
+}
 
 QVariantList ChordSheetBuilder::generateChordList(const QString &source, qreal pageHeight, int keyShift,
                                                   qreal fontSize)
@@ -36,7 +34,7 @@ QVariantList ChordSheetBuilder::generateChordList(const QString &source, qreal p
         QVariantList rows;
         rows.reserve(page.size());
         for (const ChordSourceUtil::Row &row : page)
-            rows.append(QVariant(rowData(row)));
+            rows.append(QVariant::fromValue(SheetRow(row, false)));
         pages.append(QVariantMap{{QStringLiteral("pageHeight"), pageHeight},
                                  {QStringLiteral("fontSize"), fontSize},
                                  {QStringLiteral("rows"), rows}});
@@ -68,12 +66,7 @@ void ChordSheet::setSource(const QString &source)
         return;
     }
     // Nothing is shown until the lines are found; the thread keeps its own reference to the text.
-    m_index = {};
-    m_ready = false;
-    m_shortfall.clear();
-    emit pagesChanged();
-    ++m_revision;
-    emit revisionChanged();
+    setIndex({}, false, {});
     runInBackground([source] { return ChordSourceUtil::indexSheet(source, maxLines); })
         .then(this, [this, generation](ChordSourceUtil::SheetIndex index) {
             if (generation == m_generation)
@@ -91,39 +84,47 @@ void ChordSheet::setKeyShift(int keyShift)
         return;
     m_keyShift = keyShift;
     emit keyShiftChanged();
+    emit rowsChanged();
     ++m_revision;
     emit revisionChanged();
 }
 
 void ChordSheet::apply(ChordSourceUtil::SheetIndex index, bool failed)
 {
+    if (failed)
+        setIndex({}, true, QStringLiteral("この楽譜は大きすぎるため表示できません。"));
+    else if (!index.complete)
+        setIndex(std::move(index), true,
+                 QStringLiteral("この楽譜は大きすぎるため、先頭の %1 行までを表示しています。").arg(maxLines));
+    else if (index.longestLine > maxShownLine)
+        setIndex(std::move(index), true,
+                 QStringLiteral("長すぎる行は先頭の %1 文字までを表示しています。").arg(maxShownLine));
+    else
+        setIndex(std::move(index), true, {});
+}
+
+void ChordSheet::setIndex(ChordSourceUtil::SheetIndex index, bool ready, QString shortfall)
+{
+    beginResetModel();
     m_index = std::move(index);
-    m_ready = true;
-    if (failed) {
-        m_index = {};
-        m_shortfall = QStringLiteral("この楽譜は大きすぎるため表示できません。");
-    } else if (!m_index.complete) {
-        m_shortfall = QStringLiteral("この楽譜は大きすぎるため、先頭の %1 行までを表示しています。").arg(maxLines);
-    } else if (m_index.longestLine > maxShownLine) {
-        m_shortfall = QStringLiteral("長すぎる行は先頭の %1 文字までを表示しています。").arg(maxShownLine);
-    } else {
-        m_shortfall.clear();
-    }
+    m_ready = ready;
+    m_shortfall = std::move(shortfall);
+    endResetModel();
     emit pagesChanged();
     ++m_revision;
     emit revisionChanged();
 }
 
-int ChordSheet::rowCount(int page) const
+int ChordSheet::pageRowCount(int page) const
 {
     if (page < 0 || page >= m_index.pageCount())
         return 0;
     return int(m_index.lineCount(page));
 }
 
-QVariantMap ChordSheet::row(int page, int row) const
+SheetRow ChordSheet::row(int page, int row) const
 {
-    if (row < 0 || row >= rowCount(page))
+    if (row < 0 || row >= pageRowCount(page))
         return {};
     QStringView line = m_index.line(m_source, page, row);
     const bool cut = line.size() > maxShownLine;
@@ -134,8 +135,101 @@ QVariantMap ChordSheet::row(int page, int row) const
             --length;
         line = line.first(length);
     }
-    QVariantMap data = rowData(ChordSourceUtil::layoutLine(line, m_keyShift));
-    if (cut)
-        data.insert(QStringLiteral("cut"), true);
-    return data;
+    return SheetRow(ChordSourceUtil::layoutLine(line, m_keyShift), cut);
+}
+
+int ChordSheet::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : pageCount();
+}
+
+QVariant ChordSheet::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role == RowCountRole)
+        return pageRowCount(index.row());
+    return {};
+}
+
+QHash<int, QByteArray> ChordSheet::roleNames() const
+{
+    return {{RowCountRole, "rowCount"}};
+}
+
+void SheetRowModel::setSheet(ChordSheet *sheet)
+{
+    if (m_sheet == sheet)
+        return;
+    if (m_sheet)
+        disconnect(m_sheet, nullptr, this, nullptr);
+    m_sheet = sheet;
+    if (sheet) {
+        connect(sheet, &QAbstractItemModel::modelReset, this, &SheetRowModel::relist);
+        connect(sheet, &ChordSheet::rowsChanged, this, &SheetRowModel::rowsChanged);
+    }
+    relist();
+    emit sheetChanged();
+}
+
+void SheetRowModel::setPageIndex(int pageIndex)
+{
+    if (m_pageIndex == pageIndex)
+        return;
+    m_pageIndex = pageIndex;
+    relist();
+    emit pageIndexChanged();
+}
+
+void SheetRowModel::relist()
+{
+    beginResetModel();
+    m_count = m_sheet ? m_sheet->pageRowCount(m_pageIndex) : 0;
+    m_cachedRow = -1;
+    m_cached = {};
+    endResetModel();
+}
+
+void SheetRowModel::rowsChanged()
+{
+    m_cachedRow = -1;
+    m_cached = {};
+    if (m_count > 0)
+        emit dataChanged(index(0), index(m_count - 1), {RowRole, KindRole, TextRole});
+}
+
+const SheetRow &SheetRowModel::rowAt(int row) const
+{
+    if (m_cachedRow != row) {
+        m_cached = m_sheet ? m_sheet->row(m_pageIndex, row) : SheetRow();
+        m_cachedRow = row;
+    }
+    return m_cached;
+}
+
+int SheetRowModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+QVariant SheetRowModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SheetRow &row = rowAt(index.row());
+    switch (role) {
+    case RowRole:
+        return QVariant::fromValue(row);
+    case KindRole:
+        return QVariant::fromValue(row.kind());
+    case TextRole:
+        return row.text();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SheetRowModel::roleNames() const
+{
+    return {{RowRole, "sheetRow"}, {KindRole, "kind"}, {TextRole, "text"}};
 }

@@ -21,20 +21,49 @@ ChordTable::ChordTable(QQuickItem *parent)
     updateFont();
 }
 
+void ChordTable::setRow(const SheetRow &row)
+{
+    m_row = row;
+    emit barsChanged();
+    update();
+}
+
 void ChordTable::setBars(const QVariantList &bars)
 {
-    m_barsData = bars;
-    m_bars.clear();
-    m_bars.reserve(bars.size());
+    ChordSourceUtil::Row row{ChordSourceUtil::Row::Kind::Bars, {}, {}};
+    row.bars.reserve(bars.size());
     for (const QVariant &barData : bars) {
         const QStringList texts = barData.toStringList();
         ChordSourceUtil::Bar bar;
         for (qsizetype slot = 0; slot < qMin<qsizetype>(texts.size(), 4); ++slot)
             bar[slot] = texts[slot];
-        m_bars.append(bar);
+        row.bars.append(bar);
     }
-    emit barsChanged();
+    setRow(SheetRow(std::move(row), false));
+}
+
+void ChordTable::setColor(QColor &color, const QColor &value)
+{
+    if (color == value)
+        return;
+    color = value;
+    emit colorsChanged();
     update();
+}
+
+void ChordTable::setBorderColor(const QColor &color)
+{
+    setColor(m_borderColor, color);
+}
+
+void ChordTable::setTextColor(const QColor &color)
+{
+    setColor(m_textColor, color);
+}
+
+void ChordTable::setFillerColor(const QColor &color)
+{
+    setColor(m_fillerColor, color);
 }
 
 void ChordTable::setFontSize(qreal fontSize)
@@ -69,23 +98,24 @@ void ChordTable::paint(QPainter *painter)
     // Border columns snapped to whole pixels: the cells' widths differ by one pixel at most.
     const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
 
+    const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
     painter->setFont(m_font);
-    painter->setPen(Qt::black);
+    painter->setPen(m_textColor);
     for (int i = 0; i < cells; ++i) {
         const int left = edge(i) + border;
         const QRect inside(left, border, edge(i + 1) - left, h - 2 * border);
         if (inside.width() <= 0)
             continue;
-        if (i < m_bars.size())
-            chordCell(painter, inside, m_bars[i]);
+        if (i < bars.size())
+            chordCell(painter, inside, bars[i]);
         else
             chordBlankCell(painter, inside);
     }
 
     for (int i = 0; i <= cells; ++i)
-        painter->fillRect(edge(i), 0, border, h, Qt::black);
-    painter->fillRect(0, 0, w, border, Qt::black);
-    painter->fillRect(0, h - border, w, border, Qt::black);
+        painter->fillRect(edge(i), 0, border, h, m_borderColor);
+    painter->fillRect(0, 0, w, border, m_borderColor);
+    painter->fillRect(0, h - border, w, border, m_borderColor);
 }
 
 void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar) const
@@ -144,14 +174,15 @@ int ChordTable::cellSlotPixelSize(int cell) const
 {
     const int w = qFloor(width());
     const int cells = cellCount();
-    if (cell < 0 || cell >= m_bars.size() || w < 2)
+    const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
+    if (cell < 0 || cell >= bars.size() || w < 2)
         return 0;
     const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
     const qreal contentWidth = edge(cell + 1) - (edge(cell) + border) - 2 * padding;
-    return slotPixelSize(m_bars[cell], contentWidth);
+    return slotPixelSize(bars[cell], contentWidth);
 }
 
-void ChordTable::chordBlankCell(QPainter *painter, const QRect &inside)
+void ChordTable::chordBlankCell(QPainter *painter, const QRect &inside) const
 {
-    painter->fillRect(inside, QColor(0, 0, 0, fillerAlpha));
+    painter->fillRect(inside, m_fillerColor);
 }

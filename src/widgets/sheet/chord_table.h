@@ -1,36 +1,53 @@
 #pragma once
 
 #include "util/chord_source_util.h"
+#include "widgets/sheet/chord_sheet_builder.h"
 
+#include <QColor>
 #include <QFont>
 #include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // A bar row of the chord sheet (chordTable), drawn by one item: a hundred Text items per row would
-// make a page slow to build. One row of max(8, bars) equal cells with 1-pixel black borders; cell i
-// holds bar i (chordCell), the cells after the last bar are shaded fillers (chordBlankCell).
+// make a page slow to build. One row of max(8, bars) equal cells with 1-pixel borders; cell i holds
+// bar i (chordCell), the cells after the last bar are shaded fillers (chordBlankCell). The colours
+// are given by the sheet (Theme), so that another look of the sheet needs no change here.
 class ChordTable : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    // Each bar a list of four slot texts, already transposed.
+    // The row whose bars are drawn, as the sheet laid it out: taken as it is, nothing converted.
+    Q_PROPERTY(SheetRow row READ row WRITE setRow NOTIFY barsChanged)
+    // The same bars as lists of four slot texts, already transposed: for a row written by hand
+    // and for scripts that read what is shown.
     Q_PROPERTY(QVariantList bars READ bars WRITE setBars NOTIFY barsChanged)
     Q_PROPERTY(qreal fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)
     Q_PROPERTY(int cellCount READ cellCount NOTIFY barsChanged)
+    // The cells' borders, the chord slots, and the shade laid over a filler cell.
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor fillerColor READ fillerColor WRITE setFillerColor NOTIFY colorsChanged)
 
 public:
     static constexpr int border = 1;
     static constexpr int padding = 5;
-    static constexpr int fillerAlpha = 31;
 
     explicit ChordTable(QQuickItem *parent = nullptr);
 
-    QVariantList bars() const { return m_barsData; }
+    SheetRow row() const { return m_row; }
+    void setRow(const SheetRow &row);
+    QVariantList bars() const { return m_row.barLists(); }
     void setBars(const QVariantList &bars);
     qreal fontSize() const { return m_fontSize; }
     void setFontSize(qreal fontSize);
-    int cellCount() const { return int(ChordSourceUtil::cellCount(m_bars.size())); }
+    int cellCount() const { return int(ChordSourceUtil::cellCount(m_row.bars().size())); }
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color);
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor &color);
+    QColor fillerColor() const { return m_fillerColor; }
+    void setFillerColor(const QColor &color);
 
     void paint(QPainter *painter) override;
 
@@ -40,17 +57,23 @@ public:
 signals:
     void barsChanged();
     void fontSizeChanged();
+    void colorsChanged();
 
 private:
     // The pieces of the row, each given the inside of its cell (within the borders).
     void chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar) const;
     int slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const;
-    static void chordBlankCell(QPainter *painter, const QRect &inside);
+    void chordBlankCell(QPainter *painter, const QRect &inside) const;
 
     void updateFont();
 
-    QVariantList m_barsData;
-    QList<ChordSourceUtil::Bar> m_bars;
+    void setColor(QColor &color, const QColor &value);
+
+    SheetRow m_row;
     qreal m_fontSize = 16;
     QFont m_font;
+    QColor m_borderColor = Qt::black;
+    QColor m_textColor = Qt::black;
+    // Black at alpha 31: a light grey over a white page.
+    QColor m_fillerColor = QColor(0, 0, 0, 31);
 };
