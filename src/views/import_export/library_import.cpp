@@ -2,11 +2,12 @@
 
 #include "services/song_import.h"
 #include "util/uuid_util.h"
-#include "views/common/background_work.h"
 #include "services/library_file.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
@@ -82,8 +83,7 @@ QCoro::Task<> LibraryImport::importFile(Pending pending)
     }
 
     setProgress(QStringLiteral("読込中…"));
-    auto read = [path = pending.path] { return readLibraryFile(path); };
-    QFuture<LibraryFileContents> reading = runInBackground(std::move(read));
+    QFuture<LibraryFileContents> reading = QtConcurrent::run(readLibraryFile, pending.path);
     LibraryFileContents file = co_await reading;
     if (!self)
         co_return;
@@ -161,7 +161,7 @@ QCoro::Task<> LibraryImport::importFile(Pending pending)
         records.clear();
         finished = {};
     };
-    runInBackground(std::move(release));
+    QThreadPool::globalInstance()->start(std::move(release));
 }
 
 void LibraryImport::finish(QStringList lines)

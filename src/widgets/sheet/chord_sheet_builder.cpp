@@ -1,9 +1,9 @@
 #include "widgets/sheet/chord_sheet_builder.h"
 
 #include "util/chord_source_util.h"
-#include "views/common/background_work.h"
 
 #include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -74,7 +74,7 @@ void ChordSheet::setSource(const QString &source)
     emit pagesChanged();
     ++m_revision;
     emit revisionChanged();
-    runInBackground([source] { return ChordSourceUtil::indexSheet(source, maxLines); })
+    QtConcurrent::run([source] { return ChordSourceUtil::indexSheet(source, maxLines); })
         .then(this, [this, generation](ChordSourceUtil::SheetIndex index) {
             if (generation == m_generation)
                 apply(std::move(index), false);
