@@ -30,7 +30,11 @@ QCoro::Task<LibraryListState::ApplyRows> LibraryListState::readLibrary()
     QCoro::Task<ApplyRows> read = readRows();
 
     const Settled<LibraryAccess> granted = co_await settle(std::move(access));
+    if (granted.gone)
+        co_return ApplyRows();
     const Settled<qint64> changeCount = co_await settle(std::move(changes));
+    if (changeCount.gone)
+        co_return ApplyRows();
     const Settled<ApplyRows> rows = co_await settle(std::move(read));
     if (rows.gone)
         co_return ApplyRows();

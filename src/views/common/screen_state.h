@@ -100,7 +100,8 @@ protected:
     QCoro::Task<bool> firstLoadEnded();
 
     // Awaits a request (a QFuture or a QCoro::Task), catching its failure, and tells whether this
-    // state still exists when it ends. Not a coroutine itself: g++ 12 destroys some temporaries
+    // state still exists when it ends: when `gone`, return at once (another settle() would touch
+    // the deleted state too). Not a coroutine itself: g++ 12 destroys some temporaries
     // twice that a coroutine's call inside co_await is given (also: no lambda temporaries inside
     // co_await; name them).
     template<typename Request>
