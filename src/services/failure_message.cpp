@@ -4,6 +4,7 @@
 #include "models/row_reader.h"
 
 #include <QDir>
+#include <QException>
 #include <QFileInfo>
 
 #include <SQLiteCpp/Exception.h>
@@ -15,6 +16,8 @@ FailureCause failureCause(std::exception_ptr failure)
         return FailureCause::Other;
     try {
         std::rethrow_exception(failure);
+    } catch (const QUnhandledException &wrapped) {
+        return failureCause(wrapped.exception());
     } catch (const LibraryReadOnlyError &error) {
         return error.cause() ? failureCause(error.cause()) : FailureCause::NoPermission;
     } catch (const DatabaseVersionError &) {
@@ -84,11 +87,43 @@ QString failureLogText(std::exception_ptr failure)
         return {};
     try {
         std::rethrow_exception(failure);
+    } catch (const QUnhandledException &wrapped) {
+        if (wrapped.exception())
+            return failureLogText(wrapped.exception());
+        return QStringLiteral("unknown failure");
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());
     } catch (...) {
         return QStringLiteral("unknown failure");
     }
+}
+
+QString failedRequestText(FailedRequest request, std::exception_ptr failure)
+{
+    const QString why = failureMessage(failure);
+    switch (request) {
+    case FailedRequest::ReadSongs:
+        return QStringLiteral("曲の一覧を読み込めませんでした：") + why;
+    case FailedRequest::ReadPlaylists:
+        return QStringLiteral("プレイリストの一覧を読み込めませんでした：") + why;
+    case FailedRequest::ReadPlaylistSong:
+        // A failure of no known cause is most likely the entry that is gone: the song was taken
+        // out of the playlist, or deleted, since the playlist was shown.
+        if (failureCause(failure) == FailureCause::Other)
+            return QStringLiteral("この曲を表示できません。セットリストから外されたか、削除された可能性があります。");
+        return QStringLiteral("この曲を表示できません：") + why;
+    case FailedRequest::ReadForExport:
+        return QStringLiteral("曲を読み出せなかったため、保存できませんでした。") + why;
+    case FailedRequest::Save:
+        return QStringLiteral("保存できませんでした。") + why;
+    case FailedRequest::Delete:
+        return QStringLiteral("削除できませんでした。") + why;
+    case FailedRequest::Reorder:
+        return QStringLiteral("並べ替えを保存できませんでした：%1元の順番に戻しました。").arg(why);
+    case FailedRequest::SaveKey:
+        return QStringLiteral("キーを保存できませんでした：") + why;
+    }
+    return why;
 }
 
 QString libraryOpenMessage(const QString &path, std::exception_ptr failure)

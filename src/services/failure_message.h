@@ -18,10 +18,27 @@ enum class FailureCause {
     Other,
 };
 
+// A failure thrown on Qt's thread pool (QtConcurrent::run) arrives wrapped in a
+// QUnhandledException; these look through it at what was thrown.
 FailureCause failureCause(std::exception_ptr failure);
 QString failureMessage(std::exception_ptr failure);
 // The raw text of the failure, for the log.
 QString failureLogText(std::exception_ptr failure);
+
+// The requests whose failure a screen tells in words of its own around failureMessage's reason.
+enum class FailedRequest {
+    ReadSongs,        // the song list's rows
+    ReadPlaylists,    // the playlist list's rows
+    ReadPlaylistSong, // one song of a playlist, for its viewer
+    ReadForExport,    // the rows an export writes
+    Save,             // what an editor stores
+    Delete,           // the record an editor deletes
+    Reorder,          // a dragged row's new order (the stored order is shown again)
+    SaveKey,          // a playlist entry's key shift
+};
+
+// What the screen says when `request` failed because of `failure`.
+QString failedRequestText(FailedRequest request, std::exception_ptr failure);
 
 // What the list screens show when the library file at `path` cannot be opened at all, or is open
 // for reading only (`failure` being why), naming the file and saying that it was left unchanged.

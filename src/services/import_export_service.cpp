@@ -11,42 +11,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QPromise>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
 #include <exception>
-#include <memory>
-#include <type_traits>
 
 namespace {
-
-// Runs `work` on Qt's thread pool and hands back its result as a future. `work` owns everything
-// it touches. (The core links Qt Core only, so QtConcurrent is not at hand here.)
-template<typename Work>
-auto onThreadPool(Work work) -> QFuture<std::invoke_result_t<Work>>
-{
-    using Result = std::invoke_result_t<Work>;
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        try {
-            if constexpr (std::is_void_v<Result>) {
-                work();
-            } else {
-                promise->addResult(work());
-            }
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    return future;
-}
 
 QString shown(const QString &path)
 {
@@ -159,7 +133,7 @@ QCoro::Task<QList<QStringList>> ImportExportService::exportRows()
 
 QFuture<QString> ImportExportService::saveRows(QString path, QList<QStringList> rows)
 {
-    return onThreadPool([path = std::move(path), rows = std::move(rows)] { return writeFile(path, rows); });
+    return QtConcurrent::run([path = std::move(path), rows = std::move(rows)] { return writeFile(path, rows); });
 }
 
 QCoro::Task<ImportResult> ImportExportService::importFile(QString path, QString shownName, const QObject *owner,
@@ -183,7 +157,7 @@ QCoro::Task<ImportResult> ImportExportService::importFile(QString path, QString 
     report(0, -1);
     // Work and futures are named, not temporaries inside co_await: g++ 12 destroys those twice.
     auto read = [path] { return readFile(path); };
-    QFuture<LibraryFileContents> reading = onThreadPool(std::move(read));
+    QFuture<LibraryFileContents> reading = QtConcurrent::run(std::move(read));
     LibraryFileContents file = co_await reading;
     if (!guard)
         co_return ImportResult{};
@@ -252,7 +226,7 @@ QCoro::Task<ImportResult> ImportExportService::importFile(QString path, QString 
         records.clear();
         finished = {};
     };
-    onThreadPool(std::move(release));
+    QThreadPool::globalInstance()->start(std::move(release));
     co_return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/failure_message.h"
+
 #include <QFuture>
 #include <QtGlobal>
 
@@ -14,10 +16,8 @@ void issue(QFuture<T> request)
     request.then([](QFuture<T> finished) {
         try {
             finished.waitForFinished();
-        } catch (const std::exception &error) {
-            qWarning("Unhandled database failure: %s", error.what());
         } catch (...) {
-            qWarning("Unhandled database failure");
+            qWarning("Unhandled database failure: %s", qUtf8Printable(failureLogText(std::current_exception())));
         }
     });
 }

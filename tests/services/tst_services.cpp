@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <QException>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -280,6 +281,10 @@ private slots:
         QVERIFY2(!message.contains(QRegularExpression("database|disk|readonly|locked|malformed|column|schema")),
                  qPrintable(message));
         QVERIFY(!failureLogText(failure).isEmpty());
+        // Thrown on Qt's thread pool, a failure arrives wrapped; it is told the same.
+        const std::exception_ptr wrapped = std::make_exception_ptr(QUnhandledException(failure));
+        QCOMPARE(failureMessage(wrapped), message);
+        QCOMPARE(failureLogText(wrapped), failureLogText(failure));
         const QString open = libraryOpenMessage("/home/me/databases/VLMR.db", failure);
         QVERIFY2(open.startsWith("ライブラリ（/home/me/databases/VLMR.db）を開けません：" + message), qPrintable(open));
         QVERIFY(open.endsWith("ファイルは変更していません。"));

@@ -1,41 +1,26 @@
 #include "views/common/library_list_state.h"
 
 #include "services/song_service.h"
-#include "views/common/save_failure.h"
-#include "views/common/screen_failure.h"
 
-#include <QCoroTimer>
-#include <QPointer>
-
-LibraryListState::LibraryListState(const char *rowsName, QString readFailure, QObject *parent)
-    : QObject(parent)
+LibraryListState::LibraryListState(const char *rowsName, FailedRequest readFailure, QObject *parent)
+    : ScreenState(loadDelay, parent)
     , m_readingLog(QByteArray("Reading the ") + rowsName)
-    , m_readFailure(std::move(readFailure))
+    , m_readFailure(readFailure)
 {
 }
 
-void LibraryListState::startLoading()
+QCoro::Task<> LibraryListState::load()
 {
-    m_loadData = loadData();
-}
-
-QCoro::Task<> LibraryListState::loadData()
-{
-    QPointer<LibraryListState> self = this;
-    co_await QCoro::sleepFor(loadDelay);
-    if (!self)
-        co_return;
-    const ApplyRows apply = co_await readLibrary();
-    if (!self)
+    const Settled<ApplyRows> read = co_await settle(readLibrary());
+    if (read.gone)
         co_return;
     m_loadEnded = true;
-    applyRows(apply);
-    firstLoadEnded();
+    applyRows(read.value);
+    firstLoadDone();
 }
 
 QCoro::Task<LibraryListState::ApplyRows> LibraryListState::readLibrary()
 {
-    QPointer<LibraryListState> self = this;
     // The state of the library file, the same whichever of its tables a screen lists.
     SongService &service = songService();
     const QString path = service.libraryPath();
@@ -44,35 +29,32 @@ QCoro::Task<LibraryListState::ApplyRows> LibraryListState::readLibrary()
     QFuture<qint64> changes = service.changeCount();
     QCoro::Task<ApplyRows> read = readRows();
 
+    const Settled<LibraryAccess> granted = co_await settle(std::move(access));
+    if (granted.gone)
+        co_return ApplyRows();
+    const Settled<qint64> changeCount = co_await settle(std::move(changes));
+    if (changeCount.gone)
+        co_return ApplyRows();
+    const Settled<ApplyRows> rows = co_await settle(std::move(read));
+    if (rows.gone)
+        co_return ApplyRows();
+
     QString problem;
     bool writable = true;
-    try {
-        const LibraryAccess granted = co_await access;
-        if (!granted.writable()) {
-            problem = libraryReadOnlyMessage(path, granted.readOnlyCause);
-            writable = false;
-        }
-    } catch (...) {
-        logScreenFailure("Opening the library", std::current_exception());
-        problem = libraryOpenMessage(path, std::current_exception());
+    if (granted.failure) {
+        logFailure("Opening the library", granted.failure);
+        problem = libraryOpenMessage(path, granted.failure);
+        writable = false;
+    } else if (!granted.value.writable()) {
+        problem = libraryReadOnlyMessage(path, granted.value.readOnlyCause);
         writable = false;
     }
-    qint64 readAt = -1;
-    try {
-        readAt = co_await changes;
-    } catch (...) {
-    }
-    ApplyRows apply;
-    try {
-        apply = co_await read;
-    } catch (...) {
-        logScreenFailure(m_readingLog.constData(), std::current_exception());
+    if (rows.failure) {
+        logFailure(m_readingLog.constData(), rows.failure);
         if (problem.isEmpty())
-            problem = m_readFailure + failureMessage(std::current_exception());
+            problem = failedRequestText(m_readFailure, rows.failure);
     }
-    if (!self)
-        co_return ApplyRows();
-    m_readAt = readAt;
+    m_readAt = changeCount.failure ? -1 : changeCount.value;
     if (m_problem != problem) {
         m_problem = problem;
         emit problemChanged();
@@ -81,7 +63,7 @@ QCoro::Task<LibraryListState::ApplyRows> LibraryListState::readLibrary()
         m_writable = writable;
         emit writableChanged();
     }
-    co_return apply;
+    co_return rows.value;
 }
 
 void LibraryListState::applyRows(const ApplyRows &apply)
@@ -89,10 +71,7 @@ void LibraryListState::applyRows(const ApplyRows &apply)
     if (!apply)
         return;
     apply();
-    if (!m_loaded) {
-        m_loaded = true;
-        emit loadedChanged();
-    }
+    setLoaded(true);
 }
 
 void LibraryListState::setRefreshing(bool refreshing)
@@ -105,19 +84,11 @@ void LibraryListState::setRefreshing(bool refreshing)
 
 QCoro::Task<> LibraryListState::storeOrder(QFuture<int> stored)
 {
-    QPointer<LibraryListState> self = this;
     ++m_moves;
-    std::exception_ptr failure;
-    try {
-        co_await stored;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !failure)
-        co_return;
     // Nothing of the new order was stored: show the order that is.
-    emit noticeRequested(reorderFailureText(failure));
-    co_await reload(false);
+    const bool refused = co_await orderRefused(std::move(stored));
+    if (refused)
+        co_await reload(false);
 }
 
 void LibraryListState::uncovered()
@@ -127,34 +98,27 @@ void LibraryListState::uncovered()
 
 QCoro::Task<> LibraryListState::readAgainIfChanged()
 {
-    QPointer<LibraryListState> self = this;
-    co_await m_loadData;
-    if (!self || m_readAt < 0)
+    const bool here = co_await firstLoadEnded();
+    if (!here || m_readAt < 0)
         co_return;
-    qint64 count = -1;
-    try {
-        count = co_await songService().changeCount();
-    } catch (...) {
-        co_return;
-    }
-    if (!self || count == m_readAt)
+    const Settled<qint64> count = co_await settle(songService().changeCount());
+    if (count.gone || count.failure || count.value == m_readAt)
         co_return;
     co_await reload(false);
 }
 
 QCoro::Task<> LibraryListState::reload(bool indicator)
 {
-    QPointer<LibraryListState> self = this;
     // The first load first, so that the two reads cannot arrive out of order.
-    co_await m_loadData;
-    if (!self)
+    const bool here = co_await firstLoadEnded();
+    if (!here)
         co_return;
     const int movesBefore = m_moves;
-    const ApplyRows apply = co_await readLibrary();
-    if (!self)
+    const Settled<ApplyRows> read = co_await settle(readLibrary());
+    if (read.gone)
         co_return;
     if (movesBefore == m_moves)
-        applyRows(apply);
+        applyRows(read.value);
     if (indicator)
         setRefreshing(false);
 }

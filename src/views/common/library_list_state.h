@@ -1,8 +1,9 @@
 #pragma once
 
+#include "views/common/screen_state.h"
+
 #include <QCoroTask>
 #include <QFuture>
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -12,13 +13,12 @@
 // made; a library that cannot be opened, or only read, or a read that fails is said on the screen
 // (`problem`) and nothing that writes is offered then (`writable`); a dropped row's new order is
 // shown at once and read back only when storing it fails; uncovered again after the library
-// changed, the screen reads its rows again. A screen closed while a read is under way is left
-// untouched.
-class LibraryListState : public QObject
+// changed, the screen reads its rows again.
+class LibraryListState : public ScreenState
 {
     Q_OBJECT
-    QML_ANONYMOUS
-    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("A list's state is made by its screen.")
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
     Q_PROPERTY(bool writable READ writable NOTIFY writableChanged)
@@ -26,7 +26,6 @@ class LibraryListState : public QObject
 public:
     static constexpr std::chrono::milliseconds loadDelay{200};
 
-    bool loaded() const { return m_loaded; }
     bool refreshing() const { return m_refreshing; }
     QString problem() const { return m_problem; }
     bool writable() const { return m_writable; }
@@ -35,27 +34,22 @@ public:
     Q_INVOKABLE void uncovered();
 
 signals:
-    void loadedChanged();
     void refreshingChanged();
     void problemChanged();
     void writableChanged();
-    // A transient message for the user (a new order that could not be stored).
-    void noticeRequested(const QString &text);
 
 protected:
-    // `rowsName` names the rows in the log ("songs"); `readFailure` heads the message of a failed
-    // read on the screen ("曲の一覧を読み込めませんでした：").
-    LibraryListState(const char *rowsName, QString readFailure, QObject *parent);
+    // `rowsName` names the rows in the log ("songs"); `readFailure` says on the screen that they
+    // could not be read.
+    LibraryListState(const char *rowsName, FailedRequest readFailure, QObject *parent);
 
-    // Reads the rows, throwing when they cannot be read, and gives what puts them on the list.
-    // Called right after the library's state was asked for, so its read is issued behind that.
+    // Reads the rows, throwing when they cannot be read, and gives what puts them on the list (run
+    // only while this state exists). Called right after the library's state was asked for, so its read is issued behind that.
     using ApplyRows = std::function<void()>;
     virtual QCoro::Task<ApplyRows> readRows() = 0;
     // After the first load, whether or not it read the rows.
-    virtual void firstLoadEnded() {}
+    virtual void firstLoadDone() {}
 
-    // Starts the first load; the subclass calls it once its rows' model exists.
-    void startLoading();
     bool loadEnded() const { return m_loadEnded; }
     void setRefreshing(bool refreshing);
     // Reads the rows again and puts them on the list, unless a row was dropped meanwhile (the
@@ -65,15 +59,14 @@ protected:
     QCoro::Task<> storeOrder(QFuture<int> stored);
 
 private:
-    QCoro::Task<> loadData();
+    QCoro::Task<> load() override;
     QCoro::Task<> readAgainIfChanged();
-    // Reads the library's state and the rows; no value when the rows could not be read.
+    // Reads the library's state and the rows; an empty ApplyRows when the rows could not be read.
     QCoro::Task<ApplyRows> readLibrary();
     void applyRows(const ApplyRows &apply);
 
     QByteArray m_readingLog;
-    QString m_readFailure;
-    bool m_loaded = false;
+    FailedRequest m_readFailure;
     // Also set when the first load failed.
     bool m_loadEnded = false;
     bool m_refreshing = false;
@@ -82,5 +75,4 @@ private:
     int m_moves = 0;
     // The library's change count just before the rows shown were read; -1 before any read.
     qint64 m_readAt = -1;
-    QCoro::Task<> m_loadData;
 };

@@ -1,12 +1,7 @@
 #include "views/import_export/import_export_state.h"
 
-#include "services/failure_message.h"
 #include "util/file_location.h"
-#include "views/common/screen_failure.h"
 
-#include <QTimer>
-
-#include <exception>
 
 ImportExportState::ImportExportState(QObject *parent)
     : ImportExportState(songService(), LibraryImport::shared(), parent)
@@ -14,7 +9,7 @@ ImportExportState::ImportExportState(QObject *parent)
 }
 
 ImportExportState::ImportExportState(SongService &service, LibraryImport &imports, QObject *parent)
-    : QObject(parent)
+    : ScreenState(std::chrono::milliseconds(loadDelayMs), parent)
     , m_service(service)
     , m_imports(&imports)
 {
@@ -28,7 +23,7 @@ ImportExportState::ImportExportState(SongService &service, LibraryImport &import
     // The import left running, or ended, while no screen showed it: its result belongs here.
     if (imports.takeUnseenResult())
         showResult(imports.resultLines());
-    QTimer::singleShot(loadDelayMs, this, [this] { loadData(); });
+    startLoading();
 }
 
 ImportExportState::~ImportExportState()
@@ -70,69 +65,56 @@ int ImportExportState::rowsGenerationNow() const
     return m_imports->importing() ? -1 : m_imports->finishedImports();
 }
 
-QCoro::Task<> ImportExportState::loadData()
+QCoro::Task<> ImportExportState::load()
 {
-    QPointer<ImportExportState> self = this;
-    ImportExportService &service = m_service;
     const int generation = rowsGenerationNow();
-    QList<QStringList> rows;
-    try {
-        rows = co_await service.exportRows();
-    } catch (...) {
+    Settled<QList<QStringList>> read = co_await settle(m_service.exportRows());
+    if (read.gone)
+        co_return;
+    if (read.failure) {
         // A failed read leaves the rows empty; an export then tries to read them again.
-        logScreenFailure("Reading the songs to export", std::current_exception());
+        logFailure("Reading the songs to export", read.failure);
         co_return;
     }
-    if (!self)
-        co_return;
-    m_rows = std::move(rows);
+    m_rows = std::move(read.value);
     m_rowsGeneration = generation;
-    m_loaded = true;
-    emit loadedChanged();
+    setLoaded(true);
 }
 
 QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
 {
-    QPointer<ImportExportState> self = this;
-    ImportExportService &service = m_service;
     if (path.isEmpty()) {
         emit exportFinished(false, QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。")
                                        .arg(shownName));
         co_return;
     }
-    QList<QStringList> rows = m_rows;
     const int generation = rowsGenerationNow();
-    if (!m_loaded || generation < 0 || generation != m_rowsGeneration) {
+    if (!loaded() || generation < 0 || generation != m_rowsGeneration) {
         // Asked for before the load finished, or after it failed: an export of nothing would
         // look like a library without songs. Rows read before an import ended lack what it added
         // or changed: a backup taken right after an import must hold the imported songs.
-        std::exception_ptr failure;
-        try {
-            rows = co_await service.exportRows();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
+        Settled<QList<QStringList>> read = co_await settle(m_service.exportRows());
+        if (read.gone)
             co_return;
-        if (failure) {
-            qWarning("Reading the songs to export failed: %s", qUtf8Printable(failureLogText(failure)));
-            emit exportFinished(false, QStringLiteral("曲を読み出せなかったため、保存できませんでした。%1")
-                                           .arg(failureMessage(failure)));
+        if (read.failure) {
+            emit exportFinished(false, reportFailure("Reading the songs to export", FailedRequest::ReadForExport,
+                                                     read.failure));
             co_return;
         }
-        m_rows = rows;
+        m_rows = std::move(read.value);
         m_rowsGeneration = generation;
-        if (!m_loaded) {
-            m_loaded = true;
-            emit loadedChanged();
-        }
+        setLoaded(true);
     }
-    // Work and futures are named, not temporaries inside co_await: g++ 12 destroys those twice.
-    QFuture<QString> writing = ImportExportService::saveRows(path, rows);
-    const QString error = co_await writing;
-    if (!self)
+    // The file is encoded and written on the thread pool; the rows are copied for it.
+    QFuture<QString> writing = ImportExportService::saveRows(path, m_rows);
+    const Settled<QString> written = co_await settle(std::move(writing));
+    if (written.gone)
         co_return;
-    emit exportFinished(error.isEmpty(), error);
+    if (written.failure) {
+        emit exportFinished(false, reportFailure("Writing the export", FailedRequest::Save, written.failure));
+        co_return;
+    }
+    emit exportFinished(written.value.isEmpty(), written.value);
 }
 
 void ImportExportState::showResult(const QStringList &lines)

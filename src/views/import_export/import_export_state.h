@@ -2,10 +2,10 @@
 
 #include "services/import_export_service.h"
 #include "services/song_service.h"
+#include "views/common/screen_state.h"
 #include "views/import_export/library_import.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QStringList>
@@ -21,7 +21,7 @@
 //
 // Both take what the screen's file dialogs hand back, with the dialog's folder for a name the user
 // typed; parsing and encoding run on the thread pool, so the window never waits for them.
-class ImportExportState : public QObject
+class ImportExportState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,13 +34,12 @@ class ImportExportState : public QObject
     // "records done / records in the file" while an import runs, otherwise empty.
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
     Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
-    // True once the rows to export have been read.
-    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 
 public:
     static constexpr int loadDelayMs = 200;
 
     explicit ImportExportState(QObject *parent = nullptr);
+    // The load's pause starts as the state is made, since tests and benchmarks make it outside QML.
     ImportExportState(SongService &service, LibraryImport &imports, QObject *parent = nullptr);
     ~ImportExportState() override;
 
@@ -48,7 +47,6 @@ public:
     QAbstractItemModel *resultLines() { return &m_resultLines; }
     QString progressText() const;
     bool importing() const;
-    bool loaded() const { return m_loaded; }
     QList<QStringList> rows() const { return m_rows; }
 
     // "velmora_songs_" + milliseconds since 1970 + ".csv", the name the save dialog proposes.
@@ -64,14 +62,14 @@ signals:
     void resultChanged();
     void progressTextChanged();
     void importingChanged();
-    void loadedChanged();
     // `message` says why the export failed; it is empty when the file was written.
     void exportFinished(bool succeeded, const QString &message);
     // The result lines now show an import that ended.
     void importFinished();
 
 private:
-    QCoro::Task<> loadData();
+    // The rows to export; `loaded` once they are read.
+    QCoro::Task<> load() override;
     QCoro::Task<> exportFile(QString path, QString shownName);
     // finishedImports() now, or -1 while an import runs (rows read now would miss its rest).
     int rowsGenerationNow() const;
@@ -82,7 +80,6 @@ private:
     QList<QStringList> m_rows;
     // finishedImports() when the rows were read, -1 when an import was running then.
     int m_rowsGeneration = -1;
-    bool m_loaded = false;
     QString m_resultText;
     QStringListModel m_resultLines;
 };

@@ -12,7 +12,7 @@ import Velmora
 ScrollView {
     id: form
 
-    required property var formState
+    required property PlaylistFormState formState
     property alias name: nameField.text
     readonly property alias nameField: nameField
     readonly property alias songList: songList

@@ -2,12 +2,26 @@
 
 #include "services/playlist_service.h"
 #include "services/song_service.h"
-#include "views/common/save_failure.h"
-#include "views/common/screen_failure.h"
 
-#include <QCoroFuture>
-#include <QCoroTimer>
-#include <QPointer>
+namespace {
+
+// What the editor shows: the playlist, the library for the song dialog, the playlist's songs.
+struct EditedPlaylist {
+    Playlist playlist;
+    QList<Song> library;
+    QList<Song> chosen;
+};
+
+QCoro::Task<EditedPlaylist> readEditedPlaylist(QString playlistId)
+{
+    EditedPlaylist read;
+    read.playlist = co_await playlistService().getPlaylistById(playlistId);
+    read.library = co_await songService().getSongs();
+    read.chosen = co_await songService().getSongsByPlaylistId(playlistId);
+    co_return read;
+}
+
+} // namespace
 
 void EditPlaylistState::setPlaylistId(const QString &playlistId)
 {
@@ -17,67 +31,32 @@ void EditPlaylistState::setPlaylistId(const QString &playlistId)
     emit playlistIdChanged();
 }
 
-void EditPlaylistState::componentComplete()
+QCoro::Task<> EditPlaylistState::load()
 {
-    m_loadData = loadData();
-}
-
-QCoro::Task<> EditPlaylistState::loadData()
-{
-    QPointer<EditPlaylistState> self = this;
-    co_await QCoro::sleepFor(loadDelay);
-    if (!self)
+    const Settled<EditedPlaylist> read = co_await settle(readEditedPlaylist(m_playlistId));
+    if (read.gone)
         co_return;
-    const QString playlistId = m_playlistId;
-    Playlist playlist;
-    QList<Song> allSongs;
-    QList<Song> chosen;
-    try {
-        playlist = co_await playlistService().getPlaylistById(playlistId);
-        allSongs = co_await songService().getSongs();
-        chosen = co_await songService().getSongsByPlaylistId(playlistId);
-    } catch (...) {
+    if (read.failure) {
         // The screen goes on showing its empty form.
-        logScreenFailure("Reading the playlist", std::current_exception());
+        logFailure("Reading the playlist", read.failure);
         co_return;
     }
-    if (!self)
-        co_return;
-    m_playlist = playlist;
-    m_songChoices.setSongs(allSongs);
-    m_chosenSongs.setSongs(chosen);
-    m_loaded = true;
+    m_playlist = read.value.playlist;
+    m_songChoices.setSongs(read.value.library);
+    m_chosenSongs.setSongs(read.value.chosen);
+    setLoaded(true);
     emit playlistChanged();
     emit refreshed();
 }
 
 void EditPlaylistState::save(const QString &name, bool nameEdited)
 {
-    if (!canSave() || m_saving)
+    if (!canSave())
         return;
-    m_saving = true;
-    emit savingChanged();
-    storePlaylist(nameEdited ? name : m_playlist.name, m_chosenSongs.songs());
-}
-
-QCoro::Task<> EditPlaylistState::storePlaylist(QString name, QList<Song> songs)
-{
-    QPointer<EditPlaylistState> self = this;
-    const Playlist playlist = m_playlist;
-    std::exception_ptr failure;
-    try {
-        co_await playlistService().updaetPlaylist(playlist.playlistId, name, playlist.itemSort, songs);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_failureText = failure ? saveFailureText("Storing the playlist", failure) : QString();
-    emit failureTextChanged();
-    emit savingChanged();
-    if (!failure)
-        emit saved();
+    store("Storing the playlist",
+          [playlist = m_playlist, name = nameEdited ? name : m_playlist.name, songs = m_chosenSongs.songs()] {
+              return playlistService().updaetPlaylist(playlist.playlistId, name, playlist.itemSort, songs);
+          });
 }
 
 void EditPlaylistState::delete_()
@@ -87,20 +66,12 @@ void EditPlaylistState::delete_()
 
 QCoro::Task<> EditPlaylistState::deletePlaylist(QString playlistId)
 {
-    QPointer<EditPlaylistState> self = this;
-    std::exception_ptr failure;
-    try {
-        co_await playlistService().delete_(playlistId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const Settled<void> removed = co_await settle(playlistService().delete_(playlistId));
+    if (removed.gone)
         co_return;
-    if (failure) {
+    if (removed.failure) {
         // Nothing was deleted: the screen stays and says why.
-        qWarning("Deleting the playlist failed: %s", qPrintable(failureLogText(failure)));
-        m_failureText = QStringLiteral("削除できませんでした。") + failureMessage(failure);
-        emit failureTextChanged();
+        setFailureText(reportFailure("Deleting the playlist", FailedRequest::Delete, removed.failure));
         co_return;
     }
     emit deleted();

@@ -4,42 +4,36 @@
 #include "views/playlists/playlist_form_state.h"
 
 #include <QCoroTask>
-#include <QQmlParserStatus>
 
 #include <chrono>
 
 // The playlist edit screen: 200 ms after the screen is made it reads the playlist, the library
 // (the song dialog's rows) and the playlist's songs; saving rewrites the playlist in its place.
-class EditPlaylistState : public PlaylistFormState, public QQmlParserStatus
+class EditPlaylistState : public PlaylistFormState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // Set from the route argument, before the load starts.
     Q_PROPERTY(QString playlistId READ playlistId WRITE setPlaylistId NOTIFY playlistIdChanged)
     // The loaded playlist's name: empty until read, and when there is no such playlist.
     Q_PROPERTY(QString name READ name NOTIFY playlistChanged)
     Q_PROPERTY(QString loadedPlaylistId READ loadedPlaylistId NOTIFY playlistChanged)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY playlistChanged)
     // Whether a stored playlist was read, so that there is something to write back.
     Q_PROPERTY(bool canSave READ canSave NOTIFY playlistChanged)
-    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-    // Why the last save failed, as the screen shows it; empty after a save that worked.
-    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{200};
 
-    using PlaylistFormState::PlaylistFormState;
+    explicit EditPlaylistState(QObject *parent = nullptr)
+        : PlaylistFormState(loadDelay, parent)
+    {
+    }
 
     QString playlistId() const { return m_playlistId; }
     void setPlaylistId(const QString &playlistId);
     QString name() const { return m_playlist.name; }
     QString loadedPlaylistId() const { return m_playlist.playlistId; }
-    bool loaded() const { return m_loaded; }
-    bool canSave() const { return m_loaded && !m_playlist.isEmpty(); }
-    bool saving() const { return m_saving; }
-    QString failureText() const { return m_failureText; }
+    bool canSave() const { return loaded() && !m_playlist.isEmpty(); }
 
     // Writes the name and the chosen songs together, keeping the playlist's place in the list and
     // the key shifts of the songs that stay. A name the user did not edit (`nameEdited` false) is
@@ -50,26 +44,16 @@ public:
     // is gone; when it cannot be deleted, failureText says why and nothing else happens.
     Q_INVOKABLE void delete_();
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void playlistIdChanged();
+    // Also when the playlist has been read: `loaded` is true by then.
     void playlistChanged();
-    void savingChanged();
-    void saved();
-    void failureTextChanged();
     void deleted();
 
 private:
-    QCoro::Task<> loadData();
-    QCoro::Task<> storePlaylist(QString name, QList<Song> songs);
+    QCoro::Task<> load() override;
     QCoro::Task<> deletePlaylist(QString playlistId);
 
     QString m_playlistId;
     Playlist m_playlist;
-    bool m_loaded = false;
-    bool m_saving = false;
-    QString m_failureText;
-    QCoro::Task<> m_loadData;
 };

@@ -3,10 +3,6 @@
 #include "services/playlist_service.h"
 #include "services/song_service.h"
 #include "util/uuid_util.h"
-#include "views/common/save_failure.h"
-#include "views/common/screen_failure.h"
-
-#include <QPointer>
 
 NewSNewPlaylistState::NewSNewPlaylistState(QObject *parent)
     : PlaylistFormState(parent)
@@ -21,44 +17,19 @@ void NewSNewPlaylistState::loadSongChoices()
 
 QCoro::Task<> NewSNewPlaylistState::readSongChoices()
 {
-    QPointer<NewSNewPlaylistState> self = this;
-    QList<Song> songs;
-    try {
-        songs = co_await songService().getSongs();
-    } catch (...) {
-        logScreenFailure("Reading the songs", std::current_exception());
+    const Settled<QList<Song>> read = co_await settle(songService().getSongs());
+    if (read.gone)
+        co_return;
+    if (read.failure) {
+        logFailure("Reading the songs", read.failure);
         co_return;
     }
-    if (!self)
-        co_return;
-    m_songChoices.setSongs(songs);
+    m_songChoices.setSongs(read.value);
 }
 
 void NewSNewPlaylistState::save(const QString &name)
 {
-    if (m_saving)
-        return;
-    m_saving = true;
-    emit savingChanged();
-    createPlaylist(name, m_chosenSongs.songs());
-}
-
-QCoro::Task<> NewSNewPlaylistState::createPlaylist(QString name, QList<Song> songs)
-{
-    QPointer<NewSNewPlaylistState> self = this;
-    const QString playlistId = m_playlistId;
-    std::exception_ptr failure;
-    try {
-        co_await playlistService().createPlaylist(playlistId, name, songs);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_failureText = failure ? saveFailureText("Storing the new playlist", failure) : QString();
-    emit failureTextChanged();
-    emit savingChanged();
-    if (!failure)
-        emit saved();
+    store("Storing the new playlist", [playlistId = m_playlistId, name, songs = m_chosenSongs.songs()] {
+        return playlistService().createPlaylist(playlistId, name, songs);
+    });
 }

@@ -2,22 +2,15 @@
 
 #include "services/playlist_service.h"
 
-#include <QPointer>
-
 PlaylistAllState::PlaylistAllState(QObject *parent)
-    : LibraryListState("playlists", QStringLiteral("プレイリストの一覧を読み込めませんでした："), parent)
+    : LibraryListState("playlists", FailedRequest::ReadPlaylists, parent)
 {
-    startLoading();
 }
 
 QCoro::Task<LibraryListState::ApplyRows> PlaylistAllState::readRows()
 {
-    QPointer<PlaylistAllState> self = this;
     const QList<Playlist> playlists = co_await playlistService().getPlayList();
-    co_return [self, playlists] {
-        if (self)
-            self->m_playlists.setPlaylists(playlists);
-    };
+    co_return [this, playlists] { m_playlists.setPlaylists(playlists); };
 }
 
 void PlaylistAllState::movePlaylist(int oldIndex, int dropIndex)

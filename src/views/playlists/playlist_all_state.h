@@ -23,7 +23,7 @@ public:
 
 private:
     QCoro::Task<ApplyRows> readRows() override;
-    void firstLoadEnded() override { setRefreshing(false); }
+    void firstLoadDone() override { setRefreshing(false); }
 
     PlaylistListModel m_playlists;
 };

@@ -1,22 +1,23 @@
 #pragma once
 
+#include "views/common/screen_state.h"
 #include "views/common/song_list_model.h"
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 // What the two playlist editors share: the songs offered by the song dialog and the chosen songs
 // in playlist order. Nothing here is stored; the editors store the chosen songs on saving.
-class PlaylistFormState : public QObject
+class PlaylistFormState : public ScreenState
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("A playlist editor's state is made by its screen.")
     // The dialog's rows: the whole library in the song list's order.
     Q_PROPERTY(SongListModel *songChoices READ songChoices CONSTANT)
     Q_PROPERTY(SongListModel *chosenSongs READ chosenSongs CONSTANT)
 
 public:
-    using QObject::QObject;
+    using ScreenState::ScreenState;
 
     SongListModel *songChoices() { return &m_songChoices; }
     SongListModel *chosenSongs() { return &m_chosenSongs; }

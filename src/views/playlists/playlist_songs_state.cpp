@@ -2,16 +2,27 @@
 
 #include "services/playlist_service.h"
 #include "services/song_service.h"
-#include "views/common/save_failure.h"
-#include "views/common/screen_failure.h"
 
-#include <QCoroTimer>
-#include <QPointer>
 #include <QScopeGuard>
 
-int PlaylistSongsState::s_runningCycles = 0;
+namespace {
 
-PlaylistSongsState::~PlaylistSongsState() = default;
+struct PlaylistSongs {
+    Playlist playlist;
+    QList<Song> songs;
+};
+
+QCoro::Task<PlaylistSongs> readPlaylistSongs(QString playlistId)
+{
+    PlaylistSongs read;
+    read.playlist = co_await playlistService().getPlaylistById(playlistId);
+    read.songs = co_await songService().getSongsByPlaylistId(playlistId);
+    co_return read;
+}
+
+} // namespace
+
+int PlaylistSongsState::s_runningCycles = 0;
 
 void PlaylistSongsState::setPlaylistId(const QString &playlistId)
 {
@@ -29,58 +40,51 @@ void PlaylistSongsState::setHolding(bool holding)
     emit holdingChanged();
 }
 
-void PlaylistSongsState::componentComplete()
+QCoro::Task<> PlaylistSongsState::runCycle(bool pauseFirst)
 {
-    runCycle();
-}
-
-QCoro::Task<> PlaylistSongsState::runCycle()
-{
-    QPointer<PlaylistSongsState> self = this;
     m_cycleRunning = true;
     ++s_runningCycles;
-    const auto ended = qScopeGuard([&self] {
-        --s_runningCycles;
-        if (self)
-            self->m_cycleRunning = false;
-    });
-    while (true) {
-        const bool loaded = co_await loadData();
-        if (!loaded || !self)
+    const auto ended = qScopeGuard([] { --s_runningCycles; });
+    if (pauseFirst) {
+        const bool here = co_await pause();
+        if (!here)
             co_return;
     }
+    while (true) {
+        const ReadEnd end = co_await readSongs();
+        if (end == ReadEnd::Gone)
+            co_return;
+        if (end == ReadEnd::Failed)
+            break;
+        const bool here = co_await pause();
+        if (!here)
+            co_return;
+    }
+    m_cycleRunning = false;
 }
 
-QCoro::Task<bool> PlaylistSongsState::loadData()
+QCoro::Task<PlaylistSongsState::ReadEnd> PlaylistSongsState::readSongs()
 {
-    QPointer<PlaylistSongsState> self = this;
-    co_await QCoro::sleepFor(loadDelay);
-    if (!self)
-        co_return false;
-    const QString playlistId = m_playlistId;
     const int movesBefore = m_moves;
-    Playlist playlist;
-    QList<Song> songs;
-    try {
-        playlist = co_await playlistService().getPlaylistById(playlistId);
-        songs = co_await songService().getSongsByPlaylistId(playlistId);
-    } catch (...) {
-        logScreenFailure("Reading the playlist's songs", std::current_exception());
-        co_return false;
+    const Settled<PlaylistSongs> read = co_await settle(readPlaylistSongs(m_playlistId));
+    if (read.gone)
+        co_return ReadEnd::Gone;
+    if (read.failure) {
+        logFailure("Reading the playlist's songs", read.failure);
+        co_return ReadEnd::Failed;
     }
-    if (!self)
-        co_return false;
-    if (m_playlist != playlist) {
-        m_playlist = playlist;
+    if (m_playlist != read.value.playlist) {
+        m_playlist = read.value.playlist;
         emit playlistChanged();
     }
     // The rows shown are newer than a read issued before a drop, and a row being dragged stays
     // where the user holds it; the next cycle brings the stored order.
     if (movesBefore == m_moves && !m_holding)
-        m_songs.setSongs(songs);
+        m_songs.setSongs(read.value.songs);
+    setLoaded(true);
     ++m_loadCount;
     emit loadCountChanged();
-    co_return true;
+    co_return ReadEnd::Read;
 }
 
 void PlaylistSongsState::moveSong(int oldIndex, int dropIndex)
@@ -88,22 +92,8 @@ void PlaylistSongsState::moveSong(int oldIndex, int dropIndex)
     if (!m_songs.moveSong(oldIndex, dropIndex))
         return;
     ++m_moves;
-    storeOrder(playlistService().reorderPlaylistSongOrder(m_playlistId, m_songs.songs()));
-}
-
-QCoro::Task<> PlaylistSongsState::storeOrder(QFuture<int> stored)
-{
-    QPointer<PlaylistSongsState> self = this;
-    std::exception_ptr failure;
-    try {
-        co_await stored;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !failure)
-        co_return;
-    // Nothing of the new order was stored; the next reload cycle shows the order that is.
-    emit noticeRequested(reorderFailureText(failure));
+    // When nothing of the new order was stored, the next reload cycle shows the order that is.
+    orderRefused(playlistService().reorderPlaylistSongOrder(m_playlistId, m_songs.songs()));
 }
 
 void PlaylistSongsState::refresh()
@@ -117,12 +107,14 @@ void PlaylistSongsState::refresh()
 
 QCoro::Task<> PlaylistSongsState::runRefresh()
 {
-    QPointer<PlaylistSongsState> self = this;
-    const bool loaded = co_await loadData();
-    if (!self)
+    const bool here = co_await pause();
+    if (!here)
+        co_return;
+    const ReadEnd end = co_await readSongs();
+    if (end == ReadEnd::Gone)
         co_return;
     m_refreshing = false;
     emit refreshingChanged();
-    if (loaded && !m_cycleRunning)
-        runCycle();
+    if (end == ReadEnd::Read && !m_cycleRunning)
+        runCycle(true);
 }

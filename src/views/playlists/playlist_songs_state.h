@@ -1,12 +1,10 @@
 #pragma once
 
 #include "models/playlist.h"
+#include "views/common/screen_state.h"
 #include "views/common/song_list_model.h"
 
 #include <QCoroTask>
-#include <QFuture>
-#include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -16,11 +14,10 @@
 // rows merged in place), so that changes written elsewhere show within one cycle. A cycle whose
 // reads match what is shown changes nothing; a failed read ends the cycle until the pull-down
 // refresh starts it again.
-class PlaylistSongsState : public QObject, public QQmlParserStatus
+class PlaylistSongsState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // Set from the route argument, before the first load starts.
     Q_PROPERTY(QString playlistId READ playlistId WRITE setPlaylistId NOTIFY playlistIdChanged)
     // The loaded playlist's name: empty until read, and when there is no such playlist.
@@ -36,8 +33,10 @@ class PlaylistSongsState : public QObject, public QQmlParserStatus
 public:
     static constexpr std::chrono::milliseconds loadDelay{200};
 
-    using QObject::QObject;
-    ~PlaylistSongsState() override;
+    explicit PlaylistSongsState(QObject *parent = nullptr)
+        : ScreenState(loadDelay, parent)
+    {
+    }
 
     QString playlistId() const { return m_playlistId; }
     void setPlaylistId(const QString &playlistId);
@@ -57,25 +56,24 @@ public:
     // Load cycles running in the process, of all such screens (one per screen that exists).
     static int runningCycles() { return s_runningCycles; }
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void playlistIdChanged();
     void playlistChanged();
     void refreshingChanged();
     void holdingChanged();
     void loadCountChanged();
-    // A transient message for the user (a new order that could not be stored).
-    void noticeRequested(const QString &text);
 
 private:
-    QCoro::Task<> runCycle();
-    QCoro::Task<> storeOrder(QFuture<int> stored);
+    enum class ReadEnd { Read, Failed, Gone };
+
+    // The first cycle starts after the screen's pause.
+    QCoro::Task<> load() override { return runCycle(false); }
+    // The reads and a pause, again and again, until a read fails or the screen goes; with
+    // `pauseFirst`, a pause comes first.
+    QCoro::Task<> runCycle(bool pauseFirst);
     QCoro::Task<> runRefresh();
-    // One load: the pause, the two reads, the rows merged. False when a read failed or the
-    // screen went meanwhile.
-    QCoro::Task<bool> loadData();
+    // The two reads and the rows merged.
+    QCoro::Task<ReadEnd> readSongs();
 
     static int s_runningCycles;
 

@@ -3,15 +3,50 @@
 #include "services/playlist_service.h"
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
-#include "services/failure_message.h"
-#include "views/common/screen_failure.h"
-
-#include <QCoroFuture>
-
-#include <QCoroTimer>
-#include <QPointer>
 
 #include <algorithm>
+
+namespace {
+
+// A song of a playlist with its entry and the songs one position above and below it.
+struct PlaylistSong {
+    Song song;
+    Playlist playlist;
+    RelateSongToPlaylist entry;
+    Song above;
+    Song below;
+};
+
+QCoro::Task<PlaylistSong> readPlaylistSong(QString songId, QString playlistId)
+{
+    PlaylistSong read;
+    read.song = co_await songService().getSongById(songId);
+    read.playlist = co_await playlistService().getPlaylistById(playlistId);
+    read.entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
+    const qint64 abovePosition = read.entry.itemSort + 1;
+    read.above = co_await songService().getSongByPlaylistOrder(playlistId, abovePosition);
+    const qint64 belowPosition = read.entry.itemSort - 1;
+    read.below = co_await songService().getSongByPlaylistOrder(playlistId, belowPosition);
+    co_return read;
+}
+
+// The song's entry and its neighbours, read again.
+QCoro::Task<PlaylistSong> readNeighbours(QString songId, QString playlistId)
+{
+    PlaylistSong read;
+    read.entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
+    read.above = co_await songService().getSongByPlaylistOrder(playlistId, read.entry.itemSort + 1);
+    read.below = co_await songService().getSongByPlaylistOrder(playlistId, read.entry.itemSort - 1);
+    co_return read;
+}
+
+} // namespace
+
+ViewPlaylistSongState::ViewPlaylistSongState(QObject *parent)
+    : ScreenState(loadDelay, parent)
+{
+    connect(this, &ScreenState::saved, this, &ViewPlaylistSongState::keySaved);
+}
 
 void ViewPlaylistSongState::setSongId(const QString &songId)
 {
@@ -43,55 +78,25 @@ void ViewPlaylistSongState::setKeyShift(int keyShift)
     emit keyShiftChanged();
 }
 
-void ViewPlaylistSongState::componentComplete()
+QCoro::Task<> ViewPlaylistSongState::load()
 {
-    m_loadData = loadData();
-}
-
-QCoro::Task<> ViewPlaylistSongState::loadData()
-{
-    QPointer<ViewPlaylistSongState> self = this;
-    co_await QCoro::sleepFor(loadDelay);
-    if (!self)
+    const Settled<PlaylistSong> read = co_await settle(readPlaylistSong(m_songId, m_playlistId));
+    if (read.gone)
         co_return;
-    const QString songId = m_songId;
-    const QString playlistId = m_playlistId;
-    Song song;
-    Playlist playlist;
-    RelateSongToPlaylist entry;
-    Song above;
-    Song below;
-    try {
-        song = co_await songService().getSongById(songId);
-        playlist = co_await playlistService().getPlaylistById(playlistId);
-        entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
-        const qint64 abovePosition = entry.itemSort + 1;
-        above = co_await songService().getSongByPlaylistOrder(playlistId, abovePosition);
-        const qint64 belowPosition = entry.itemSort - 1;
-        below = co_await songService().getSongByPlaylistOrder(playlistId, belowPosition);
-    } catch (...) {
+    if (read.failure) {
         // Also the song that is no longer in the playlist: the screen keeps its loading look and
         // says why.
-        const std::exception_ptr failure = std::current_exception();
-        logScreenFailure("Reading the playlist's song", failure);
-        if (!self)
-            co_return;
-        m_loadFailure = failureCause(failure) == FailureCause::Other
-            ? QStringLiteral("この曲を表示できません。セットリストから外されたか、削除された可能性があります。")
-            : QStringLiteral("この曲を表示できません：") + failureMessage(failure);
+        m_loadFailure = reportFailure("Reading the playlist's song", FailedRequest::ReadPlaylistSong, read.failure);
         emit loadFailureChanged();
         co_return;
     }
-    if (!self)
-        co_return;
-    m_song = song;
-    m_playlist = playlist;
-    m_entry = entry;
-    m_songAbove = above;
-    m_songBelow = below;
-    m_loaded = true;
-    setKeyShift(int(std::clamp<qint64>(entry.songKey, minKey, maxKey)));
-    emit loadedChanged();
+    m_song = read.value.song;
+    m_playlist = read.value.playlist;
+    m_entry = read.value.entry;
+    m_songAbove = read.value.above;
+    m_songBelow = read.value.below;
+    setKeyShift(int(std::clamp<qint64>(m_entry.songKey, minKey, maxKey)));
+    setLoaded(true);
 }
 
 QVariantMap ViewPlaylistSongState::viewerArgument(const Song &song) const
@@ -103,39 +108,19 @@ QVariantMap ViewPlaylistSongState::viewerArgument(const Song &song) const
 
 void ViewPlaylistSongState::saveKey()
 {
-    if (m_saving)
+    if (saving())
         return;
-    m_saving = true;
-    m_saveError.clear();
-    emit savingChanged();
-    writeKey();
-}
-
-QCoro::Task<> ViewPlaylistSongState::writeKey()
-{
-    QPointer<ViewPlaylistSongState> self = this;
-    const QString playlistId = m_playlistId;
-    const QString songId = m_songId;
-    const int keyShift = m_keyShift;
-    QString error;
-    try {
-        co_await relateSongToPlaylistService().updateSongKey(playlistId, songId, keyShift);
-    } catch (...) {
-        logScreenFailure("Saving the key shift", std::current_exception());
-        error = QStringLiteral("キーを保存できませんでした：") + failureMessage(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_saveError = error;
-    emit savingChanged();
-    if (error.isEmpty())
-        emit keySaved();
+    setFailureText({});
+    store("Saving the key shift",
+          [playlistId = m_playlistId, songId = m_songId, keyShift = m_keyShift] {
+              return relateSongToPlaylistService().updateSongKey(playlistId, songId, keyShift);
+          },
+          FailedRequest::SaveKey);
 }
 
 void ViewPlaylistSongState::turnToNeighbour(bool next)
 {
-    if (!m_loaded || m_checkingNeighbour || (next ? m_songBelow : m_songAbove).isEmpty())
+    if (!loaded() || m_checkingNeighbour || (next ? m_songBelow : m_songAbove).isEmpty())
         return;
     m_checkingNeighbour = true;
     checkNeighbour(next);
@@ -143,54 +128,43 @@ void ViewPlaylistSongState::turnToNeighbour(bool next)
 
 QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
 {
-    QPointer<ViewPlaylistSongState> self = this;
-    const QString playlistId = m_playlistId;
-    const QString songId = m_songId;
     const QString expected = (next ? m_songBelow : m_songAbove).songId;
     const QString missing = next ? QStringLiteral("次の曲が見つかりません。") : QStringLiteral("前の曲が見つかりません。");
-    RelateSongToPlaylist entry = m_entry;
-    Song above;
-    Song below;
-    QString message;
-    try {
-        // The common case costs one read: the neighbour is still at its place.
-        const Song found = co_await songService().getSongByPlaylistOrder(playlistId, entry.itemSort + (next ? -1 : 1));
-        if (!self)
-            co_return;
-        if (found.songId == expected) {
-            m_checkingNeighbour = false;
-            emit neighbourConfirmed(viewerArgument(found));
-            co_return;
-        }
-        // Deleted or moved elsewhere (another window, an import): this song's place and both
-        // neighbours are read again.
-        entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
-        above = co_await songService().getSongByPlaylistOrder(playlistId, entry.itemSort + 1);
-        below = co_await songService().getSongByPlaylistOrder(playlistId, entry.itemSort - 1);
-        message = missing + QStringLiteral("曲順を読み直しました。");
-    } catch (...) {
-        logScreenFailure("Reading the playlist's order again", std::current_exception());
-        if (!self)
-            co_return;
+    // The common case costs one read: the neighbour is still at its place.
+    const qint64 neighbourPosition = m_entry.itemSort + (next ? -1 : 1);
+    const Settled<Song> found = co_await settle(songService().getSongByPlaylistOrder(m_playlistId, neighbourPosition));
+    if (found.gone)
+        co_return;
+    if (!found.failure && found.value.songId == expected) {
         m_checkingNeighbour = false;
+        emit neighbourConfirmed(viewerArgument(found.value));
+        co_return;
+    }
+    // Deleted or moved elsewhere (another window, an import): this song's place and both
+    // neighbours are read again.
+    Settled<PlaylistSong> read;
+    if (!found.failure) {
+        read = co_await settle(readNeighbours(m_songId, m_playlistId));
+        if (read.gone)
+            co_return;
+    }
+    m_checkingNeighbour = false;
+    const std::exception_ptr failure = found.failure ? found.failure : read.failure;
+    if (failure) {
+        logFailure("Reading the playlist's order again", failure);
         emit neighbourMissing(missing);
         co_return;
     }
-    if (!self)
-        co_return;
-    m_checkingNeighbour = false;
-    m_entry.itemSort = entry.itemSort;
-    m_songAbove = above;
-    m_songBelow = below;
+    m_entry.itemSort = read.value.entry.itemSort;
+    m_songAbove = read.value.above;
+    m_songBelow = read.value.below;
+    // The neighbours' arguments are told with the other properties read at load.
     emit loadedChanged();
-    emit neighbourMissing(message);
+    emit neighbourMissing(missing + QStringLiteral("曲順を読み直しました。"));
 }
 
 void ViewPlaylistSongState::restoreKey()
 {
     setKeyShift(int(m_entry.songKey));
-    if (!m_saveError.isEmpty()) {
-        m_saveError.clear();
-        emit savingChanged();
-    }
+    setFailureText({});
 }

@@ -3,10 +3,9 @@
 #include "models/playlist.h"
 #include "models/relate_song_to_playlist.h"
 #include "models/song.h"
+#include "views/common/screen_state.h"
 
 #include <QCoroTask>
-#include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,11 +14,10 @@
 // One song of a playlist: 100 ms after the screen is made it reads the song, the playlist, the
 // song's entry (its key shift and position) and the songs one position above and below, once.
 // The screen lays the sheet out in the entry's key when `loaded` turns true.
-class ViewPlaylistSongState : public QObject, public QQmlParserStatus
+class ViewPlaylistSongState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     // Set from the route argument, before the load starts.
     Q_PROPERTY(QString songId READ songId WRITE setSongId NOTIFY songIdChanged)
     Q_PROPERTY(QString playlistId READ playlistId WRITE setPlaylistId NOTIFY playlistIdChanged)
@@ -31,24 +29,22 @@ class ViewPlaylistSongState : public QObject, public QQmlParserStatus
     Q_PROPERTY(int songKey READ songKey NOTIFY loadedChanged)
     // The key shift picked in the key dialog, held within minKey … maxKey; the stored one at load.
     Q_PROPERTY(int keyShift READ keyShift WRITE setKeyShift NOTIFY keyShiftChanged)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     // The route arguments of the neighbouring songs' viewers; empty maps when there is none.
     Q_PROPERTY(QVariantMap nextSong READ nextSong NOTIFY loadedChanged)
     Q_PROPERTY(QVariantMap previousSong READ previousSong NOTIFY loadedChanged)
     // Why the song could not be shown (no longer in the playlist, the library unreadable), as a
     // sentence for the screen; empty otherwise.
     Q_PROPERTY(QString loadFailure READ loadFailure NOTIFY loadFailureChanged)
-    // While a key shift is being written.
-    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-    // Why the last key save failed, as a sentence for the screen; empty after a success.
-    Q_PROPERTY(QString saveError READ saveError NOTIFY savingChanged)
+    // Why the last key save failed, as a sentence for the screen; empty after a success and while
+    // a save runs (`saving`).
+    Q_PROPERTY(QString saveError READ failureText NOTIFY failureTextChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{100};
     static constexpr int minKey = -7;
     static constexpr int maxKey = 7;
 
-    using QObject::QObject;
+    explicit ViewPlaylistSongState(QObject *parent = nullptr);
 
     QString songId() const { return m_songId; }
     void setSongId(const QString &songId);
@@ -60,13 +56,10 @@ public:
     int songKey() const { return int(m_entry.songKey); }
     int keyShift() const { return m_keyShift; }
     void setKeyShift(int keyShift);
-    bool loaded() const { return m_loaded; }
     QVariantMap nextSong() const { return viewerArgument(m_songBelow); }
     QVariantMap previousSong() const { return viewerArgument(m_songAbove); }
 
     QString loadFailure() const { return m_loadFailure; }
-    bool saving() const { return m_saving; }
-    QString saveError() const { return m_saveError; }
 
     // Writes the picked key shift to the entry and emits keySaved() once it is stored, or sets
     // saveError when it could not be written (nothing else changes then).
@@ -78,23 +71,17 @@ public:
     // The key dialog's cancel: back to the stored key shift.
     Q_INVOKABLE void restoreKey();
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void songIdChanged();
     void playlistIdChanged();
     void keyShiftChanged();
-    void loadedChanged();
-    void savingChanged();
     void loadFailureChanged();
     void keySaved();
     void neighbourConfirmed(const QVariantMap &argument);
     void neighbourMissing(const QString &message);
 
 private:
-    QCoro::Task<> loadData();
-    QCoro::Task<> writeKey();
+    QCoro::Task<> load() override;
     QCoro::Task<> checkNeighbour(bool next);
     QVariantMap viewerArgument(const Song &song) const;
 
@@ -106,10 +93,6 @@ private:
     Playlist m_playlist;
     RelateSongToPlaylist m_entry;
     int m_keyShift = 0;
-    bool m_loaded = false;
     QString m_loadFailure;
-    bool m_saving = false;
-    QString m_saveError;
     bool m_checkingNeighbour = false;
-    QCoro::Task<> m_loadData;
 };

@@ -2,11 +2,8 @@
 
 #include "services/song_service.h"
 #include "util/text_rules.h"
-#include "views/common/save_failure.h"
-#include "views/common/screen_failure.h"
 
 #include <QLocale>
-#include <QPointer>
 
 QString EditSongState::sourceNotice() const
 {
@@ -20,8 +17,6 @@ QString EditSongState::sourceNotice() const
 
 void EditSongState::save(const QVariantMap &edits)
 {
-    if (m_saving)
-        return;
     Song stored = song();
     if (edits.contains(QStringLiteral("songName")))
         stored.songName = edits.value(QStringLiteral("songName")).toString();
@@ -30,28 +25,10 @@ void EditSongState::save(const QVariantMap &edits)
     if (edits.contains(QStringLiteral("source")) && sourceEditable())
         stored.source = TextRules::mergeEditedText(song().source, edits.value(QStringLiteral("source")).toString());
     stored.songId = songId();
-    m_saving = true;
-    emit savingChanged();
-    storeSong(stored);
-}
-
-QCoro::Task<> EditSongState::storeSong(Song song)
-{
-    QPointer<EditSongState> self = this;
-    std::exception_ptr failure;
-    try {
-        co_await songService().updateSong(song.songId, song.songName, song.artistName, song.source, song.itemSort);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_saving = false;
-    m_failureText = failure ? saveFailureText("Storing the song", failure) : QString();
-    emit failureTextChanged();
-    emit savingChanged();
-    if (!failure)
-        emit saved();
+    store("Storing the song", [stored] {
+        return songService().updateSong(stored.songId, stored.songName, stored.artistName, stored.source,
+                                        stored.itemSort);
+    });
 }
 
 void EditSongState::delete_()
@@ -65,23 +42,15 @@ void EditSongState::delete_()
 
 QCoro::Task<> EditSongState::deleteSong()
 {
-    QPointer<EditSongState> self = this;
     const QString id = songId();
-    std::exception_ptr failure;
-    try {
-        co_await songService().delete_(id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const Settled<void> removed = co_await settle(songService().delete_(id));
+    if (removed.gone)
         co_return;
     m_deleting = false;
     emit deletingChanged();
-    if (failure) {
+    if (removed.failure) {
         // Nothing was deleted: the screen stays, with what was typed, and says why.
-        qWarning("Deleting the song failed: %s", qPrintable(failureLogText(failure)));
-        m_failureText = QStringLiteral("削除できませんでした。") + failureMessage(failure);
-        emit failureTextChanged();
+        setFailureText(reportFailure("Deleting the song", FailedRequest::Delete, removed.failure));
         co_return;
     }
     emit deleted();

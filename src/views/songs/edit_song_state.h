@@ -12,9 +12,6 @@ class EditSongState : public SongScreenState
     Q_PROPERTY(QString songName READ songName NOTIFY songChanged)
     Q_PROPERTY(QString artistName READ artistName NOTIFY songChanged)
     Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
-    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-    // Why the last save failed, as the screen shows it; empty after a save that worked.
-    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
     // Whether the source is small enough to be edited in a text field without freezing the
     // window; a larger one is kept as it is and `sourceNotice` says so.
     Q_PROPERTY(bool sourceEditable READ sourceEditable NOTIFY songChanged)
@@ -30,8 +27,6 @@ public:
     QString songName() const { return song().songName; }
     QString artistName() const { return song().artistName; }
     bool deleting() const { return m_deleting; }
-    bool saving() const { return m_saving; }
-    QString failureText() const { return m_failureText; }
     bool sourceEditable() const { return song().source.size() <= editableSourceLength; }
     QString sourceNotice() const;
 
@@ -49,15 +44,9 @@ public:
 signals:
     void deletingChanged();
     void deleted();
-    void savingChanged();
-    void saved();
-    void failureTextChanged();
 
 private:
-    QCoro::Task<> storeSong(Song song);
     QCoro::Task<> deleteSong();
 
     bool m_deleting = false;
-    bool m_saving = false;
-    QString m_failureText;
 };

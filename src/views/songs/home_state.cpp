@@ -2,22 +2,15 @@
 
 #include "services/song_service.h"
 
-#include <QPointer>
-
 HomeState::HomeState(QObject *parent)
-    : LibraryListState("songs", QStringLiteral("曲の一覧を読み込めませんでした："), parent)
+    : LibraryListState("songs", FailedRequest::ReadSongs, parent)
 {
-    startLoading();
 }
 
 QCoro::Task<LibraryListState::ApplyRows> HomeState::readRows()
 {
-    QPointer<HomeState> self = this;
     const QList<Song> songs = co_await songService().getSongs();
-    co_return [self, songs] {
-        if (self)
-            self->m_songs.setSongs(songs);
-    };
+    co_return [this, songs] { m_songs.setSongs(songs); };
 }
 
 void HomeState::moveSong(int oldIndex, int dropIndex)

@@ -1,10 +1,6 @@
 #include "views/songs/song_screen_state.h"
 
 #include "services/song_service.h"
-#include "views/common/screen_failure.h"
-
-#include <QCoroTimer>
-#include <QPointer>
 
 void SongScreenState::setSongId(const QString &songId)
 {
@@ -14,29 +10,17 @@ void SongScreenState::setSongId(const QString &songId)
     emit songIdChanged();
 }
 
-void SongScreenState::componentComplete()
+QCoro::Task<> SongScreenState::load()
 {
-    m_loadData = loadData();
-}
-
-QCoro::Task<> SongScreenState::loadData()
-{
-    QPointer<SongScreenState> self = this;
-    co_await QCoro::sleepFor(loadDelay);
-    if (!self)
+    const Settled<Song> read = co_await settle(songService().getSongById(m_songId));
+    if (read.gone)
         co_return;
-    const QString songId = m_songId;
-    Song song;
-    try {
-        song = co_await songService().getSongById(songId);
-    } catch (...) {
+    if (read.failure) {
         // The screen keeps its loading look.
-        logScreenFailure("Reading the song", std::current_exception());
+        logFailure("Reading the song", read.failure);
         co_return;
     }
-    if (!self)
-        co_return;
-    m_song = song;
-    m_loaded = true;
+    m_song = read.value;
+    setLoaded(true);
     emit songChanged();
 }

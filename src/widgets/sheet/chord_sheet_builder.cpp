@@ -1,7 +1,8 @@
 #include "widgets/sheet/chord_sheet_builder.h"
 
 #include "util/chord_source_util.h"
-#include "views/common/background_work.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 SheetRowKind::Kind SheetRow::kind() const
 {
@@ -67,7 +68,7 @@ void ChordSheet::setSource(const QString &source)
     }
     // Nothing is shown until the lines are found; the thread keeps its own reference to the text.
     setIndex({}, false, {});
-    runInBackground([source] { return ChordSourceUtil::indexSheet(source, maxLines); })
+    QtConcurrent::run([source] { return ChordSourceUtil::indexSheet(source, maxLines); })
         .then(this, [this, generation](ChordSourceUtil::SheetIndex index) {
             if (generation == m_generation)
                 apply(std::move(index), false);
