@@ -5,7 +5,7 @@ import Velmora
 
 // Not a test: a sample sheet to look at, with the sizes of a 1024 × 768 window. Run it on a display
 // with the Qt Quick Test runner; it stays open for a minute (the arrow keys turn pages):
-//   build/tests/qml_test_runner -input "$PWD/tests/widgets/demo/chord_sheet_demo.qml"
+//   build/tests/qml_test_runner -input "$PWD/tests/widgets/sheet/demo/chord_sheet_demo.qml"
 Rectangle {
     id: root
     width: 1024
