@@ -38,7 +38,7 @@ Item {
     Component { id: importExportScreen; ImportExport {} }
 
     function knownRoute(route) {
-        return typeof route === "string" && Object.prototype.hasOwnProperty.call(routes, route) ? route : "/"
+        return typeof route === "string" && routes.hasOwnProperty(route) ? route : "/"
     }
 
     // [screen, initial properties] for a route; an unknown name, or none, is the song list. The
@@ -46,6 +46,11 @@ Item {
     function screenFor(route, argument) {
         const known = knownRoute(route)
         return [routes[known], { argument: argument, objectName: known }]
+    }
+
+    // How far a screen keeps the notice above its bottom edge (0 when it does not say).
+    function noticeClearanceOf(screen) {
+        return screen && screen.noticeClearance !== undefined ? screen.noticeClearance : 0
     }
 
     function open(route, argument) {
@@ -91,8 +96,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         // A screen with controls along its bottom edge (the viewers' page arrows) keeps them clear.
-        anchors.bottomMargin: stack.currentItem && stack.currentItem.noticeClearance !== undefined
-                              ? stack.currentItem.noticeClearance : 0
+        anchors.bottomMargin: shell.noticeClearanceOf(stack.currentItem)
         z: 1
     }
 
@@ -121,7 +125,8 @@ Item {
 
     // The desktop's back action: Alt+Left, or the mouse's back button.
     Shortcut {
-        sequences: [StandardKey.Back]
+        // The 6.4 linter does not know the StandardKey enumeration.
+        sequences: [StandardKey.Back] // qmllint disable unqualified
         onActivated: Navigator.close()
     }
     TapHandler {

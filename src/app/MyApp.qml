@@ -14,7 +14,8 @@ ApplicationWindow {
     visible: true
     title: "Velmora"
     font.family: "Noto Sans JP"
-    locale: Qt.locale("en_US")
+    // The 6.4 type files lack the window's locale property.
+    locale: Qt.locale("en_US") // qmllint disable type
     Material.theme: Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.primary

@@ -68,6 +68,9 @@ Drawer {
             { label: "HELP", run: null }
         ]
 
+        // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
+        // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
+        // qmllint disable unqualified
         delegate: ItemDelegate {
             id: entry
             required property var modelData
@@ -125,5 +128,6 @@ Drawer {
                 entry.modelData.run()
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -96,7 +96,7 @@ Popup {
                     text: "はい"
                     fillColor: Theme.dialogAction
                     textColor: Theme.textOnAccent
-                    onClicked: dialog.action()
+                    onClicked: dialog.confirm(null)
                 }
                 Item { Layout.fillWidth: true }
             }
@@ -105,8 +105,10 @@ Popup {
 
     // Enter held down runs the action once.
     function confirm(event) {
-        if (!event.isAutoRepeat)
-            dialog.action()
+        if (event && event.isAutoRepeat)
+            return
+        // `action` is the function the dialog was opened with; the linter cannot know a var holds one.
+        dialog.action() // qmllint disable type
     }
 
     onAboutToShow: {

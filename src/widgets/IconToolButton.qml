@@ -20,6 +20,6 @@ ToolButton {
     FocusRing {
         radius: width / 2
         // White icons sit on the dark app bar.
-        onDark: Qt.colorEqual(button.iconColor, Theme.textOnDark)
+        darkBand: Qt.colorEqual(button.iconColor, Theme.textOnDark)
     }
 }

@@ -28,7 +28,8 @@ ColumnLayout {
     // Whether the user changed the text since it was last set from outside, so that a form can
     // store an untouched field exactly as it was read.
     property bool edited: false
-    readonly property Item editor: editorLoader.item
+    // A Loader's item is typed QObject; both of its components are items.
+    readonly property Item editor: editorLoader.item // qmllint disable type
     readonly property int characterCount: maximumLength >= 0 ? FieldText.characterCount(text) : text.length
     readonly property bool overLimit: maximumLength >= 0 && characterCount > maximumLength
 
@@ -76,6 +77,9 @@ ColumnLayout {
         sourceComponent: field.multiLine ? multiLineEditor : oneLineEditor
     }
 
+    // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
+    // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
+    // qmllint disable unqualified
     Component {
         id: oneLineEditor
 
@@ -106,7 +110,9 @@ ColumnLayout {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     Component {
         id: multiLineEditor
 
@@ -144,6 +150,7 @@ ColumnLayout {
             }
         }
     }
+    // qmllint enable unqualified
 
     RowLayout {
         Layout.fillWidth: true

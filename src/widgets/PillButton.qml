@@ -42,7 +42,8 @@ Button {
 
         layer.enabled: true
         layer.effect: ElevationEffect {
-            elevation: button.Material.elevation
+            // The effect is a component of this file; the 6.4 linter cannot see its ids from there.
+            elevation: button.Material.elevation // qmllint disable unqualified
         }
 
         Ripple {

@@ -33,6 +33,9 @@ Screen {
         model: screenState.resultLines
         ScrollBar.vertical: ScrollBar {}
 
+        // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
+        // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
+        // qmllint disable unqualified
         header: ColumnLayout {
             width: ListView.view.width
             spacing: 8
@@ -86,6 +89,7 @@ Screen {
                 }
             }
         }
+        // qmllint enable unqualified
 
         delegate: Label {
             required property string display

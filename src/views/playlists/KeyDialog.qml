@@ -117,6 +117,9 @@ Popup {
                         dialog.keyState.keyShift = currentIndex + dialog.minKey
                 }
 
+                // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
+                // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
+                // qmllint disable unqualified
                 delegate: Label {
                     required property int index
                     width: 100
@@ -128,6 +131,7 @@ Popup {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
+                // qmllint enable unqualified
 
                 // Lines above and below the selected value.
                 Rectangle {

@@ -117,6 +117,9 @@ ScrollView {
                 radius: 4
             }
 
+            // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
+            // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
+            // qmllint disable unqualified
             delegate: SongRow {
                 id: row
                 trailing: IconToolButton {
@@ -128,6 +131,7 @@ ScrollView {
                     onClicked: form.formState.removeSong(row.index)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -215,6 +219,7 @@ ScrollView {
                 event.accepted = true
             }
 
+            // qmllint disable unqualified
             delegate: ItemDelegate {
                 id: choice
                 required property string songId
@@ -260,6 +265,7 @@ ScrollView {
                     color: Theme.divider
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

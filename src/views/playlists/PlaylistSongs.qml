@@ -42,8 +42,12 @@ Screen {
         onRefreshRequested: screenState.refresh()
         onMoveRequested: (oldIndex, dropIndex) => screenState.moveSong(oldIndex, dropIndex)
 
+        // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
+        // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
+        // qmllint disable unqualified
         delegate: SongRow {
             onClicked: Navigator.open("/playlist-view", { "songId": songId, "playlistId": screenState.loadedPlaylistId })
         }
+        // qmllint enable unqualified
     }
 }

@@ -51,6 +51,9 @@ ListView {
 
     ScrollBar.vertical: ScrollBar {}
 
+    // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
+    // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
+    // qmllint disable unqualified
     delegate: Loader {
         id: rowItem
 
@@ -87,4 +90,5 @@ ListView {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -164,9 +164,13 @@ Item {
         // (see _pageMoved), also when a turn was under way.
         onWidthChanged: {
             turn.stop()
-            Qt.callLater(pager._restPage)
+            // The 6.4 linter takes Qt.callLater for a property.
+            Qt.callLater(pager._restPage) // qmllint disable type
         }
 
+        // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
+        // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
+        // qmllint disable unqualified
         delegate: SheetPage {
             required property int index
             objectName: "sheetPage"
@@ -179,6 +183,7 @@ Item {
             onXChanged: pager._pageMoved(index, x)
             Component.onCompleted: pager._pageMoved(index, x)
         }
+        // qmllint enable unqualified
     }
 
     Timer {
