@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Velmora
 
 // One row of a ReorderableList: its children are the content, laid out left of the drag handle at

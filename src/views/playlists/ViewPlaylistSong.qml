@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Velmora
 
 // One song of a playlist as a chord sheet (route argument: { songId, playlistId }), transposed by

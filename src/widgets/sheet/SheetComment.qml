@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
 
 // A comment row of the chord sheet: plain text at 0.8 × the sheet's font size with 5 pixels of
 // space above and below; no frame, no background.
