@@ -12,6 +12,9 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -160,6 +163,27 @@ private:
     }
 };
 
+// `TestKeys` in the tests: key presses the test library of Qt Quick cannot send, such as the
+// auto-repeated key-downs of a held key or pedal.
+class TestKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // A key-down of `key` to the window of `item`, marked as repeated by a key held down.
+    Q_INVOKABLE void autoRepeatPress(QQuickItem *item, int key, int modifiers = Qt::NoModifier)
+    {
+        QQuickWindow *window = item ? item->window() : nullptr;
+        if (!window)
+            return;
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text, true);
+        QCoreApplication::sendEvent(window, &event);
+    }
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -176,6 +200,7 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("TestLibrary"), new TestLibrary(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("TestKeys"), new TestKeys(engine));
     }
 
 private:

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Velmora
 
 // One song of a playlist as a chord sheet (route argument: { songId, playlistId }), transposed by
-// the entry's key shift and laid out once per window size. The arrows, the Left/Right keys and a
+// the entry's key shift and laid out once per window size. The arrows, the page keys and a
 // swipe turn the pages; past the last page the next song of the playlist takes this screen's
 // place, before the first page the previous one (at its first page). The gear opens the key dialog.
 Screen {
@@ -31,6 +31,7 @@ Screen {
     focus: true
     StackView.onActivating: forceActiveFocus()
     Keys.forwardTo: [sheetView]
+    Keys.onShortcutOverride: (event) => { event.accepted = sheetView.takesKey(event) }
 
     ViewPlaylistSongState {
         id: screenState

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Velmora
 
 // One song as a chord sheet (route argument: its songId), untransposed, laid out for the window's
-// size (again whenever the size has settled at a new one). Arrow buttons and the Left/Right keys
-// turn the pages.
+// size (again whenever the size has settled at a new one). Arrow buttons and the page keys (those
+// of SheetView) turn the pages.
 Screen {
     id: screen
 
@@ -22,6 +22,7 @@ Screen {
     focus: true
     StackView.onActivated: forceActiveFocus()
     Keys.forwardTo: [sheetView]
+    Keys.onShortcutOverride: (event) => { event.accepted = sheetView.takesKey(event) }
 
     ViewSongState {
         id: screenState

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Velmora
 
 // The page area of the sheet viewers: the pages of a ChordSheet side by side, one shown at a time.
-// setNext()/setPrev() turn a page with a 300 ms ease-in-out animation and return false when there
-// is no page to go to; a swipe snaps to a whole page. The pages near the one shown are built ahead,
+// setNext()/setPrev()/setPage() turn a page with a 300 ms ease-in-out animation and return false
+// when there is no page to go to; a swipe snaps to a whole page. The pages near the one shown are built ahead,
 // so turning a page builds nothing. A resize keeps the page that was shown, whole.
 Item {
     id: pager
@@ -60,6 +60,15 @@ Item {
         if (currentPage - 1 < 0)
             return false
         _turnTo(currentPage - 1)
+        return true
+    }
+
+    // Turns to the page `index` (the first or last with Home/End); false when it is shown already
+    // or there is no such page.
+    function setPage(index) {
+        if (index < 0 || index >= count || index === currentPage)
+            return false
+        _turnTo(index)
         return true
     }
 

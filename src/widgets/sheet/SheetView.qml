@@ -4,9 +4,14 @@ import Velmora
 
 // The body of the sheet viewers: the page area (window height less the app bar and the arrow row)
 // over a centred row of two arrow buttons, scrolling as a whole when the window is too low for
-// both. The arrows and the Left/Right keys call setPrev()/setNext(), which turn a page of the
-// pager; past the last page and before the first they say so (pastLastPage, beforeFirstPage),
-// for the viewer to go on as it will. Items declared inside a SheetView lie over the page area.
+// both. The arrows and the keys call setPrev()/setNext(), which turn a page of the pager; past
+// the last page and before the first they say so (pastLastPage, beforeFirstPage), for the viewer
+// to go on as it will. Items declared inside a SheetView lie over the page area.
+// Every common page-turner pedal works as it comes: Right, PageDown, Down, Space and Enter turn
+// on, Left, PageUp, Up, Shift+Space and Backspace back, Home and End go to the song's first and
+// last page. The arrows Left/Right repeat while held, on into the next song. Many pedals repeat
+// their key while held too: for the other keys a hold turns one page at most and never leaves the
+// song, so a foot resting a moment too long skips nothing; the next song needs a fresh press.
 // The keys reach it from its screen: Keys.forwardTo: [sheetView] on the screen, so that they turn
 // pages whenever the focus lies anywhere within the screen.
 Flickable {
@@ -34,16 +39,80 @@ Flickable {
             beforeFirstPage()
     }
 
-    Keys.onPressed: (event) => {
-        if (plainKeysOnly && event.modifiers !== Qt.NoModifier)
-            return
-        if (event.key === Qt.Key_Left) {
-            setPrev()
-            event.accepted = true
-        } else if (event.key === Qt.Key_Right) {
-            setNext()
-            event.accepted = true
+    // Whether the held key has turned a page already. True until a fresh press: a repeat that
+    // reaches a new screen, held over from the song before, turns nothing.
+    property bool _holdTurned: true
+
+    // +1 for a key that turns on, -1 back, 0 for none of the page keys.
+    function _stepOf(event) {
+        switch (event.key) {
+        case Qt.Key_Right:
+        case Qt.Key_PageDown:
+        case Qt.Key_Down:
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            return 1
+        case Qt.Key_Space:
+            return (event.modifiers & Qt.ShiftModifier) ? -1 : 1
+        case Qt.Key_Left:
+        case Qt.Key_PageUp:
+        case Qt.Key_Up:
+        case Qt.Key_Backspace:
+            return -1
+        default:
+            return 0
         }
+    }
+
+    // Whether the plain key (or Shift+Space) is one of the page keys, for the screen to take it
+    // before a shortcut of the window does: Backspace is the desktop's back key on some systems.
+    // The screen says so in its Keys.onShortcutOverride (the keys forwarded here do not include that
+    // query).
+    function takesKey(event) {
+        const modifiers = event.modifiers & ~Qt.KeypadModifier
+        const plain = modifiers === Qt.NoModifier
+            || (event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier)
+        return plain && (_stepOf(event) !== 0 || event.key === Qt.Key_Home || event.key === Qt.Key_End)
+    }
+
+    Keys.onPressed: (event) => {
+        // Keypad keys carry a modifier of their own; Shift is part of Shift+Space.
+        const modifiers = event.modifiers & ~Qt.KeypadModifier
+        const shiftSpace = event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier
+        if (plainKeysOnly && modifiers !== Qt.NoModifier && !shiftSpace)
+            return
+        const step = _stepOf(event)
+        const home = event.key === Qt.Key_Home
+        const end = event.key === Qt.Key_End
+        if (step === 0 && !home && !end)
+            return
+        event.accepted = true
+        if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
+            if (step > 0)
+                setNext()
+            else
+                setPrev()
+            return
+        }
+        if (!event.isAutoRepeat)
+            _holdTurned = false
+        else if (_holdTurned)
+            return
+        if (home)
+            _holdTurned = pager.setPage(0)
+        else if (end)
+            _holdTurned = pager.setPage(pager.count - 1)
+        else if (step > 0)
+            _holdTurned = pager.setNext()
+        else
+            _holdTurned = pager.setPrev()
+        if (_holdTurned || event.isAutoRepeat || home || end)
+            return
+        _holdTurned = true
+        if (step > 0)
+            pastLastPage()
+        else
+            beforeFirstPage()
     }
 
     contentHeight: body.height

@@ -28,6 +28,8 @@ Item {
         property var songB
         property var songC
         property var playlistId
+        property var songM
+        property var pedalList
 
         function initTestCase() {
             // A and C have two pages, B one.
@@ -35,6 +37,8 @@ Item {
             songB = TestLibrary.addSong("Bravo", "Second", "[C]")
             songC = TestLibrary.addSong("Charlie", "Third", "[F]\n[nextpage]\n[G]")
             playlistId = TestLibrary.addPlaylist("Gig", [songA, songB, songC])
+            songM = TestLibrary.addSong("Mike", "", "[C]\n[nextpage]\n[D]\n[nextpage]\n[E]")
+            pedalList = TestLibrary.addPlaylist("Pedal", [songA, songM, songC])
         }
 
         function cleanup() {
@@ -123,6 +127,91 @@ Item {
             verify(shell.stack.currentItem === first)
             // Songs replace each other: the history does not grow.
             compare(shell.stack.depth, depth)
+        }
+
+        // The keys of the common page-turner pedals and where each goes, in the playlist
+        // Alpha (2 pages), Mike (3 pages), Charlie (2 pages): from Mike's middle page, from the
+        // first page of Charlie, from the last page of Alpha.
+        function test_pedal_keys_data() {
+            const next = ["Mike p2", "Charlie p1", "Mike p0"]
+            const previous = ["Mike p0", "Mike p0", "Alpha p0"]
+            return [
+                { tag: "Right", key: Qt.Key_Right, expected: next },
+                { tag: "PageDown", key: Qt.Key_PageDown, expected: next },
+                { tag: "Down", key: Qt.Key_Down, expected: next },
+                { tag: "Space", key: Qt.Key_Space, expected: next },
+                { tag: "Return", key: Qt.Key_Return, expected: next },
+                { tag: "Enter", key: Qt.Key_Enter, modifiers: Qt.KeypadModifier, expected: next },
+                { tag: "Left", key: Qt.Key_Left, expected: previous },
+                { tag: "PageUp", key: Qt.Key_PageUp, expected: previous },
+                { tag: "Up", key: Qt.Key_Up, expected: previous },
+                { tag: "Shift+Space", key: Qt.Key_Space, modifiers: Qt.ShiftModifier, expected: previous },
+                { tag: "Backspace", key: Qt.Key_Backspace, expected: previous },
+                // Home and End stay within the song, also on its first or last page.
+                { tag: "Home", key: Qt.Key_Home, expected: ["Mike p0", "Charlie p0", "Alpha p0"] },
+                { tag: "End", key: Qt.Key_End, expected: ["Mike p2", "Charlie p1", "Alpha p1"] },
+            ]
+        }
+
+        // The song's name and the page shown.
+        function songAndPage(screen) {
+            return screen.screenState.title.split(" - ")[0] + " p" + screen.pager.currentPage
+        }
+
+        function test_pedal_keys(data) {
+            const shell = createTemporaryObject(shellComponent, root)
+            const starts = [[songM, 1], [songC, 0], [songA, 1]]
+            for (let i = 0; i < starts.length; ++i) {
+                Navigator.open("/playlist-view", { songId: starts[i][0], playlistId: pedalList })
+                settle(shell)
+                const start = waitForSheet(shell)
+                start.pager.setPage(starts[i][1])
+                tryVerify(() => !start.pager.moving && start.pager.currentPage === starts[i][1])
+                const before = songAndPage(start)
+                keyClick(data.key, data.modifiers || Qt.NoModifier)
+                // A key that goes nowhere: given the time a turn or the next song would take.
+                if (before === data.expected[i])
+                    wait(400)
+                tryVerify(() => shell.stack.currentItem.screenState.loaded
+                          && songAndPage(shell.stack.currentItem) === data.expected[i], 5000,
+                          songAndPage(shell.stack.currentItem))
+                settle(shell)
+                const screen = waitForSheet(shell)
+                tryVerify(() => !screen.pager.moving)
+                compare(songAndPage(screen), data.expected[i])
+            }
+        }
+
+        // A pedal held across the end of a song stays on its last page; only a fresh press goes on
+        // to the next song, and the key held on from there turns nothing in it.
+        function test_held_pedal_never_crosses_into_another_song() {
+            const shell = openViewer(songA)
+            const alpha = shell.stack.currentItem
+            keyPress(Qt.Key_PageDown)
+            tryVerify(() => !alpha.pager.moving && alpha.pager.currentPage === 1)
+            for (let i = 0; i < 5; ++i)
+                TestKeys.autoRepeatPress(root, Qt.Key_PageDown)
+            wait(400)
+            verify(shell.stack.currentItem === alpha)
+            compare(shown(alpha), "Alpha - First - Gig p1")
+            keyRelease(Qt.Key_PageDown)
+
+            keyPress(Qt.Key_PageDown)
+            const bravo = replaced(shell, alpha)
+            compare(shown(bravo), "Bravo - Second - Gig p0")
+            keyRelease(Qt.Key_PageDown)
+            keyPress(Qt.Key_PageDown)
+            const charlie = replaced(shell, bravo)
+            compare(shown(charlie), "Charlie - Third - Gig p0")
+            // Still held as Charlie comes in: Charlie's first page stays.
+            TestKeys.autoRepeatPress(root, Qt.Key_PageDown)
+            TestKeys.autoRepeatPress(root, Qt.Key_PageDown)
+            wait(400)
+            verify(shell.stack.currentItem === charlie)
+            compare(shown(charlie), "Charlie - Third - Gig p0")
+            keyRelease(Qt.Key_PageDown)
+            keyClick(Qt.Key_PageDown)
+            tryVerify(() => !charlie.pager.moving && charlie.pager.currentPage === 1)
         }
 
         function test_arrow_buttons_turn_across_songs() {

@@ -246,6 +246,66 @@ Item {
             keyRelease(Qt.Key_Right)
         }
 
+        // The keys of the common page-turner pedals, each with the page it goes to from `page` of
+        // `count`: a step on or back, or the first or last page.
+        function test_pedal_keys_data() {
+            return [
+                { tag: "Right", key: Qt.Key_Right, step: 1 },
+                { tag: "PageDown", key: Qt.Key_PageDown, step: 1 },
+                { tag: "Down", key: Qt.Key_Down, step: 1 },
+                { tag: "Space", key: Qt.Key_Space, step: 1 },
+                { tag: "Return", key: Qt.Key_Return, step: 1 },
+                { tag: "Enter", key: Qt.Key_Enter, modifiers: Qt.KeypadModifier, step: 1 },
+                { tag: "Left", key: Qt.Key_Left, step: -1 },
+                { tag: "PageUp", key: Qt.Key_PageUp, step: -1 },
+                { tag: "Up", key: Qt.Key_Up, step: -1 },
+                { tag: "Shift+Space", key: Qt.Key_Space, modifiers: Qt.ShiftModifier, step: -1 },
+                { tag: "Backspace", key: Qt.Key_Backspace, step: -1 },
+                { tag: "Home", key: Qt.Key_Home, to: "first" },
+                { tag: "End", key: Qt.Key_End, to: "last" },
+            ]
+        }
+
+        function pedalTarget(data, page, count) {
+            if (data.to === "first")
+                return 0
+            if (data.to === "last")
+                return count - 1
+            return Math.max(0, Math.min(count - 1, page + data.step))
+        }
+
+        // Each key from a middle page, the first and the last, on a five-page song.
+        function test_pedal_keys(data) {
+            const pager = openViewer(manyPages(5), 5)
+            for (const page of [2, 0, 4]) {
+                pager.setPage(page)
+                restsOn(pager, page)
+                keyClick(data.key, data.modifiers || Qt.NoModifier)
+                restsOn(pager, pedalTarget(data, page, 5))
+            }
+            compare(screen().header.title, "Many - Pages")
+        }
+
+        // A held pedal turns one page, however long it is held; a fresh press turns the next. The
+        // arrows go on repeating.
+        function test_held_pedal_turns_one_page() {
+            const pager = openViewer(manyPages(5), 5)
+            keyPress(Qt.Key_PageDown)
+            restsOn(pager, 1)
+            for (let i = 0; i < 5; ++i) {
+                TestKeys.autoRepeatPress(root, Qt.Key_PageDown)
+                restsOn(pager, 1)
+            }
+            keyRelease(Qt.Key_PageDown)
+            keyClick(Qt.Key_PageDown)
+            restsOn(pager, 2)
+            keyPress(Qt.Key_Right)
+            restsOn(pager, 3)
+            TestKeys.autoRepeatPress(root, Qt.Key_Right)
+            restsOn(pager, 4)
+            keyRelease(Qt.Key_Right)
+        }
+
         function test_one_page_sheet_does_nothing() {
             const pager = openViewer(TestLibrary.addSong("One", "", "[C]"), 1)
             const viewer = screen()
