@@ -72,6 +72,26 @@ Item {
         return true
     }
 
+    // A page taller than the area scrolls before it turns: scrolls the shown page by most of the
+    // area's height towards its end (direction 1) or its top (-1), and returns false when that end
+    // is already in sight, or while a page turns.
+    function scrollShown(direction) {
+        const page = moving ? null : strip.itemAtIndex(currentPage)
+        if (!page)
+            return false
+        const top = page.originY
+        const bottom = page.originY + page.contentHeight - page.height
+        const y = page.contentY
+        // A pixel's slack: a layout's rounding is no part of the page left to show.
+        if (direction > 0 && y < bottom - 1)
+            page.contentY = Math.min(bottom, y + 0.85 * page.height)
+        else if (direction < 0 && y > top + 1)
+            page.contentY = Math.max(top, y - 0.85 * page.height)
+        else
+            return false
+        return true
+    }
+
     function _xOf(index) {
         // Pages given a new size are placed anew only when the list next lays itself out.
         strip.forceLayout()

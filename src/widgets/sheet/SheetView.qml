@@ -9,7 +9,9 @@ import Velmora
 // to go on as it will. Items declared inside a SheetView lie over the page area.
 // Every common page-turner pedal works as it comes: Right, PageDown, Down, Space and Enter turn
 // on, Left, PageUp, Up, Shift+Space and Backspace back, Home and End go to the song's first and
-// last page. The arrows Left/Right repeat while held, on into the next song. Many pedals repeat
+// last page. On a page taller than the area, the keys other than Left/Right, Home and End first
+// scroll it by most of its height until its end (or top) is in sight, and only then turn. The
+// arrows Left/Right always turn, and repeat while held, on into the next song. Many pedals repeat
 // their key while held too: for the other keys a hold turns one page at most and never leaves the
 // song, so a foot resting a moment too long skips nothing; the next song needs a fresh press.
 // The keys reach it from its screen: Keys.forwardTo: [sheetView] on the screen, so that they turn
@@ -97,6 +99,9 @@ Flickable {
         if (!event.isAutoRepeat)
             _holdTurned = false
         else if (_holdTurned)
+            return
+        // A page taller than the area is scrolled through first; a held key scrolls on.
+        if (!home && !end && pager.scrollShown(step))
             return
         if (home)
             _holdTurned = pager.setPage(0)

@@ -306,6 +306,40 @@ Item {
             keyRelease(Qt.Key_Right)
         }
 
+        // A page taller than the area: PageDown scrolls it on until its end is in sight and only
+        // then turns; PageUp scrolls back to its top before turning back; Right turns at once.
+        function test_tall_page_scrolls_before_it_turns() {
+            const lines = []
+            for (let i = 1; i <= 80; ++i)
+                lines.push("[C|G]\nline " + i)
+            const pager = openViewer(TestLibrary.addSong("Tall", "", lines.join("\n") + "\n[nextpage]\n[Am]"), 2)
+            const strip = findChild(pager, "pageStrip")
+            tryVerify(() => strip.itemAtIndex(0) && strip.itemAtIndex(0).contentHeight > 2 * strip.itemAtIndex(0).height)
+            const page = strip.itemAtIndex(0)
+            const atEnd = () => page.contentY + page.height >= page.originY + page.contentHeight - 1
+            let scrolls = 0
+            while (!atEnd()) {
+                const y = page.contentY
+                keyClick(Qt.Key_PageDown)
+                restsOn(pager, 0)
+                verify(page.contentY > y)
+                verify(++scrolls < 50)
+            }
+            verify(scrolls >= 2, scrolls)
+            keyClick(Qt.Key_Space)
+            restsOn(pager, 1)
+            keyClick(Qt.Key_PageUp)
+            restsOn(pager, 0)
+            // Back on the tall page, shown where it was left: its end. PageUp scrolls to its top.
+            const y = page.contentY
+            keyClick(Qt.Key_PageUp)
+            restsOn(pager, 0)
+            verify(page.contentY < y)
+            // Right turns, scrolled or not.
+            keyClick(Qt.Key_Right)
+            restsOn(pager, 1)
+        }
+
         function test_one_page_sheet_does_nothing() {
             const pager = openViewer(TestLibrary.addSong("One", "", "[C]"), 1)
             const viewer = screen()
