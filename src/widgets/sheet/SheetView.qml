@@ -45,6 +45,26 @@ Flickable {
     // reaches a new screen, held over from the song before, turns nothing.
     property bool _holdTurned: true
 
+    // A fresh press that comes while the sheet is still being read (the next song coming in) is
+    // kept, one at most, and carried out as soon as the pages are there, rather than dropped.
+    readonly property bool _loading: pager.count === 0 || !chordSheet.ready
+    property int _queuedStep: 0
+
+    on_LoadingChanged: {
+        if (!_loading && _queuedStep !== 0)
+            // Once the pager has gone back to the first page of the new pages.
+            Qt.callLater(_turnQueued) // qmllint disable type
+    }
+
+    function _turnQueued() {
+        const step = _queuedStep
+        _queuedStep = 0
+        if (step > 0)
+            setNext()
+        else if (step < 0)
+            setPrev()
+    }
+
     // +1 for a key that turns on, -1 back, 0 for none of the page keys.
     function _stepOf(event) {
         switch (event.key) {
@@ -89,6 +109,12 @@ Flickable {
         if (step === 0 && !home && !end)
             return
         event.accepted = true
+        if (_loading) {
+            // A held key queues nothing: it could carry a turn on into a song not yet seen.
+            if (!event.isAutoRepeat && step !== 0)
+                _queuedStep = step
+            return
+        }
         if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
             if (step > 0)
                 setNext()

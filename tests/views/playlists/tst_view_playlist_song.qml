@@ -214,6 +214,23 @@ Item {
             tryVerify(() => !charlie.pager.moving && charlie.pager.currentPage === 1)
         }
 
+        // A press while the next song is still being read is kept and turns once it is shown.
+        function test_press_during_the_next_songs_load_turns_once_it_is_shown() {
+            const shell = openViewer(songB)
+            const bravo = shell.stack.currentItem
+            keyClick(Qt.Key_PageDown)
+            tryVerify(() => shell.stack.currentItem !== bravo, 5000)
+            const charlie = shell.stack.currentItem
+            // In before its sheet: one press kept, the held key's repeats not.
+            verify(charlie.pager.count === 0, "the sheet was read before the press")
+            keyClick(Qt.Key_Space)
+            TestKeys.autoRepeatPress(root, Qt.Key_Space)
+            waitForSheet(shell)
+            tryVerify(() => !charlie.pager.moving && charlie.pager.currentPage === 1)
+            settle(shell)
+            verify(shell.stack.currentItem === charlie)
+        }
+
         function test_arrow_buttons_turn_across_songs() {
             const shell = openViewer(songB)
             const first = shell.stack.currentItem
