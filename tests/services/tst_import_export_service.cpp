@@ -103,13 +103,7 @@ private slots:
     void exportThenReimportUpdatesEverySongInPlace()
     {
         LibraryFixture library;
-        const QList<QStringList> texts{
-            {"id-3", "1973", " spaced ", "[C|G]\n{comment: intro}\n[Am]"},
-            {"id-2", "He said \"hi\", twice", "A,B", "line\r\nwith CR LF\rand CR"},
-            {"id-1", "夜空のギター", "アーティスト　名", ""},
-        };
-        for (qsizetype i = texts.size() - 1; i >= 0; --i)
-            await(library.songService.createSong(texts[i][0], texts[i][1], texts[i][2], texts[i][3]));
+        const QList<QStringList> texts = addAwkwardSongs(library);
         const QList<Song> before = await(library.songService.getSongs());
 
         Importer importer(library);
