@@ -1,3 +1,4 @@
+#include "exchange_files.h"
 #include "library_fixture.h"
 
 #include "services/import_export_service.h"
@@ -11,33 +12,6 @@
 #include <cerrno>
 
 namespace {
-
-const QByteArray header = "ID,SONG NAME,ARTIST NAME,SCORE";
-
-QString writeFile(const QTemporaryDir &directory, const QString &name, const QByteArray &bytes)
-{
-    const QString path = directory.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the test file %s", qPrintable(path));
-    return path;
-}
-
-QByteArray readBack(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s back", qPrintable(path));
-    return file.readAll();
-}
-
-QStringList namesOf(const QList<Song> &songs)
-{
-    QStringList names;
-    for (const Song &song : songs)
-        names << song.songName;
-    return names;
-}
 
 // What happened to each record looked at, in a word each: "header new updated four-cells".
 QString outcomesOf(const ImportResult &result)
@@ -129,13 +103,7 @@ private slots:
     void exportThenReimportUpdatesEverySongInPlace()
     {
         LibraryFixture library;
-        const QList<QStringList> texts{
-            {"id-3", "1973", " spaced ", "[C|G]\n{comment: intro}\n[Am]"},
-            {"id-2", "He said \"hi\", twice", "A,B", "line\r\nwith CR LF\rand CR"},
-            {"id-1", "夜空のギター", "アーティスト　名", ""},
-        };
-        for (qsizetype i = texts.size() - 1; i >= 0; --i)
-            await(library.songService.createSong(texts[i][0], texts[i][1], texts[i][2], texts[i][3]));
+        const QList<QStringList> texts = addAwkwardSongs(library);
         const QList<Song> before = await(library.songService.getSongs());
 
         Importer importer(library);

@@ -1,3 +1,4 @@
+#include "exchange_files.h"
 #include "library_fixture.h"
 
 #include "util/csv.h"
@@ -9,17 +10,6 @@
 #include <memory>
 
 namespace {
-
-const QByteArray header = "ID,SONG NAME,ARTIST NAME,SCORE";
-
-QString writeFile(const QTemporaryDir &directory, const QString &name, const QByteArray &bytes)
-{
-    const QString path = directory.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the test file %s", qPrintable(path));
-    return path;
-}
 
 // Waits until `spy` has seen `count` signals. A file that is read before the import looks for
 // it finishes the import within importFrom itself, before a QSignalSpy::wait could start.
@@ -34,14 +24,6 @@ void importAndWait(ImportExportState &state, const QVariant &location, const QVa
     QSignalSpy finished(&state, &ImportExportState::importFinished);
     state.importFrom(location, folder);
     waitForCount(finished, 1);
-}
-
-QStringList namesOf(const QList<Song> &songs)
-{
-    QStringList names;
-    for (const Song &song : songs)
-        names << song.songName;
-    return names;
 }
 
 } // namespace
@@ -77,13 +59,7 @@ private slots:
     void exportAfterTheLoadWritesTheRowsItRead()
     {
         LibraryFixture library;
-        const QList<QStringList> texts{
-            {"id-3", "1973", " spaced ", "[C|G]\n{comment: intro}\n[Am]"},
-            {"id-2", "He said \"hi\", twice", "A,B", "line\r\nwith CR LF\rand CR"},
-            {"id-1", "夜空のギター", "アーティスト　名", ""},
-        };
-        for (qsizetype i = texts.size() - 1; i >= 0; --i)
-            await(library.songService.createSong(texts[i][0], texts[i][1], texts[i][2], texts[i][3]));
+        const QList<QStringList> texts = addAwkwardSongs(library);
 
         LibraryImport imports(library.songService);
         ImportExportState state(library.songService, imports);
