@@ -3,9 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Velmora
 
-// The application window: title, Material light theme in deep purple, the Japanese font, and the
-// page stack starting at the song list. The Material theme is set here only: from the window it
-// reaches every screen and every popup.
+// The application window: title, Material theme in deep purple (light, or dark with the dark
+// sheet), the Japanese font, and the page stack starting at the song list. The Material theme is
+// set here only: from the window it reaches every screen and every popup.
 ApplicationWindow {
     id: window
 
@@ -16,7 +16,7 @@ ApplicationWindow {
     font.family: "Noto Sans JP"
     // The 6.4 type files lack the window's locale property.
     locale: Qt.locale("en_US") // qmllint disable type
-    Material.theme: Material.Light
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.primary
 

@@ -21,6 +21,16 @@ Page {
     readonly property string argumentText: screen.textOf(argument)
     // The app bar's buttons, in order, at its right.
     property alias actions: appBar.actions
+    // The app bar out of the way (a sheet in full screen): the content takes the whole height, and
+    // a tap or a mouse move along the top edge shows the bar over it for barRevealTime ms.
+    property bool barHidden: false
+    readonly property bool barShown: !barHidden || barReveal.running
+    readonly property int barRevealTime: 3000
+
+    function revealBar() {
+        if (barHidden)
+            barReveal.restart()
+    }
 
     function argumentPart(key: string): string {
         return argument === undefined || argument === null ? "" : screen.textOf(argument[key])
@@ -30,10 +40,37 @@ Page {
         return value === undefined || value === null ? "" : String(value)
     }
 
-    header: GradientAppBar {
-        id: appBar
-        title: screen.title
-        drawer: drawer
+    // While hidden the header takes no room, and the bar, when shown, lies over the content.
+    header: Item {
+        // What is written on the bar, read by scripts as the screen's header title.
+        readonly property alias title: appBar.title
+        z: 1
+        implicitHeight: screen.barHidden ? 0 : appBar.implicitHeight
+
+        GradientAppBar {
+            id: appBar
+            width: parent.width
+            visible: screen.barShown
+            title: screen.title
+            drawer: drawer
+        }
+    }
+
+    Timer { id: barReveal; interval: screen.barRevealTime }
+
+    // The top edge, where a hidden bar is called back.
+    MouseArea {
+        objectName: "barRevealArea"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Theme.barRevealEdge
+        z: 1
+        visible: screen.barHidden && !barReveal.running
+        hoverEnabled: true
+        onEntered: screen.revealBar()
+        onPositionChanged: screen.revealBar()
+        onPressed: screen.revealBar()
     }
 
     CommonDrawer { id: drawer }

@@ -1,9 +1,13 @@
 pragma Singleton
 import QtQuick
+import Velmora
 
 // The application's colours and sizes, in one place. Screens and widgets name what a colour is
-// for (Theme.primary, Theme.secondaryText), never the colour itself.
+// for (Theme.primary, Theme.secondaryText), never the colour itself. Each colour has its light and
+// its dark form: the dark sheet (StageSettings.dark) turns the whole application dark with it.
 QtObject {
+    readonly property bool dark: StageSettings.dark
+
     // ── Screens, lists, dialogs and the generic controls ──
 
     // The dark band of the app bars and the drawer's header: this colour at the left, the primary
@@ -13,42 +17,42 @@ QtObject {
     // Icons and text on the accent colour (the floating button, a dialog's main button).
     readonly property color textOnAccent: "white"
     // Dialogs, the refresh indicator and plain buttons, and what is written on them.
-    readonly property color surface: "white"
-    readonly property color textOnSurface: "black"
+    readonly property color surface: dark ? "#424242" : "white"
+    readonly property color textOnSurface: dark ? "white" : "black"
     // No fill or no outline at all.
     readonly property color transparent: "transparent"
     // The import and export screen's page, behind its buttons and result lines.
-    readonly property color mutedBackground: "#EEEEEE"
+    readonly property color mutedBackground: dark ? "#212121" : "#EEEEEE"
 
     // Icons on a light background: the rows' leading icons and bins, the drawer's arrows (54 %
     // black), and the buttons that act on the content (87 % black).
-    readonly property color secondaryIcon: "#8A000000"
-    readonly property color primaryIcon: "#DE000000"
+    readonly property color secondaryIcon: dark ? "#8AFFFFFF" : "#8A000000"
+    readonly property color primaryIcon: dark ? "#DEFFFFFF" : "#DE000000"
     readonly property color disabledIcon: "#80808080"
     // The small text beside a drawer entry (an import's progress).
-    readonly property color secondaryText: "#8A000000"
+    readonly property color secondaryText: dark ? "#8AFFFFFF" : "#8A000000"
 
     // What is wrong with the library, shown above a list instead of rows.
-    readonly property color problemBackground: "#FFEBEE"
-    readonly property color problemText: "#B71C1C"
+    readonly property color problemBackground: dark ? "#4A1C1C" : "#FFEBEE"
+    readonly property color problemText: dark ? "#FFCDD2" : "#B71C1C"
     // A failure said inside a dialog.
-    readonly property color errorText: "#C62828"
+    readonly property color errorText: dark ? "#EF9A9A" : "#C62828"
 
     // The keyboard's focus ring, on light and on the dark band.
-    readonly property color focusRing: "#1565C0"
+    readonly property color focusRing: dark ? "#90CAF9" : "#1565C0"
     readonly property color focusRingOnDark: "white"
 
     // Lines: under a list row, around a box and under a dialog row.
-    readonly property color rowSeparator: "#616161"
-    readonly property color divider: "#E0E0E0"
+    readonly property color rowSeparator: dark ? "#9E9E9E" : "#616161"
+    readonly property color divider: dark ? "#424242" : "#E0E0E0"
     // A row while it is dragged, and its drag handle.
-    readonly property color draggedRow: "#EDE7F6"
-    readonly property color draggedRowOutline: "#D1C4E9"
-    readonly property color dragHandle: "#757575"
+    readonly property color draggedRow: dark ? "#3A2D5C" : "#EDE7F6"
+    readonly property color draggedRowOutline: dark ? "#5E35B1" : "#D1C4E9"
+    readonly property color dragHandle: dark ? "#BDBDBD" : "#757575"
 
     // The dialogs' own buttons: the confirming one (and the confirmation's frame), the other one.
     readonly property color dialogAction: "#2196F3"
-    readonly property color dialogSecondaryAction: "#E0E0E0"
+    readonly property color dialogSecondaryAction: dark ? "#616161" : "#E0E0E0"
 
     // The transient notice at the bottom of the window.
     readonly property color noticeBackground: "#323232"
@@ -56,6 +60,8 @@ QtObject {
 
     // Sizes.
     readonly property int appBarHeight: 56
+    // The band along the top of a full-screen sheet where a tap or the mouse calls its bar back.
+    readonly property int barRevealEdge: 24
     // The space between a screen's edge and its content, and in the rows.
     readonly property int margin: 16
     // The round floating button, and the room left under a list or form so that it hides nothing.
@@ -73,16 +79,19 @@ QtObject {
 
     // The chord sheet
     // The frames of the text rows and the borders of the bar rows' cells.
-    readonly property color sheetBorder: "black"
+    readonly property color sheetBorder: dark ? "white" : "black"
     // The chord slots of a bar.
-    readonly property color sheetChord: "black"
-    // The shade of a filler cell: black at alpha 31, a light grey over the white page.
-    readonly property color sheetFiller: "#1F000000"
+    readonly property color sheetChord: dark ? "white" : "black"
+    // Behind the sheet: the page's own background when light, black when dark.
+    readonly property color sheetBackground: dark ? "black" : "transparent"
+    // The shade of a filler cell: black at alpha 31, a light grey over the white page (white at
+    // alpha 31, a dark grey over the black one).
+    readonly property color sheetFiller: dark ? "#1FFFFFFF" : "#1F000000"
     // Why the sheet is not shown whole, said on the page area.
     readonly property color sheetNotice: "#C62828"
     readonly property color sheetNoticeText: "white"
     // The page arrows below the page area.
-    readonly property color sheetArrow: "#DE000000"
+    readonly property color sheetArrow: dark ? "#DEFFFFFF" : "#DE000000"
     // The row of page arrows; the page area takes the window's height less it and the app bar.
     readonly property int sheetArrowRowHeight: 70
 }

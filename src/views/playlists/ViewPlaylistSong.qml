@@ -43,6 +43,8 @@ Screen {
     }
 
     title: screenState.title
+    // In full screen the sheet takes the whole window; the top edge calls the bar back.
+    barHidden: sheetView.fullScreen
     actions: [
         IconToolButton {
             objectName: "playlistSongsButton"
@@ -60,6 +62,7 @@ Screen {
     SheetView {
         id: sheetView
         anchors.fill: parent
+        upNext: screenState.upNext
         plainKeysOnly: true
         // Past the last page the next song, once it is known to be still in the playlist; before
         // the first page the previous one.

@@ -15,7 +15,18 @@ struct PlaylistSong {
     RelateSongToPlaylist entry;
     Song above;
     Song below;
+    // The key shift of the entry below, when there is one.
+    qint64 belowKey = 0;
 };
+
+// The key shift of `song`'s entry in the playlist; 0 when there is no song.
+QCoro::Task<qint64> entryKey(QString playlistId, Song song)
+{
+    if (song.isEmpty())
+        co_return 0;
+    const RelateSongToPlaylist entry = co_await relateSongToPlaylistService().getRelation(playlistId, song.songId);
+    co_return entry.songKey;
+}
 
 QCoro::Task<PlaylistSong> readPlaylistSong(QString songId, QString playlistId)
 {
@@ -27,6 +38,7 @@ QCoro::Task<PlaylistSong> readPlaylistSong(QString songId, QString playlistId)
     read.above = co_await songService().getSongByPlaylistOrder(playlistId, abovePosition);
     const qint64 belowPosition = read.entry.itemSort - 1;
     read.below = co_await songService().getSongByPlaylistOrder(playlistId, belowPosition);
+    read.belowKey = co_await entryKey(playlistId, read.below);
     co_return read;
 }
 
@@ -37,6 +49,7 @@ QCoro::Task<PlaylistSong> readNeighbours(QString songId, QString playlistId)
     read.entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
     read.above = co_await songService().getSongByPlaylistOrder(playlistId, read.entry.itemSort + 1);
     read.below = co_await songService().getSongByPlaylistOrder(playlistId, read.entry.itemSort - 1);
+    read.belowKey = co_await entryKey(playlistId, read.below);
     co_return read;
 }
 
@@ -69,6 +82,24 @@ QString ViewPlaylistSongState::title() const
     return m_song.songName + QStringLiteral(" - ") + m_song.artistName + QStringLiteral(" - ") + m_playlist.name;
 }
 
+QString ViewPlaylistSongState::upNext() const
+{
+    if (!loaded())
+        return {};
+    if (m_songBelow.isEmpty())
+        return QStringLiteral("最後の曲");
+    return QStringLiteral("次：%1（キー %2）").arg(m_songBelow.songName, keyShiftText(m_belowKey));
+}
+
+QString ViewPlaylistSongState::keyShiftText(qint64 keyShift)
+{
+    if (keyShift > 0)
+        return QStringLiteral("+") + QString::number(keyShift);
+    if (keyShift < 0)
+        return QStringLiteral("\u2212") + QString::number(-keyShift);
+    return QStringLiteral("0");
+}
+
 void ViewPlaylistSongState::setKeyShift(int keyShift)
 {
     keyShift = std::clamp(keyShift, minKey, maxKey);
@@ -95,6 +126,7 @@ QCoro::Task<> ViewPlaylistSongState::load()
     m_entry = read.value.entry;
     m_songAbove = read.value.above;
     m_songBelow = read.value.below;
+    m_belowKey = read.value.belowKey;
     setKeyShift(int(std::clamp<qint64>(m_entry.songKey, minKey, maxKey)));
     setLoaded(true);
 }
@@ -158,6 +190,7 @@ QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
     m_entry.itemSort = read.value.entry.itemSort;
     m_songAbove = read.value.above;
     m_songBelow = read.value.below;
+    m_belowKey = read.value.belowKey;
     // The neighbours' arguments are told with the other properties read at load.
     emit loadedChanged();
     emit neighbourMissing(missing + QStringLiteral("曲順を読み直しました。"));

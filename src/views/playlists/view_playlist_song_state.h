@@ -32,6 +32,9 @@ class ViewPlaylistSongState : public ScreenState
     // The route arguments of the neighbouring songs' viewers; empty maps when there is none.
     Q_PROPERTY(QVariantMap nextSong READ nextSong NOTIFY loadedChanged)
     Q_PROPERTY(QVariantMap previousSong READ previousSong NOTIFY loadedChanged)
+    // What comes after this song: "次：name（キー +2）", or "最後の曲" on the playlist's last entry;
+    // empty until loaded.
+    Q_PROPERTY(QString upNext READ upNext NOTIFY loadedChanged)
     // Why the song could not be shown (no longer in the playlist, the library unreadable), as a
     // sentence for the screen; empty otherwise.
     Q_PROPERTY(QString loadFailure READ loadFailure NOTIFY loadFailureChanged)
@@ -58,6 +61,9 @@ public:
     void setKeyShift(int keyShift);
     QVariantMap nextSong() const { return viewerArgument(m_songBelow); }
     QVariantMap previousSong() const { return viewerArgument(m_songAbove); }
+    QString upNext() const;
+    // A key shift as written for people: "+2", "−3" (a minus sign), "0".
+    static QString keyShiftText(qint64 keyShift);
 
     QString loadFailure() const { return m_loadFailure; }
 
@@ -90,6 +96,7 @@ private:
     Song m_song;
     Song m_songAbove;
     Song m_songBelow;
+    qint64 m_belowKey = 0;
     Playlist m_playlist;
     RelateSongToPlaylist m_entry;
     int m_keyShift = 0;

@@ -31,6 +31,8 @@ Screen {
     }
 
     title: screenState.title
+    // In full screen the sheet takes the whole window; the top edge calls the bar back.
+    barHidden: sheetView.fullScreen
     actions: [
         IconToolButton {
             objectName: "songsButton"

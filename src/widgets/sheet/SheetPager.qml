@@ -14,7 +14,9 @@ Item {
     // it has settled (a window being dragged larger lays the sheet out once, not every frame).
     property real fontSize: 16
     property real pageHeight: height
-    readonly property real laidOutFontSize: _laidOutFontSize > 0 ? _laidOutFontSize : fontSize
+    // The zoom on the font size: taken up at once (a key press, a wheel notch), not waited for.
+    property real zoom: 1
+    readonly property real laidOutFontSize: (_laidOutFontSize > 0 ? _laidOutFontSize : fontSize) * zoom
     readonly property real laidOutPageHeight: _laidOutPageHeight > 0 ? _laidOutPageHeight : pageHeight
     readonly property int count: sheet ? sheet.pageCount : 0
     // The shown position in pages: 1.5 is halfway between the second and the third page.

@@ -14,8 +14,14 @@ import Velmora
 // arrows Left/Right always turn, and repeat while held, on into the next song. Many pedals repeat
 // their key while held too: for the other keys a hold turns one page at most and never leaves the
 // song, so a foot resting a moment too long skips nothing; the next song needs a fresh press.
+// On stage: F11 (or the button at the bottom right) puts the window in full screen and back, Escape
+// leaves it; Ctrl+D (or its button) darkens the sheet and the application; Ctrl+Plus, Ctrl+Minus,
+// Ctrl+0 and Ctrl+wheel zoom the sheet (StageSettings keeps both). The bottom bar says which page
+// is shown and, on the last one, what comes next (`upNext`). While it is on show and the
+// application on top, the screen saver waits.
 // The keys reach it from its screen: Keys.forwardTo: [sheetView] on the screen, so that they turn
-// pages whenever the focus lies anywhere within the screen.
+// pages whenever the focus lies anywhere within the screen; the screen's Keys.onShortcutOverride
+// asks takesKey() so that no shortcut of the window takes them first.
 Flickable {
     id: view
 
@@ -26,6 +32,10 @@ Flickable {
     readonly property real arrowsHeight: arrowRow.height
     // Only the plain Left and Right keys turn (with a modifier held, they do nothing).
     property bool plainKeysOnly: false
+    // Shown at the bottom on the last page: the next song of the playlist, or that there is none.
+    property string upNext: ""
+    // The window is in full screen: the screen hides its app bar and the page area grows.
+    readonly property bool fullScreen: Window.window !== null && Window.window.visibility === Window.FullScreen
     default property alias pageAreaData: pager.data
 
     signal pastLastPage()
@@ -39,6 +49,48 @@ Flickable {
     function setPrev() {
         if (!pager.setPrev())
             beforeFirstPage()
+    }
+
+    function toggleFullScreen() {
+        const window = Window.window
+        if (!window)
+            return
+        if (fullScreen) {
+            window.visibility = StageSettings.visibilityBeforeFullScreen === Window.Maximized
+                ? Window.Maximized : Window.Windowed
+        } else {
+            StageSettings.visibilityBeforeFullScreen = window.visibility
+            window.visibility = Window.FullScreen
+        }
+    }
+
+    // What a stage key does (full screen, dark, zoom), or null for any other key.
+    function _stageAction(event) {
+        const modifiers = event.modifiers & ~Qt.KeypadModifier
+        if (modifiers === Qt.NoModifier) {
+            if (event.key === Qt.Key_F11)
+                return toggleFullScreen
+            if (event.key === Qt.Key_Escape && fullScreen)
+                return toggleFullScreen
+            return null
+        }
+        // Ctrl+Plus is Ctrl+Shift+= on many keyboards, Ctrl+= on others.
+        if ((modifiers & ~Qt.ShiftModifier) !== Qt.ControlModifier)
+            return null
+        switch (event.key) {
+        case Qt.Key_D:
+            return modifiers === Qt.ControlModifier ? () => { StageSettings.dark = !StageSettings.dark } : null
+        case Qt.Key_Plus:
+        case Qt.Key_Equal:
+            return () => StageSettings.zoomBy(1)
+        case Qt.Key_Minus:
+        case Qt.Key_Underscore:
+            return () => StageSettings.zoomBy(-1)
+        case Qt.Key_0:
+            return modifiers === Qt.ControlModifier ? StageSettings.resetZoom : null
+        default:
+            return null
+        }
     }
 
     // Whether the held key has turned a page already. True until a fresh press: a repeat that
@@ -94,10 +146,20 @@ Flickable {
         const modifiers = event.modifiers & ~Qt.KeypadModifier
         const plain = modifiers === Qt.NoModifier
             || (event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier)
+        if (_stageAction(event) !== null)
+            return true
         return plain && (_stepOf(event) !== 0 || event.key === Qt.Key_Home || event.key === Qt.Key_End)
     }
 
     Keys.onPressed: (event) => {
+        const stageAction = _stageAction(event)
+        if (stageAction !== null) {
+            event.accepted = true
+            // A held F11 or Ctrl+D would flicker.
+            if (!event.isAutoRepeat || ((event.modifiers & Qt.ControlModifier) && event.key !== Qt.Key_D))
+                stageAction()
+            return
+        }
         // Keypad keys carry a modifier of their own; Shift is part of Shift+Space.
         const modifiers = event.modifiers & ~Qt.KeypadModifier
         const shiftSpace = event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier
@@ -154,6 +216,38 @@ Flickable {
     // The sheet's pages and rows, laid out as they come into view.
     ChordSheet { id: chordSheet }
 
+    StayAwake {
+        active: view.visible && Qt.application.state === Qt.ApplicationActive
+    }
+
+    // Black behind a dark sheet.
+    Rectangle {
+        z: -1
+        width: view.width
+        height: Math.max(view.height, body.height)
+        color: Theme.sheetBackground
+    }
+
+    // Ctrl+wheel zooms; a plain wheel goes on to the pages beneath, which scroll.
+    Item {
+        z: 1
+        width: view.width
+        height: pager.height
+        WheelHandler {
+            property real turned: 0
+            acceptedModifiers: Qt.ControlModifier
+            onWheel: (event) => {
+                // A touchpad turns in small steps: a rung for each notch's worth.
+                turned += event.angleDelta.y
+                const steps = turned > 0 ? Math.floor(turned / 120) : Math.ceil(turned / 120)
+                turned -= steps * 120
+                if (steps !== 0)
+                    StageSettings.zoomBy(steps)
+                event.accepted = true
+            }
+        }
+    }
+
     Column {
         id: body
         width: parent.width
@@ -162,9 +256,10 @@ Flickable {
             id: pager
             objectName: "pager"
             width: parent.width
-            height: Math.max(0, view.Window.height - Theme.appBarHeight - Theme.sheetArrowRowHeight)
+            height: Math.max(0, view.Window.height - (view.fullScreen ? 0 : Theme.appBarHeight) - Theme.sheetArrowRowHeight)
             sheet: chordSheet
             fontSize: 0.03 * view.Window.width
+            zoom: StageSettings.zoom
             pageHeight: view.Window.height
         }
 
@@ -173,7 +268,33 @@ Flickable {
             width: parent.width
             height: Theme.sheetArrowRowHeight
 
+            // Where am I, and on the last page what comes next.
+            Column {
+                anchors.left: parent.left
+                anchors.leftMargin: Theme.margin
+                anchors.right: arrows.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+
+                Label {
+                    objectName: "pageIndicator"
+                    text: pager.count > 0 ? (pager.currentPage + 1) + " / " + pager.count : ""
+                    color: Theme.sheetArrow
+                }
+                Label {
+                    objectName: "upNext"
+                    width: parent.width
+                    visible: text.length > 0 && pager.count > 0 && pager.currentPage === pager.count - 1
+                    text: view.upNext
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.sheetArrow
+                    font.bold: true
+                }
+            }
+
             Row {
+                id: arrows
                 anchors.centerIn: parent
 
                 IconToolButton {
@@ -189,6 +310,34 @@ Flickable {
                     iconColor: Theme.sheetArrow
                     focusPolicy: Qt.NoFocus
                     onClicked: view.setNext()
+                }
+            }
+
+            // Out of the keyboard's way like the arrows: Space and Enter turn pages here.
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+
+                IconToolButton {
+                    objectName: "darkButton"
+                    iconName: StageSettings.dark ? "brightness_7" : "brightness_4"
+                    iconColor: Theme.sheetArrow
+                    focusPolicy: Qt.NoFocus
+                    onClicked: StageSettings.dark = !StageSettings.dark
+                    ToolTip.text: StageSettings.dark ? "明るい表示 (Ctrl+D)" : "暗い表示 (Ctrl+D)"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 800
+                }
+                IconToolButton {
+                    objectName: "fullScreenButton"
+                    iconName: view.fullScreen ? "fullscreen_exit" : "fullscreen"
+                    iconColor: Theme.sheetArrow
+                    focusPolicy: Qt.NoFocus
+                    onClicked: view.toggleFullScreen()
+                    ToolTip.text: view.fullScreen ? "全画面表示を終了 (F11)" : "全画面表示 (F11)"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 800
                 }
             }
         }

@@ -468,5 +468,29 @@ Item {
             compare(firstChord(reopened), "D")
             TestLibrary.setSongKey(playlistId, songB, 0)
         }
+
+        // The bottom bar: "n / N", and on a song's last page the next entry's name and key, or that
+        // this is the last song.
+        function test_page_indicator_and_what_comes_next() {
+            const setList = TestLibrary.addPlaylist("Set", [songA, songB, songC])
+            TestLibrary.setSongKey(setList, songB, -3)
+            TestLibrary.setSongKey(setList, songC, 2)
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: songA, playlistId: setList })
+            settle(shell)
+            let screen = waitForSheet(shell)
+            const bar = (viewer) => [findChild(viewer, "pageIndicator").text,
+                                     findChild(viewer, "upNext").visible ? findChild(viewer, "upNext").text : ""]
+            compare(bar(screen), ["1 / 2", ""])
+            screen = press(shell, Qt.Key_Right)
+            compare(bar(screen), ["2 / 2", "次：Bravo（キー −3）"])
+            screen = press(shell, Qt.Key_Right)
+            compare(shown(screen), "Bravo - Second - Set p0")
+            compare(bar(screen), ["1 / 1", "次：Charlie（キー +2）"])
+            screen = press(shell, Qt.Key_Right)
+            compare(bar(screen), ["1 / 2", ""])
+            screen = press(shell, Qt.Key_Right)
+            compare(bar(screen), ["2 / 2", "最後の曲"])
+        }
     }
 }

@@ -22,7 +22,13 @@ Item {
         property var shell: null
 
         function cleanup() {
+            const window = root.Window.window
+            if (window.visibility === Window.FullScreen)
+                window.visibility = Window.Windowed
+            tryVerify(() => window.visibility !== Window.FullScreen)
             resizeWindow(800, 600)
+            StageSettings.dark = false
+            StageSettings.zoom = 1
         }
 
         // Resizes the real window (and the test's root item with it).
@@ -410,6 +416,158 @@ Item {
             // Past every pause and read.
             wait(500)
             compare(shell.stack.depth, 1)
+        }
+
+        // F11, the button and Escape: full screen hides the app bar and gives the page area the
+        // whole window but the bottom bar; a mouse move or a tap along the top edge shows the bar
+        // for a while.
+        function test_full_screen() {
+            const pager = openViewer(threePages(), 3)
+            const viewer = screen()
+            const window = root.Window.window
+            const bar = findChild(viewer.header, "drawerButton").parent.parent.parent
+            verify(bar.visible)
+            keyClick(Qt.Key_F11)
+            tryCompare(window, "visibility", Window.FullScreen)
+            tryCompare(bar, "visible", false)
+            tryCompare(pager, "height", window.height - Theme.sheetArrowRowHeight)
+            compare(viewer.mapToItem(null, 0, 0).y, 0)
+            compare(findChild(viewer, "fullScreenButton").iconName, "fullscreen_exit")
+
+            mouseMove(findChild(viewer, "barRevealArea"), 200, 4)
+            tryCompare(bar, "visible", true)
+            // Over the sheet: the page area keeps its place.
+            compare(pager.height, window.height - Theme.sheetArrowRowHeight)
+            // It stays while the pointer rests on it, and goes a while after it has left.
+            mouseMove(pager, 200, pager.height / 2)
+            tryCompare(bar, "visible", false, viewer.barRevealTime + 2000)
+            mouseClick(findChild(viewer, "barRevealArea"), 300, 4)
+            tryCompare(bar, "visible", true)
+
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => window.visibility !== Window.FullScreen)
+            verify(bar.visible)
+            // Escape outside full screen is nobody's business here: the viewer stays.
+            keyClick(Qt.Key_Escape)
+            compare(screen(), viewer)
+
+            mouseClick(findChild(viewer, "fullScreenButton"))
+            tryCompare(window, "visibility", Window.FullScreen)
+            // The shell fills the window, as in the application.
+            root.width = window.width
+            root.height = window.height
+            // The keys still turn pages.
+            keyClick(Qt.Key_PageDown)
+            restsOn(pager, 1)
+            // A second click, not the second half of a double click.
+            wait(Qt.styleHints.mouseDoubleClickInterval + 50)
+            mouseClick(findChild(viewer, "fullScreenButton"))
+            tryVerify(() => window.visibility !== Window.FullScreen)
+            tryCompare(pager, "height", window.height - Theme.appBarHeight - Theme.sheetArrowRowHeight)
+        }
+
+        // The colours the sheet is drawn in, read from the window's pixels: a cell's border, a
+        // filler's shade and the ground beside the row.
+        function shownColours(pager) {
+            const strip = findChild(pager, "pageStrip")
+            let table = null
+            tryVerify(() => {
+                const page = strip.itemAtIndex(pager.currentPage)
+                table = page && page.itemAtIndex(0) ? page.itemAtIndex(0).item : null
+                return table !== null && table.width > 0
+            })
+            waitForRendering(table)
+            // The whole window, read at the row's place in it.
+            const image = grabImage(root)
+            const cell = table.width / table.cellCount
+            const at = (x, y) => {
+                const point = table.mapToItem(root, x, y)
+                return image.pixel(Math.round(point.x), Math.round(point.y))
+            }
+            return {
+                border: at(0, table.height / 2),
+                filler: at(cell * 7.5, table.height / 2),
+            }
+        }
+
+        function brightness(colour) {
+            return (colour.r + colour.g + colour.b) / 3
+        }
+
+        function test_dark_sheet() {
+            const pager = openViewer(TestLibrary.addSong("Dark", "", "[C|G]\nwords"), 1)
+            const light = shownColours(pager)
+            verify(brightness(light.border) < 0.2, light.border)
+            verify(brightness(light.filler) > 0.75, light.filler)
+
+            keyClick(Qt.Key_D, Qt.ControlModifier)
+            verify(StageSettings.dark)
+            tryVerify(() => brightness(shownColours(pager).border) > 0.8)
+            const dark = shownColours(pager)
+            // The filler shade inverted: a dark grey over black, as light a grey over white.
+            verify(brightness(dark.filler) < 0.25 && brightness(dark.filler) > 0.05, dark.filler)
+            compare(Theme.sheetBackground, Qt.color("black"))
+
+            mouseClick(findChild(screen(), "darkButton"))
+            verify(!StageSettings.dark)
+            tryVerify(() => brightness(shownColours(pager).border) < 0.2)
+        }
+
+        // Ctrl+Plus, Ctrl+Minus, Ctrl+0 and Ctrl+wheel scale the sheet's font at once, and the row
+        // at the top of the view stays there.
+        function test_zoom_keeps_the_shown_row() {
+            const lines = []
+            for (let i = 0; i < 120; ++i)
+                lines.push(i % 2 ? "[Am7|D/F#]" : "line " + i)
+            const pager = openViewer(TestLibrary.addSong("Tall", "", lines.join("\n")), 1)
+            const base = 0.03 * root.Window.width
+            const page = findChild(pager, "pageStrip").itemAtIndex(0)
+            tryVerify(() => page.itemAtIndex(40) !== null)
+            page.positionViewAtIndex(40, ListView.Beginning)
+            const topRow = () => page.indexAt(10, page.contentY + 1)
+            compare(topRow(), 40)
+
+            keyClick(Qt.Key_Plus, Qt.ControlModifier | Qt.ShiftModifier)
+            compare(StageSettings.zoom, 1.1)
+            tryVerify(() => page.itemAtIndex(41) && Math.abs(page.itemAtIndex(41).item.fontSize - 1.1 * base) < 1e-6)
+            compare(topRow(), 40)
+            keyClick(Qt.Key_Equal, Qt.ControlModifier)
+            compare(StageSettings.zoom, 1.25)
+            keyClick(Qt.Key_Minus, Qt.ControlModifier)
+            keyClick(Qt.Key_Minus, Qt.ControlModifier)
+            keyClick(Qt.Key_Minus, Qt.ControlModifier)
+            compare(StageSettings.zoom, 0.9)
+            tryVerify(() => page.itemAtIndex(41) && Math.abs(page.itemAtIndex(41).item.fontSize - 0.9 * base) < 1e-6)
+            compare(topRow(), 40)
+
+            mouseWheel(pager, 100, 100, 0, 120, Qt.NoButton, Qt.ControlModifier)
+            compare(StageSettings.zoom, 1)
+            mouseWheel(pager, 100, 100, 0, 240, Qt.NoButton, Qt.ControlModifier)
+            compare(StageSettings.zoom, 1.25)
+            // A plain wheel scrolls, it does not zoom.
+            mouseWheel(pager, 100, 100, 0, -120)
+            compare(StageSettings.zoom, 1.25)
+            keyClick(Qt.Key_0, Qt.ControlModifier)
+            compare(StageSettings.zoom, 1)
+
+            // The ends of the range.
+            for (let i = 0; i < 30; ++i)
+                keyClick(Qt.Key_Plus, Qt.ControlModifier)
+            compare(StageSettings.zoom, 3)
+            for (let i = 0; i < 30; ++i)
+                keyClick(Qt.Key_Minus, Qt.ControlModifier)
+            compare(StageSettings.zoom, 0.5)
+            tryVerify(() => page.itemAtIndex(topRow() + 1) && Math.abs(page.itemAtIndex(topRow() + 1).item.fontSize - 0.5 * base) < 1e-6)
+        }
+
+        function test_page_indicator() {
+            const pager = openViewer(threePages(), 3)
+            const indicator = findChild(screen(), "pageIndicator")
+            compare(indicator.text, "1 / 3")
+            keyClick(Qt.Key_End)
+            tryCompare(indicator, "text", "3 / 3")
+            // A song of its own has nothing after it.
+            verify(!findChild(screen(), "upNext").visible)
         }
     }
 }

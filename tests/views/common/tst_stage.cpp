@@ -1,0 +1,182 @@
+// What the sheet viewers keep and hold on stage: the zoom's ladder, the dark sheet and the zoom
+// kept for the next run of the application, and the screen saver held off over the session bus
+// (against a stand-in screen saver on a bus of the test's own).
+#include "views/common/stage_settings.h"
+#include "views/common/stay_awake.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+// Runs `script` (a statement about StageSettings) in a QML engine of its own, and returns what the
+// engine's StageSettings holds afterwards, as "dark zoom".
+QString inFreshEngine(const QString &script)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQml\nimport Velmora\nQtObject {\n"
+                                     "    property string state\n"
+                                     "    Component.onCompleted: { %1; state = StageSettings.dark + ' ' + StageSettings.zoom }\n"
+                                     "}\n").arg(script).toUtf8(), QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    if (!object)
+        return component.errorString();
+    return object->property("state").toString();
+}
+
+} // namespace
+
+// The freedesktop screen saver, as the desktop offers it: Inhibit hands out cookies, UnInhibit
+// takes them back.
+class FakeScreenSaver : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    QList<uint> held;
+    int inhibitCalls = 0;
+
+public slots:
+    uint Inhibit(const QString &application, const QString &reason)
+    {
+        Q_UNUSED(reason)
+        lastApplication = application;
+        ++inhibitCalls;
+        held.append(++m_lastCookie);
+        return m_lastCookie;
+    }
+
+    void UnInhibit(uint cookie) { held.removeAll(cookie); }
+
+public:
+    QString lastApplication;
+
+private:
+    uint m_lastCookie = 40;
+};
+
+class TestStage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+        QSettings().clear();
+    }
+
+    void zoomLadder_data()
+    {
+        QTest::addColumn<qreal>("from");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<qreal>("to");
+        QTest::newRow("one up") << 1.0 << 1 << 1.1;
+        QTest::newRow("one down") << 1.0 << -1 << 0.9;
+        QTest::newRow("between rungs, up") << 1.05 << 1 << 1.1;
+        QTest::newRow("between rungs, down") << 1.05 << -1 << 1.0;
+        QTest::newRow("several") << 1.0 << 3 << 1.5;
+        QTest::newRow("at the top") << 3.0 << 1 << 3.0;
+        QTest::newRow("past the bottom") << 0.6 << -5 << 0.5;
+        QTest::newRow("no step, out of range") << 7.0 << 0 << 3.0;
+    }
+
+    void zoomLadder()
+    {
+        QFETCH(qreal, from);
+        QFETCH(int, steps);
+        QFETCH(qreal, to);
+        QCOMPARE(StageSettings::steppedZoom(from, steps), to);
+    }
+
+    // What one run sets, the next run finds; nothing else is written for it.
+    void settingsSurviveARestart()
+    {
+        QSettings().clear();
+        QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("false 1"));
+        QCOMPARE(inFreshEngine(QStringLiteral("StageSettings.dark = true; StageSettings.zoomBy(2)")),
+                 QStringLiteral("true 1.25"));
+        QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 1.25"));
+        QCOMPARE(QSettings().allKeys(), (QStringList{QStringLiteral("stage/dark"), QStringLiteral("stage/zoom")}));
+
+        // A file edited by hand: a zoom out of range is held to it, one that is no number is 1.
+        QSettings().setValue(QStringLiteral("stage/zoom"), 40);
+        QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 3"));
+        QSettings().setValue(QStringLiteral("stage/zoom"), QStringLiteral("big"));
+        QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 1"));
+        QSettings().clear();
+    }
+
+    // Two viewers on show at once (one replacing the other) hold the screen saver once; it is
+    // released when the last goes.
+    void screenSaverHeldWhileActive()
+    {
+        QProcess bus;
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!bus.waitForStarted(5000))
+            QSKIP("No dbus-daemon to run a session bus on");
+        QVERIFY(bus.waitForReadyRead(5000));
+        const QByteArray address = bus.readLine().trimmed();
+        // Before anything in this process has asked for the session bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+        QDBusConnection service = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("screensaver"));
+        QVERIFY(service.isConnected());
+        FakeScreenSaver screenSaver;
+        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &screenSaver, QDBusConnection::ExportAllSlots));
+        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+
+        {
+            StayAwake first;
+            StayAwake second;
+            QSignalSpy held(&first, &StayAwake::heldChanged);
+            first.setActive(true);
+            QTRY_VERIFY(first.held());
+            QCOMPARE(screenSaver.held.size(), 1);
+            QCOMPARE(screenSaver.lastApplication, QStringLiteral("Velmora"));
+
+            // The next song's viewer comes, the old one goes: no second request, no release.
+            second.setActive(true);
+            first.setActive(false);
+            QTest::qWait(100);
+            QCOMPARE(screenSaver.inhibitCalls, 1);
+            QCOMPARE(screenSaver.held.size(), 1);
+            QVERIFY(second.held());
+
+            second.setActive(false);
+            QTRY_VERIFY(screenSaver.held.isEmpty());
+            QVERIFY(!first.held());
+            QCOMPARE(held.count(), 2);
+        }
+        // Asked and released before the answer came: released all the same.
+        {
+            StayAwake brief;
+            brief.setActive(true);
+            brief.setActive(false);
+        }
+        QTRY_COMPARE(screenSaver.inhibitCalls, 2);
+        QTRY_VERIFY(screenSaver.held.isEmpty());
+
+        QDBusConnection::disconnectFromBus(QStringLiteral("screensaver"));
+        bus.terminate();
+        bus.waitForFinished(5000);
+    }
+};
+
+QTEST_MAIN(TestStage)
+#include "tst_stage.moc"
