@@ -22,15 +22,23 @@ ListView {
     // hundred thousand rows cannot freeze the window.
     readonly property real _bufferRows: 500
 
+    // True for the moment of a new font size: the rows out of sight are let go first, so that the
+    // rows in sight are laid out and drawn in the next frame alone (a zoom answers at once); the
+    // others are built again in the frames after.
+    property bool _trimmed: false
+
     function _relayout() {
         if (_laidOutFontSize === fontSize)
             return
         const top = contentY > originY ? indexAt(width / 2, contentY + 1) : -1
+        _trimmed = true
+        forceLayout()
         _laidOutFontSize = fontSize
         if (top > 0) {
             forceLayout()
             positionViewAtIndex(top, ListView.Beginning)
         }
+        _trimmed = false
     }
 
     onFontSizeChanged: _relayout()
@@ -41,7 +49,7 @@ ListView {
         sheet: page.sheet
         pageIndex: page.pageIndex
     }
-    cacheBuffer: Math.max(0, Math.min(count, _bufferRows) * 3 * _fontSize)
+    cacheBuffer: _trimmed ? 0 : Math.max(0, Math.min(count, _bufferRows) * 3 * _fontSize)
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
     highlightFollowsCurrentItem: false
