@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
     QTemporaryDir directory;
     QDir::setCurrent(directory.path());
     setUpApplication();
-    QSettings().remove(QStringLiteral("stage"));
+    QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora")).remove(QStringLiteral("stage"));
 
     const QString pagesId = addSong(QStringLiteral("Pages"), pagesSong(51));
     const QString tallId = addSong(QStringLiteral("Tall"), tallSong(120));
@@ -201,7 +201,7 @@ int main(int argc, char *argv[])
     std::printf("pedal_turn_moved_ms %.2f\n", median(moves));
     std::printf("zoom_relayout_ms %.1f\n", median(zooms));
     std::fflush(stdout);
-    QSettings().remove(QStringLiteral("stage"));
+    QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora")).remove(QStringLiteral("stage"));
     closeSharedDatabase();
     return 0;
 }

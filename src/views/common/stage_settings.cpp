@@ -1,5 +1,6 @@
 #include "views/common/stage_settings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <algorithm>
@@ -7,6 +8,13 @@
 #include <cmath>
 
 namespace {
+
+// The settings file of this computer's user, under the application's name alone (on Linux
+// ~/.config/Velmora/Velmora.conf).
+void writeSetting(const QString &key, const QVariant &value)
+{
+    QSettings(QCoreApplication::applicationName(), QCoreApplication::applicationName()).setValue(key, value);
+}
 
 const QString darkKey = QStringLiteral("stage/dark");
 const QString zoomKey = QStringLiteral("stage/zoom");
@@ -25,7 +33,7 @@ bool sameZoom(qreal a, qreal b)
 StageSettings::StageSettings(QObject *parent)
     : QObject(parent)
 {
-    const QSettings settings;
+    const QSettings settings(QCoreApplication::applicationName(), QCoreApplication::applicationName());
     m_dark = settings.value(darkKey, false).toBool();
     bool isNumber = false;
     const qreal zoom = settings.value(zoomKey, 1.0).toDouble(&isNumber);
@@ -38,7 +46,7 @@ void StageSettings::setDark(bool dark)
     if (m_dark == dark)
         return;
     m_dark = dark;
-    QSettings().setValue(darkKey, dark);
+    writeSetting(darkKey, dark);
     emit darkChanged();
 }
 
@@ -50,7 +58,7 @@ void StageSettings::setZoom(qreal zoom)
     if (sameZoom(m_zoom, zoom))
         return;
     m_zoom = zoom;
-    QSettings().setValue(zoomKey, zoom);
+    writeSetting(zoomKey, zoom);
     emit zoomChanged();
 }
 

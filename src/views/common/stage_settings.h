@@ -4,7 +4,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // How this computer shows the chord sheet on stage: the dark sheet and the sheet's zoom. Kept with
-// QSettings under the application's name (they belong to the computer, not to the library), read
+// QSettings under the application's name, "Velmora/Velmora" (they belong to the computer, not to the library), read
 // when the first screen asks and written at every change, so they are there after a restart.
 class StageSettings : public QObject
 {

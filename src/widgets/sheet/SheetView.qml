@@ -217,7 +217,8 @@ Flickable {
     ChordSheet { id: chordSheet }
 
     StayAwake {
-        active: view.visible && Qt.application.state === Qt.ApplicationActive
+        // The 6.4 type files give Qt.application the core type, which lacks the GUI's state.
+        active: view.visible && Qt.application.state === Qt.ApplicationActive // qmllint disable type
     }
 
     // Black behind a dark sheet.

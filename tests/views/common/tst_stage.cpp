@@ -21,6 +21,14 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
 
+// Where the application keeps its settings: under its own name.
+QSettings &stageFile()
+{
+    static QSettings file(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
+    file.sync();
+    return file;
+}
+
 // Runs `script` (a statement about StageSettings) in a QML engine of its own, and returns what the
 // engine's StageSettings holds afterwards, as "dark zoom".
 QString inFreshEngine(const QString &script)
@@ -78,7 +86,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
-        QSettings().clear();
+        stageFile().clear();
     }
 
     void zoomLadder_data()
@@ -107,19 +115,19 @@ private slots:
     // What one run sets, the next run finds; nothing else is written for it.
     void settingsSurviveARestart()
     {
-        QSettings().clear();
+        stageFile().clear();
         QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("false 1"));
         QCOMPARE(inFreshEngine(QStringLiteral("StageSettings.dark = true; StageSettings.zoomBy(2)")),
                  QStringLiteral("true 1.25"));
         QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 1.25"));
-        QCOMPARE(QSettings().allKeys(), (QStringList{QStringLiteral("stage/dark"), QStringLiteral("stage/zoom")}));
+        QCOMPARE(stageFile().allKeys(), (QStringList{QStringLiteral("stage/dark"), QStringLiteral("stage/zoom")}));
 
         // A file edited by hand: a zoom out of range is held to it, one that is no number is 1.
-        QSettings().setValue(QStringLiteral("stage/zoom"), 40);
+        stageFile().setValue(QStringLiteral("stage/zoom"), 40);
         QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 3"));
-        QSettings().setValue(QStringLiteral("stage/zoom"), QStringLiteral("big"));
+        stageFile().setValue(QStringLiteral("stage/zoom"), QStringLiteral("big"));
         QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 1"));
-        QSettings().clear();
+        stageFile().clear();
     }
 
     // Two viewers on show at once (one replacing the other) hold the screen saver once; it is
