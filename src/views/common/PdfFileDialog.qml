@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
 import QtCore
+import Velmora
 
 // The save dialog of "PDF に保存": ask(name) opens it in the documents folder with "name.pdf"
 // proposed; chosen(file, folder) when the user saves (a typed name comes back relative to the
