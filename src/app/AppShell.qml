@@ -117,6 +117,12 @@ Item {
         function onNoticeRequested(text) { notice.show(text) }
     }
 
+    // A PDF being written or pages being printed end over whatever screen is shown by then.
+    Connections {
+        target: SheetOutput
+        function onFinished(succeeded, message) { notice.show(message) }
+    }
+
     // An import runs on whatever screen is shown; its end is announced over any of them.
     Connections {
         target: LibraryImport

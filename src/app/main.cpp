@@ -2,7 +2,7 @@
 #include "db/database_provider.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 
@@ -55,7 +55,8 @@ ApplicationWindow {
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
+    // A widget application: the system's print dialog is a widget dialog. The window stays Qt Quick.
+    QApplication app(argc, argv);
     setUpApplication();
 
     // One Velmora per library: decided before anything of the library is opened.

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Velmora
 
 // The songs of one playlist (route argument: its playlistId), read again every cycle so that
@@ -30,8 +31,59 @@ Screen {
             objectName: "editButton"
             iconName: "edit"
             onClicked: Navigator.open("/playlist-edit", screenState.playlistId)
+        },
+        IconToolButton {
+            objectName: "moreButton"
+            iconName: "more_vert"
+            onClicked: moreMenu.open()
+
+            // The whole playlist on paper: its running order, then every song in its entry's key.
+            Menu {
+                id: moreMenu
+                objectName: "moreMenu"
+                y: parent.height
+                MenuItem {
+                    objectName: "savePdfItem"
+                    text: "PDF に保存"
+                    enabled: screenState.loaded && !SheetOutput.busy
+                    onTriggered: pdfDialog.ask(screenState.name)
+                }
+                MenuItem {
+                    objectName: "printItem"
+                    text: "印刷"
+                    enabled: screenState.loaded && !SheetOutput.busy
+                    onTriggered: SheetOutput.printPlaylist(screenState.loadedPlaylistId)
+                }
+            }
         }
     ]
+
+    // Ctrl+P opens the menu of the paper actions, wherever the focus lies in this screen.
+    Shortcut {
+        sequence: "Ctrl+P"
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: moreMenu.open()
+    }
+
+    PdfFileDialog {
+        id: pdfDialog
+        objectName: "pdfDialog"
+        onChosen: (file, folder) => SheetOutput.savePlaylist(file, folder, screenState.loadedPlaylistId)
+    }
+
+    // The pages of a set list take a moment: how far they are, over the top of the list.
+    ProgressBar {
+        objectName: "pdfProgress"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        z: 1
+        visible: SheetOutput.busy
+        from: 0
+        to: 1
+        value: SheetOutput.progress
+        indeterminate: SheetOutput.progress <= 0
+    }
 
     ReorderableList {
         id: list

@@ -24,6 +24,9 @@ class ViewPlaylistSongState : public ScreenState
     // "song - artist - playlist"; the separators alone until loaded.
     Q_PROPERTY(QString title READ title NOTIFY loadedChanged)
     Q_PROPERTY(QString source READ source NOTIFY loadedChanged)
+    // What a printed page is headed with.
+    Q_PROPERTY(QString songName READ songName NOTIFY loadedChanged)
+    Q_PROPERTY(QString artistName READ artistName NOTIFY loadedChanged)
     Q_PROPERTY(QString loadedPlaylistId READ loadedPlaylistId NOTIFY loadedChanged)
     // The stored key shift of the entry.
     Q_PROPERTY(int songKey READ songKey NOTIFY loadedChanged)
@@ -55,6 +58,8 @@ public:
     void setPlaylistId(const QString &playlistId);
     QString title() const;
     QString source() const { return m_song.source; }
+    QString songName() const { return m_song.songName; }
+    QString artistName() const { return m_song.artistName; }
     QString loadedPlaylistId() const { return m_playlist.playlistId; }
     int songKey() const { return int(m_entry.songKey); }
     int keyShift() const { return m_keyShift; }

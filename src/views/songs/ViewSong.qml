@@ -43,8 +43,44 @@ Screen {
             objectName: "editButton"
             iconName: "edit"
             onClicked: Navigator.open("/edit", screenState.songId)
+        },
+        IconToolButton {
+            objectName: "moreButton"
+            iconName: "more_vert"
+            onClicked: moreMenu.open()
+
+            Menu {
+                id: moreMenu
+                objectName: "moreMenu"
+                y: parent.height
+                MenuItem {
+                    objectName: "savePdfItem"
+                    text: "PDF に保存"
+                    enabled: screenState.loaded && !SheetOutput.busy
+                    onTriggered: pdfDialog.ask(screenState.songName)
+                }
+                MenuItem {
+                    objectName: "printItem"
+                    text: "印刷"
+                    enabled: screenState.loaded && !SheetOutput.busy
+                    onTriggered: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
+                }
+            }
         }
     ]
+
+    // Ctrl+P opens the menu of the paper actions, wherever the focus lies in this screen.
+    Shortcut {
+        sequence: "Ctrl+P"
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: moreMenu.open()
+    }
+
+    PdfFileDialog {
+        id: pdfDialog
+        objectName: "pdfDialog"
+        onChosen: (file, folder) => SheetOutput.saveSong(file, folder, screenState, sheetView.sheet.keyShift)
+    }
 
     SheetView {
         id: sheetView

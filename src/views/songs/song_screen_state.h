@@ -17,6 +17,9 @@ class SongScreenState : public ScreenState
     // Set from the route argument, before the load starts.
     Q_PROPERTY(QString songId READ songId WRITE setSongId NOTIFY songIdChanged)
     Q_PROPERTY(QString source READ source NOTIFY songChanged)
+    // What a printed page is headed with.
+    Q_PROPERTY(QString songName READ songName NOTIFY songChanged)
+    Q_PROPERTY(QString artistName READ artistName NOTIFY songChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{100};
@@ -31,6 +34,8 @@ public:
     // The song as read: empty texts until then, and when there is no such song.
     Song song() const { return m_song; }
     QString source() const { return m_song.source; }
+    QString songName() const { return m_song.songName; }
+    QString artistName() const { return m_song.artistName; }
 
 signals:
     void songIdChanged();

@@ -71,6 +71,57 @@ Item {
             tryVerify(() => state.loadCount >= target, 3000)
         }
 
+        // The set list on paper: the menu (button or Ctrl+P) asks for a file; a cancelled dialog
+        // changes nothing; the PDF is written whole and announced; a path that cannot be written
+        // is named; printing where it is impossible says so.
+        function test_set_list_pdf_from_the_menu() {
+            const ids = addSongs("Set", 3)
+            const playlistId = TestLibrary.addPlaylist("Friday", ids)
+            TestLibrary.setSongKey(playlistId, ids[1], -3)
+            const shell = openSongs(playlistId)
+            const screen = shell.stack.currentItem
+            tryCompare(screen.screenState, "loaded", true)
+            const menu = findChild(screen, "moreMenu")
+            const dialog = findChild(screen, "pdfDialog")
+
+            keyClick(Qt.Key_P, Qt.ControlModifier)
+            tryCompare(menu, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+            mouseClick(findChild(screen, "moreButton"))
+            tryCompare(menu, "opened", true)
+            compare(menu.itemAt(0).text, "PDF に保存")
+            compare(menu.itemAt(1).text, "印刷")
+            mouseClick(menu.itemAt(0))
+            tryCompare(dialog, "visible", true)
+            verify(dialog.selectedFile.toString().endsWith("/Friday.pdf"), dialog.selectedFile)
+            dialog.reject()
+            tryCompare(dialog, "visible", false)
+            verify(!SheetOutput.busy)
+            verify(!shell.notice.shown)
+
+            const folder = TestLibrary.writeTextFile("blocker", "")
+            const written = folder.substring(0, folder.lastIndexOf("/")) + "/friday.pdf"
+            dialog.chosen("file://" + written, dialog.currentFolder)
+            tryCompare(shell.notice, "shown", true, 10000)
+            compare(shell.notice.text, "「friday.pdf」に保存しました")
+            tryCompare(SheetOutput, "busy", false)
+            verify(String(TestLibrary.readTextFile(written)).startsWith("%PDF"))
+
+            shell.notice.hide()
+            dialog.chosen("file://" + folder + "/friday.pdf", dialog.currentFolder)
+            tryVerify(() => shell.notice.shown && shell.notice.text.indexOf(folder + "/friday.pdf") >= 0, 10000,
+                      shell.notice.text)
+            verify(shell.notice.text.indexOf("保存できませんでした") >= 0, shell.notice.text)
+
+            shell.notice.hide()
+            mouseClick(findChild(screen, "moreButton"))
+            tryCompare(menu, "opened", true)
+            mouseClick(menu.itemAt(1))
+            tryCompare(shell.notice, "shown", true)
+            verify(shell.notice.text.indexOf("印刷できません") >= 0, shell.notice.text)
+        }
+
         // A song without an artist shows its name alone, in the middle of its row.
         function test_a_song_without_an_artist_shows_its_name_alone() {
             const lone = TestLibrary.addSong("Lone", "", "[A]")

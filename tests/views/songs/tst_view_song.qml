@@ -129,6 +129,31 @@ Item {
             compare(pager.laidOutFontSize, 0.03 * root.Window.width)
         }
 
+        // The paper actions: Ctrl+P opens the menu from anywhere in the screen, "PDF に保存" proposes
+        // the song's name, and the chosen file is written and announced.
+        function test_song_pdf_from_the_menu() {
+            const songId = TestLibrary.addSong("Paper/Song", "Band", "{comment:intro}\n[C|G]\nwords")
+            openViewer(songId, 1)
+            const menu = findChild(screen(), "moreMenu")
+            keyClick(Qt.Key_P, Qt.ControlModifier)
+            tryCompare(menu, "opened", true)
+            compare(menu.itemAt(0).text, "PDF に保存")
+            mouseClick(menu.itemAt(0))
+            const dialog = findChild(screen(), "pdfDialog")
+            tryCompare(dialog, "visible", true)
+            // A name that no file name may hold is made one.
+            verify(dialog.selectedFile.toString().endsWith("/Paper_Song.pdf"), dialog.selectedFile)
+            dialog.reject()
+            tryCompare(dialog, "visible", false)
+
+            const marker = TestLibrary.writeTextFile("marker.txt", "")
+            const written = marker.substring(0, marker.lastIndexOf("/")) + "/paper.pdf"
+            dialog.chosen("file://" + written, dialog.currentFolder)
+            tryCompare(shell.notice, "shown", true, 10000)
+            compare(shell.notice.text, "「paper.pdf」に保存しました")
+            verify(String(TestLibrary.readTextFile(written)).startsWith("%PDF"))
+        }
+
         function test_resizing_keeps_the_shown_page_whole() {
             const pager = openViewer(manyPages(30), 30)
             for (let i = 1; i <= 4; ++i) {

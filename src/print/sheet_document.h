@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What goes on paper: one song, or a set list (its running order, then every song in order), each
+// song laid out in its own key shift.
+struct PrintedSong
+{
+    QString songName;
+    QString artistName;
+    QString source;
+    int keyShift = 0;
+};
+
+struct PrintedSheets
+{
+    // A set list starts with a page naming the playlist and its running order, and every page
+    // carries the footer "playlist name — n / N".
+    bool setList = false;
+    QString playlistName;
+    QList<PrintedSong> songs;
+
+    static PrintedSheets song(PrintedSong song) { return {false, {}, {std::move(song)}}; }
+};

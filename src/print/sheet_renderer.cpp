@@ -1,0 +1,553 @@
+#include "print/sheet_renderer.h"
+
+#include "services/import_export_service.h"
+#include "util/chord_source_util.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPromise>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTextLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Row = ChordSourceUtil::Row;
+using Bar = ChordSourceUtil::Bar;
+
+constexpr qreal marginMm = 15;
+// The paper is the viewer scaled: its measures below are the viewer's, in its pixels at its
+// default font size of 16 (1-pixel cell borders, 5 pixels inside a cell or a text frame, comment
+// rows at 0.8 × the font with 5 pixels above and below).
+constexpr qreal viewerFontSize = 16;
+constexpr qreal cellBorder = 1;
+constexpr qreal cellPadding = 5;
+constexpr qreal textFrame = 1;
+constexpr qreal textInset = 5;
+constexpr qreal commentScale = 0.8;
+constexpr qreal commentPadding = 5;
+// The chord that sets the font size: eight cells of it fit the width of the paper.
+const QString widestChord = QStringLiteral("F#m7b5");
+// The viewer's shade over a filler cell (12 % black), opaque for printers.
+const QColor fillerColor(0xE0, 0xE0, 0xE0);
+const QColor ruleColor(0xBD, 0xBD, 0xBD);
+// Longer lines are wrapped anywhere: looking for word boundaries in a line as long as a book takes
+// time that grows with the square of its unbroken runs.
+constexpr qsizetype wordWrapLimit = 4000;
+
+// Text is laid out glyph for character where the script allows it: Qt's PDF writer names each
+// glyph by a character the font maps to it, and the shaper's substitutes (ligatures, the digits
+// it swaps in beside Latin letters) have none, so their text would be lost to search and copy.
+// Scripts that need shaping are still shaped.
+QFont plainlyShaped(QFont font)
+{
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+QFont uiFont(int pixelSize, bool bold = false)
+{
+    QFont font = plainlyShaped(QFont(QStringLiteral("Noto Sans JP")));
+    font.setPixelSize(std::max(1, pixelSize));
+    if (bold)
+        font.setWeight(QFont::Bold);
+    return font;
+}
+
+QFont chordFont(int pixelSize)
+{
+    QFont font = plainlyShaped(QFont(QStringLiteral("chords")));
+    // The carried font file is the bold cut; asking for another weight could pick a look-alike.
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(std::max(1, pixelSize));
+    return font;
+}
+
+// One thing placed on a paper page.
+struct Item
+{
+    enum class Kind { Bars, Lines, Label, Rule };
+    Kind kind = Kind::Label;
+    QRectF rect;
+    // Bars: the row, owned by the laid-out song that outlives the drawing.
+    const Row *row = nullptr;
+    // Lines: lines first … first + count - 1 of a laid-out paragraph, in a frame or not.
+    std::shared_ptr<QTextLayout> layout;
+    int firstLine = 0;
+    int lineCount = 0;
+    bool framed = false;
+    // Lines: the space above the first line (a comment row's).
+    qreal above = 0;
+    // Label: one line of text.
+    QString text;
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+
+    static Item bars(const QRectF &rect, const Row *row)
+    {
+        Item item;
+        item.kind = Kind::Bars;
+        item.rect = rect;
+        item.row = row;
+        return item;
+    }
+    static Item lines(const QRectF &rect, std::shared_ptr<QTextLayout> layout, int first, int count, bool framed,
+                      qreal above)
+    {
+        Item item;
+        item.kind = Kind::Lines;
+        item.rect = rect;
+        item.layout = std::move(layout);
+        item.firstLine = first;
+        item.lineCount = count;
+        item.framed = framed;
+        item.above = above;
+        return item;
+    }
+    static Item label(const QRectF &rect, const QString &text, const QFont &font, Qt::Alignment alignment)
+    {
+        Item item;
+        item.kind = Kind::Label;
+        item.rect = rect;
+        item.text = text;
+        item.font = font;
+        item.alignment = alignment;
+        return item;
+    }
+    static Item rule(const QRectF &rect)
+    {
+        Item item;
+        item.kind = Kind::Rule;
+        item.rect = rect;
+        return item;
+    }
+};
+
+struct Paper
+{
+    QList<Item> items;
+    // The footer's text before its page numbers.
+    QString footerName;
+};
+
+// Lays the sheets out on pages of the device's size, then draws them. All sizes are in device
+// units.
+class PaperFlow
+{
+public:
+    PaperFlow(QPagedPaintDevice &device, const PrintedSheets &sheets, const SheetRenderer::Progress &progress)
+        : m_device(device)
+        , m_sheets(sheets)
+        , m_progress(progress)
+    {
+        const qreal width = device.width();
+        m_fontSize = fittingFontSize(width);
+        m_unit = m_fontSize / viewerFontSize;
+        m_chordFont = chordFont(m_fontSize);
+        m_textFont = uiFont(m_fontSize);
+        m_commentFont = uiFont(qRound(commentScale * m_fontSize));
+        m_titleFont = uiFont(qRound(1.25 * m_fontSize), true);
+        m_headingFont = uiFont(qRound(1.5 * m_fontSize), true);
+        m_footerFont = uiFont(qRound(0.7 * m_fontSize));
+        m_chordLineHeight = std::ceil(QFontMetricsF(m_chordFont, &device).height());
+        const qreal footerBand = QFontMetricsF(m_footerFont, &device).height() + 0.6 * m_fontSize;
+        m_area = QRectF(0, 0, width, std::max<qreal>(device.height() - footerBand, m_fontSize * 4));
+        m_footerTop = m_area.bottom() + 0.6 * m_fontSize;
+    }
+
+    bool run()
+    {
+        const int songs = int(m_sheets.songs.size());
+        const int steps = 2 * songs;
+        if (m_sheets.setList)
+            layOutRunningOrder();
+        m_laidOut.reserve(songs);
+        for (int i = 0; i < songs; ++i) {
+            layOutSong(m_sheets.songs[i]);
+            report(i + 1, steps);
+        }
+        if (m_pages.isEmpty())
+            newPage({});
+
+        QPainter painter;
+        if (!painter.begin(&m_device))
+            return false;
+        int songsDrawn = 0;
+        for (qsizetype p = 0; p < m_pages.size(); ++p) {
+            if (p > 0 && !m_device.newPage())
+                return false;
+            draw(painter, m_pages[p], p);
+            while (songsDrawn < songs && m_songEnds[songsDrawn] <= p + 1)
+                report(songs + ++songsDrawn, steps);
+        }
+        return painter.end();
+    }
+
+private:
+    void report(int done, int total) const
+    {
+        if (m_progress)
+            m_progress(done, total);
+    }
+
+    // The largest pixel size at which eight cells of the widest common chord fit across the page.
+    int fittingFontSize(qreal width) const
+    {
+        const qreal cell = width / qreal(ChordSourceUtil::minimumCells);
+        const auto fits = [&](int size) {
+            const qreal advance = QFontMetricsF(chordFont(size), &m_device).horizontalAdvance(widestChord);
+            return advance + 2 * (cellBorder + cellPadding) * size / viewerFontSize <= cell;
+        };
+        const int probe = 1000;
+        const qreal perPixel = QFontMetricsF(chordFont(probe), &m_device).horizontalAdvance(widestChord) / probe;
+        int size = std::max(1, int(cell / (perPixel + 2 * (cellBorder + cellPadding) / viewerFontSize)));
+        while (size > 1 && !fits(size))
+            --size;
+        while (fits(size + 1))
+            ++size;
+        return size;
+    }
+
+    void newPage(const QString &footerName)
+    {
+        m_pages.append(Paper{{}, footerName});
+        m_y = m_area.top();
+    }
+
+    bool pageEmpty() const { return m_pages.isEmpty() || m_pages.last().items.isEmpty(); }
+
+    // Room for `height` on the current page, starting a new one when it does not fit and the
+    // current one holds something.
+    void makeRoom(qreal height)
+    {
+        if (m_y + height > m_area.bottom() && !pageEmpty())
+            newPage(m_pages.last().footerName);
+    }
+
+    void place(Item item)
+    {
+        m_pages.last().items.append(std::move(item));
+        m_y = m_pages.last().items.last().rect.bottom();
+    }
+
+    QString footerName() const { return m_sheets.setList ? m_sheets.playlistName : QString(); }
+
+    void layOutRunningOrder()
+    {
+        newPage(footerName());
+        const QFontMetricsF heading(m_headingFont, &m_device);
+        place(Item::label(QRectF(0, m_y, m_area.width(), heading.height() * 1.5), m_sheets.playlistName, m_headingFont,
+                          Qt::AlignLeft));
+
+        const QFont bold = uiFont(m_fontSize, true);
+        const qreal rowHeight = QFontMetricsF(m_textFont, &m_device).height() * 1.5;
+        const qreal w = m_area.width();
+        // Columns: number, name, artist, key.
+        const qreal numberWidth = 0.08 * w;
+        const qreal keyWidth = 0.1 * w;
+        const qreal nameWidth = 0.5 * (w - numberWidth - keyWidth);
+        const auto row = [&](const QString &number, const QString &name, const QString &artist, const QString &key,
+                             const QFont &font) {
+            makeRoom(rowHeight);
+            const qreal y = m_y;
+            const QFontMetricsF metrics(font, &m_device);
+            const qreal gap = 0.5 * m_fontSize;
+            const auto cell = [&](qreal x, qreal width, const QString &text, Qt::Alignment alignment) {
+                const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - gap));
+                m_pages.last().items.append(Item::label(QRectF(x, y, width - gap, rowHeight), shown, font, alignment));
+            };
+            cell(0, numberWidth, number, Qt::AlignRight);
+            cell(numberWidth + gap, nameWidth, name, Qt::AlignLeft);
+            cell(numberWidth + gap + nameWidth, nameWidth, artist, Qt::AlignLeft);
+            cell(w - keyWidth, keyWidth, key, Qt::AlignRight);
+            place(Item::rule(QRectF(0, y + rowHeight, w, 0)));
+        };
+        row(QStringLiteral("No."), QStringLiteral("曲名"), QStringLiteral("アーティスト名"), QStringLiteral("キー"), bold);
+        for (qsizetype i = 0; i < m_sheets.songs.size(); ++i) {
+            const PrintedSong &song = m_sheets.songs[i];
+            row(QString::number(i + 1), song.songName, song.artistName, SheetRenderer::keyShiftText(song.keyShift),
+                m_textFont);
+        }
+    }
+
+    void layOutSong(const PrintedSong &song)
+    {
+        m_laidOut.append(ChordSourceUtil::layoutSheet(song.source, song.keyShift));
+        const QList<ChordSourceUtil::Page> &pages = m_laidOut.last();
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            newPage(footerName());
+            if (p == 0) {
+                const QString title = song.songName + QStringLiteral(" - ") + song.artistName;
+                layOutParagraph(title, m_titleFont, false, 0, 0.5 * m_fontSize);
+            }
+            for (const Row &row : pages[p]) {
+                switch (row.kind) {
+                case Row::Kind::Bars: {
+                    const qreal height = 2 * (cellBorder + cellPadding) * m_unit + m_chordLineHeight;
+                    makeRoom(height);
+                    place(Item::bars(QRectF(0, m_y, m_area.width(), height), &row));
+                    break;
+                }
+                case Row::Kind::Comment:
+                    layOutParagraph(row.text, m_commentFont, false, commentPadding * m_unit, commentPadding * m_unit);
+                    break;
+                case Row::Kind::Text:
+                    layOutParagraph(row.text, m_textFont, true, 0, 0);
+                    break;
+                }
+            }
+        }
+        m_songEnds.append(int(m_pages.size()));
+    }
+
+    // A wrapped paragraph: kept whole on one page when it fits on one, otherwise cut between lines.
+    void layOutParagraph(const QString &text, const QFont &font, bool framed, qreal above, qreal below)
+    {
+        const qreal inset = framed ? (textFrame + textInset) * m_unit : 0;
+        const qreal width = m_area.width() - 2 * inset;
+        auto layout = std::make_shared<QTextLayout>(text, font, &m_device);
+        QTextOption option;
+        option.setWrapMode(text.size() > wordWrapLimit ? QTextOption::WrapAnywhere
+                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        qreal y = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout->endLayout();
+        const int lines = layout->lineCount();
+        if (lines == 0)
+            return;
+
+        const qreal extra = above + below + 2 * inset;
+        makeRoom(y + extra);
+        int first = 0;
+        while (first < lines) {
+            // As many lines as fit, at least one.
+            const qreal top = layout->lineAt(first).y();
+            int count = 1;
+            while (first + count < lines
+                   && m_y + extra + (layout->lineAt(first + count).rect().bottom() - top) <= m_area.bottom())
+                ++count;
+            const QTextLine last = layout->lineAt(first + count - 1);
+            const qreal height = last.rect().bottom() - top + extra;
+            place(Item::lines(QRectF(0, m_y, m_area.width(), height), layout, first, count, framed, above));
+            first += count;
+            if (first < lines)
+                newPage(m_pages.last().footerName);
+        }
+    }
+
+    void draw(QPainter &painter, const Paper &paper, qsizetype index) const
+    {
+        for (const Item &item : paper.items) {
+            switch (item.kind) {
+            case Item::Kind::Bars:
+                drawBars(painter, item.rect, *item.row);
+                break;
+            case Item::Kind::Lines:
+                drawLines(painter, item);
+                break;
+            case Item::Kind::Label:
+                painter.setFont(item.font);
+                painter.setPen(Qt::black);
+                painter.drawText(item.rect, int(item.alignment | Qt::AlignVCenter) | Qt::TextSingleLine, item.text);
+                break;
+            case Item::Kind::Rule:
+                painter.fillRect(QRectF(item.rect.left(), item.rect.top() - 0.5 * m_unit, item.rect.width(), m_unit),
+                                 ruleColor);
+                break;
+            }
+        }
+        // Page numbers: of the whole set list, or of the song when it takes more than one page.
+        if (m_sheets.setList || m_pages.size() > 1) {
+            const QString numbers = QStringLiteral("%1 / %2").arg(index + 1).arg(m_pages.size());
+            const QString footer =
+                paper.footerName.isEmpty() ? numbers : paper.footerName + QStringLiteral(" — ") + numbers;
+            painter.setFont(m_footerFont);
+            painter.setPen(Qt::black);
+            const QRectF band(0, m_footerTop, m_area.width(), QFontMetricsF(m_footerFont, &m_device).height());
+            painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, footer);
+        }
+    }
+
+    void drawLines(QPainter &painter, const Item &item) const
+    {
+        const qreal inset = item.framed ? (textFrame + textInset) * m_unit : 0;
+        const qreal above = item.above;
+        const qreal top = item.layout->lineAt(item.firstLine).y();
+        painter.setPen(Qt::black);
+        const QPointF origin(item.rect.left() + inset, item.rect.top() + inset + above - top);
+        for (int i = item.firstLine; i < item.firstLine + item.lineCount; ++i)
+            item.layout->lineAt(i).draw(&painter, origin);
+        if (item.framed) {
+            const qreal b = textFrame * m_unit;
+            const QRectF r = item.rect;
+            painter.fillRect(QRectF(r.left(), r.top(), r.width(), b), Qt::black);
+            painter.fillRect(QRectF(r.left(), r.bottom() - b, r.width(), b), Qt::black);
+            painter.fillRect(QRectF(r.left(), r.top(), b, r.height()), Qt::black);
+            painter.fillRect(QRectF(r.right() - b, r.top(), b, r.height()), Qt::black);
+        }
+    }
+
+    // A bar row as the viewer's ChordTable draws it: max(8, bars) equal cells between borders;
+    // slot 1 at a cell's left edge, slot 4 at its right, the free width shared by the gaps; slots
+    // too wide for their cell in a smaller size, in the viewer's steps; cells without a bar shaded.
+    void drawBars(QPainter &painter, const QRectF &rect, const Row &row) const
+    {
+        const qsizetype cells = ChordSourceUtil::cellCount(row.bars.size());
+        const qreal b = cellBorder * m_unit;
+        const qreal pad = cellPadding * m_unit;
+        const auto edge = [&](qsizetype i) { return rect.left() + qreal(i) * (rect.width() - b) / qreal(cells); };
+        for (qsizetype i = 0; i < cells; ++i) {
+            const QRectF inside(edge(i) + b, rect.top() + b, edge(i + 1) - edge(i) - b, rect.height() - 2 * b);
+            if (inside.width() <= 0)
+                continue;
+            if (i < row.bars.size())
+                drawCell(painter, inside.adjusted(pad, pad, -pad, -pad), inside, row.bars[i]);
+            else
+                painter.fillRect(inside, fillerColor);
+        }
+        for (qsizetype i = 0; i <= cells; ++i)
+            painter.fillRect(QRectF(edge(i), rect.top(), b, rect.height()), Qt::black);
+        painter.fillRect(QRectF(rect.left(), rect.top(), rect.width(), b), Qt::black);
+        painter.fillRect(QRectF(rect.left(), rect.bottom() - b, rect.width(), b), Qt::black);
+    }
+
+    void drawCell(QPainter &painter, const QRectF &content, const QRectF &inside, const Bar &bar) const
+    {
+        if (content.width() <= 0 || std::all_of(bar.begin(), bar.end(), [](const QString &s) { return s.isEmpty(); }))
+            return;
+        const int filled = int(std::count_if(bar.begin(), bar.end(), [](const QString &s) { return !s.isEmpty(); }));
+        QFont font = m_chordFont;
+        const auto slotsWidth = [&](int pixelSize) {
+            font.setPixelSize(pixelSize);
+            const QFontMetricsF metrics(font, &m_device);
+            qreal total = 0;
+            for (const QString &slot : bar)
+                total += metrics.horizontalAdvance(slot);
+            return total + (filled > 1 ? 3 * 0.25 * pixelSize : 0);
+        };
+        font.setPixelSize(ChordSourceUtil::slotPixelSize(m_chordFont.pixelSize(), content.width(), slotsWidth));
+        const QFontMetricsF metrics(font, &m_device);
+        std::array<qreal, 4> widths{};
+        qreal total = 0;
+        for (int slot = 0; slot < 4; ++slot)
+            total += widths[slot] = metrics.horizontalAdvance(bar[slot]);
+        const qreal gap = std::max<qreal>(0, content.width() - total) / 3;
+        const qreal baseline = content.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+        painter.save();
+        painter.setClipRect(inside);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        qreal x = content.left();
+        for (int slot = 0; slot < 4; ++slot) {
+            if (!bar[slot].isEmpty())
+                painter.drawText(QPointF(x, baseline), bar[slot]);
+            x += widths[slot] + gap;
+        }
+        painter.restore();
+    }
+
+    QPagedPaintDevice &m_device;
+    const PrintedSheets &m_sheets;
+    const SheetRenderer::Progress &m_progress;
+    int m_fontSize = 16;
+    qreal m_unit = 1;
+    QFont m_chordFont, m_textFont, m_commentFont, m_titleFont, m_headingFont, m_footerFont;
+    qreal m_chordLineHeight = 0;
+    QRectF m_area;
+    qreal m_footerTop = 0;
+    qreal m_y = 0;
+    QList<Paper> m_pages;
+    QList<QList<ChordSourceUtil::Page>> m_laidOut;
+    // The number of pages laid out when each song ended.
+    QList<int> m_songEnds;
+};
+
+} // namespace
+
+namespace SheetRenderer {
+
+QPageLayout defaultPageLayout()
+{
+    // The system's locale, not the application's default (which is fixed for number formats).
+    const bool usLetter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    return QPageLayout(QPageSize(usLetter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+}
+
+QString keyShiftText(int keyShift)
+{
+    if (keyShift > 0)
+        return QStringLiteral("+%1").arg(keyShift);
+    if (keyShift < 0)
+        return QStringLiteral("\u2212%1").arg(-keyShift);
+    return QStringLiteral("0");
+}
+
+bool render(QPagedPaintDevice &device, const PrintedSheets &sheets, const Progress &progress)
+{
+    return PaperFlow(device, sheets, progress).run();
+}
+
+QString writePdf(const QString &path, const PrintedSheets &sheets, const Progress &progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return ImportExportService::saveFailureMessage(path, QFileDevice::OpenError, file.errorString(), false, -1, 0);
+    bool drawn = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(defaultPageLayout());
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Velmora"));
+        writer.setTitle(sheets.setList ? sheets.playlistName
+                                       : (sheets.songs.isEmpty() ? QString()
+                                                                 : sheets.songs.first().songName + QStringLiteral(" - ")
+                                                                       + sheets.songs.first().artistName));
+        drawn = render(writer, sheets, progress);
+    }
+    const qint64 size = file.size();
+    if (drawn && file.error() == QFileDevice::NoError && file.commit())
+        return {};
+    if (!drawn && file.error() == QFileDevice::NoError) {
+        file.cancelWriting();
+        return QStringLiteral("「%1」に保存できませんでした（PDF を作れませんでした）").arg(QFileInfo(path).absoluteFilePath());
+    }
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return ImportExportService::saveFailureMessage(path, file.error(), file.errorString(), false,
+                                                   storage.isValid() ? storage.bytesAvailable() : -1, size);
+}
+
+QFuture<QString> writePdfInBackground(const QString &path, PrintedSheets sheets)
+{
+    return QtConcurrent::run([path, sheets = std::move(sheets)](QPromise<QString> &promise) {
+        promise.setProgressRange(0, int(2 * sheets.songs.size()));
+        promise.addResult(writePdf(path, sheets, [&promise](int done, int) { promise.setProgressValue(done); }));
+    });
+}
+
+QFuture<QString> printInBackground(std::shared_ptr<QPrinter> printer, PrintedSheets sheets)
+{
+    return QtConcurrent::run([printer = std::move(printer), sheets = std::move(sheets)](QPromise<QString> &promise) {
+        promise.setProgressRange(0, int(2 * sheets.songs.size()));
+        const bool printed = render(*printer, sheets, [&promise](int done, int) { promise.setProgressValue(done); });
+        promise.addResult(printed ? QString()
+                                  : QStringLiteral("印刷できませんでした。プリンターの状態を確かめてください。"));
+    });
+}
+
+} // namespace SheetRenderer

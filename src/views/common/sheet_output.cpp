@@ -1,0 +1,216 @@
+#include "views/common/sheet_output.h"
+
+#include "print/sheet_renderer.h"
+#include "services/failure_message.h"
+#include "services/playlist_service.h"
+#include "services/relate_song_to_playlist_service.h"
+#include "services/song_service.h"
+#include "util/file_location.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+Q_LOGGING_CATEGORY(printLog, "velmora.print")
+
+PrintedSong songOf(QObject *songState, int keyShift)
+{
+    return {songState->property("songName").toString(), songState->property("artistName").toString(),
+            songState->property("source").toString(), keyShift};
+}
+
+} // namespace
+
+SheetOutput::SheetOutput(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_watcher, &QFutureWatcher<QString>::progressValueChanged, this, [this](int value) {
+        const int range = m_watcher.progressMaximum() - m_watcher.progressMinimum();
+        setProgress(range > 0 ? qreal(value - m_watcher.progressMinimum()) / range : 0);
+    });
+    connect(&m_watcher, &QFutureWatcher<QString>::finished, this, [this] {
+        const QFuture<QString> future = m_watcher.future();
+        const QString failure = future.resultCount() > 0 ? future.result() : QStringLiteral("PDF を作れませんでした。");
+        setBusy(false);
+        if (failure.isEmpty())
+            emit finished(true, m_successMessage);
+        else
+            emit finished(false, failure);
+    });
+}
+
+SheetOutput::~SheetOutput()
+{
+    // Pages being drawn hold only their own copies; the file is finished before the process ends.
+    m_watcher.waitForFinished();
+}
+
+QString SheetOutput::fileNameFor(const QString &name)
+{
+    QString base = name.simplified();
+    // Characters that Windows or the desktop's file systems refuse in a file name.
+    static const QString refused = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : base) {
+        if (refused.contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    }
+    while (base.startsWith(QLatin1Char('.')))
+        base.remove(0, 1);
+    if (base.isEmpty())
+        base = QStringLiteral("velmora");
+    return base.left(120) + QStringLiteral(".pdf");
+}
+
+bool SheetOutput::printingPossible()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+bool SheetOutput::refuse(const QString &message)
+{
+    emit finished(false, message);
+    return false;
+}
+
+void SheetOutput::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        setProgress(0);
+    emit busyChanged();
+}
+
+void SheetOutput::setProgress(qreal progress)
+{
+    if (qFuzzyCompare(m_progress + 1, progress + 1))
+        return;
+    m_progress = progress;
+    emit progressChanged();
+}
+
+void SheetOutput::saveSong(const QVariant &location, const QVariant &folder, QObject *songState, int keyShift)
+{
+    if (!songState)
+        return;
+    write(FileLocation::localPath(location, folder), FileLocation::shownName(location, folder),
+          PrintedSheets::song(songOf(songState, keyShift)));
+}
+
+void SheetOutput::printSong(QObject *songState, int keyShift)
+{
+    if (songState)
+        print(PrintedSheets::song(songOf(songState, keyShift)));
+}
+
+void SheetOutput::savePlaylist(const QVariant &location, const QVariant &folder, const QString &playlistId)
+{
+    outputPlaylist(Target::Pdf, FileLocation::localPath(location, folder), FileLocation::shownName(location, folder),
+                   playlistId);
+}
+
+void SheetOutput::printPlaylist(const QString &playlistId)
+{
+    outputPlaylist(Target::Printer, {}, {}, playlistId);
+}
+
+QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString shownName, QString playlistId)
+{
+    if (m_busy) {
+        refuse(QStringLiteral("前の PDF・印刷が終わってから、もう一度お試しください。"));
+        co_return;
+    }
+    if (target == Target::Pdf && path.isEmpty()) {
+        refuse(QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。").arg(shownName));
+        co_return;
+    }
+    // Busy from the reads on: a second request cannot start meanwhile.
+    setBusy(true);
+    const QPointer<SheetOutput> guard = this;
+    PrintedSheets sheets;
+    sheets.setList = true;
+    std::exception_ptr failure;
+    try {
+        const Playlist playlist = co_await playlistService().getPlaylistById(playlistId);
+        sheets.playlistName = playlist.name;
+        const QList<Song> songs = co_await songService().getSongsByPlaylistId(playlistId);
+        for (const Song &song : songs) {
+            const RelateSongToPlaylist entry = co_await relateSongToPlaylistService().getRelation(playlistId, song.songId);
+            sheets.songs.append({song.songName, song.artistName, song.source, int(entry.songKey)});
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    setBusy(false);
+    if (failure) {
+        qCWarning(printLog).noquote() << "Reading the playlist to print failed:" << failureLogText(failure);
+        refuse(QStringLiteral("セットリストを読み込めなかったため、PDF・印刷を作れませんでした。") + failureMessage(failure));
+        co_return;
+    }
+    if (target == Target::Pdf)
+        write(path, shownName, std::move(sheets));
+    else
+        print(std::move(sheets));
+}
+
+void SheetOutput::write(const QString &path, const QString &shownName, PrintedSheets sheets)
+{
+    if (m_busy) {
+        refuse(QStringLiteral("前の PDF・印刷が終わってから、もう一度お試しください。"));
+        return;
+    }
+    if (path.isEmpty()) {
+        refuse(QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。").arg(shownName));
+        return;
+    }
+    setBusy(true);
+    watch(SheetRenderer::writePdfInBackground(path, std::move(sheets)),
+          QStringLiteral("「%1」に保存しました").arg(QFileInfo(path).fileName()));
+}
+
+void SheetOutput::print(PrintedSheets sheets)
+{
+    if (m_busy) {
+        refuse(QStringLiteral("前の PDF・印刷が終わってから、もう一度お試しください。"));
+        return;
+    }
+    if (!printingPossible()) {
+        refuse(QStringLiteral("この環境では印刷できません。「PDF に保存」で PDF を作れます。"));
+        return;
+    }
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        refuse(QStringLiteral("プリンターが見つかりません。「PDF に保存」で PDF を作れます。"));
+        return;
+    }
+    setBusy(true);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setPageLayout(SheetRenderer::defaultPageLayout());
+    printer->setDocName(sheets.setList ? sheets.playlistName : sheets.songs.value(0).songName);
+    auto *dialog = new QPrintDialog(printer.get());
+    dialog->setWindowTitle(QStringLiteral("印刷"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, printer, sheets = std::move(sheets)](int result) {
+        // Cancelling the dialog changes nothing.
+        if (result != QDialog::Accepted) {
+            setBusy(false);
+            return;
+        }
+        watch(SheetRenderer::printInBackground(printer, sheets), QStringLiteral("印刷に送りました"));
+    });
+    dialog->open();
+}
+
+void SheetOutput::watch(QFuture<QString> future, const QString &success)
+{
+    m_successMessage = success;
+    m_watcher.setFuture(future);
+}

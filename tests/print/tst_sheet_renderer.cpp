@@ -1,0 +1,213 @@
+// Chord sheets on paper, checked through the PDF's own text (poppler's pdftotext, as a reader
+// would select and search it) and fonts (pdffonts).
+#include "app/app_setup.h"
+#include "print/sheet_renderer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString runPoppler(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        qFatal("%s is missing: `scripts/install-deps test` installs poppler-utils", qPrintable(tool));
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of each page, in reading order, in compatibility normal form (NFKC), as a PDF viewer's
+// search compares it: Qt's PDF writer names a glyph by the lowest code point the font maps to it,
+// so 金 comes back as the Kangxi radical ⾦ and "fi" as the ligature ﬁ, the same text under NFKC.
+QStringList pageTexts(const QString &pdf)
+{
+    QStringList pages = runPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                            .normalized(QString::NormalizationForm_KC)
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Each of `words` appears in `text`, in this order; the failure names the first one out of place.
+void verifyInOrder(const QString &text, const QStringList &words)
+{
+    qsizetype at = 0;
+    for (const QString &written : words) {
+        const QString word = written.normalized(QString::NormalizationForm_KC);
+        const qsizetype found = text.indexOf(word, at);
+        QVERIFY2(found >= 0, qPrintable(QStringLiteral("\"%1\" missing or out of order in:\n%2").arg(word, text)));
+        at = found + word.size();
+    }
+}
+
+} // namespace
+
+class TestSheetRenderer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // To look at the pages: VELMORA_KEEP_PDF=1 keeps them and says where.
+        if (qEnvironmentVariableIsSet("VELMORA_KEEP_PDF")) {
+            m_dir.setAutoRemove(false);
+            qInfo("PDFs kept in %s", qPrintable(m_dir.path()));
+        }
+    }
+
+    // Every chord transposed, the comments and the lyrics, in order; "[nextpage]" starts a paper
+    // page; the title heads the first page; both fonts embedded.
+    void songKeepsEveryRowInOrder()
+    {
+        const QString source = QStringLiteral("{comment:イントロ}\n"
+                                              "[C|Am][F|G7][Dm7b5]\n"
+                                              "ここから歌詞 first lyric\n"
+                                              "[nextpage]\n"
+                                              "{comment:サビ}\n"
+                                              "[E/G#][Bb]\n"
+                                              "last lyric line");
+        const QString path = m_dir.filePath(QStringLiteral("song.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song({QStringLiteral("夜の歌"), QStringLiteral("バンド"),
+                                                                    source, 2})),
+                 QString());
+
+        const QStringList pages = pageTexts(path);
+        QCOMPARE(pages.size(), 2);
+        verifyInOrder(pages[0], {QStringLiteral("夜の歌 - バンド"), QStringLiteral("イントロ"), QStringLiteral("D"),
+                                 QStringLiteral("Bm"), QStringLiteral("G"), QStringLiteral("A7"),
+                                 QStringLiteral("Em7b5"), QStringLiteral("ここから歌詞 first lyric")});
+        QVERIFY(!pages[0].contains(QStringLiteral("サビ")));
+        verifyInOrder(pages[1], {QStringLiteral("サビ"), QStringLiteral("F#/A#"), QStringLiteral("C"),
+                                 QStringLiteral("last lyric line")});
+        QVERIFY(!pages[1].contains(QStringLiteral("夜の歌")));
+        // Untransposed chords are gone (the shift is applied, not printed beside the original).
+        QVERIFY(!pages[1].contains(QStringLiteral("E/G#")));
+
+        // Real fonts: the Japanese UI font and the carried chord font, both embedded.
+        const QString fonts = runPoppler(QStringLiteral("pdffonts"), {path});
+        const QStringList fontRows = fonts.split(QLatin1Char('\n')).mid(2).filter(QRegularExpression(QStringLiteral("\\S")));
+        QVERIFY2(fontRows.size() >= 2, qPrintable(fonts));
+        QVERIFY2(fonts.contains(QStringLiteral("NotoSansCJK")), qPrintable(fonts));
+        for (const QString &row : fontRows)
+            QVERIFY2(row.contains(QRegularExpression(QStringLiteral(" yes +(yes|no) +yes "))), qPrintable(fonts));
+
+        const QString info = runPoppler(QStringLiteral("pdfinfo"), {path});
+        const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+        QVERIFY2(info.contains(letter ? QStringLiteral("(letter)") : QStringLiteral("(A4)")), qPrintable(info));
+    }
+
+    // A sheet page far longer than a paper page flows onto more paper pages between rows: every
+    // row once, in order, each bar row whole on one page; a text row taller than a whole page
+    // continues on the next between its lines.
+    void longSheetFlowsWithoutLosingARow()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 150; ++i) {
+            lines << QStringLiteral("[A|E][B%1]").arg(i % 2 ? QString() : QStringLiteral("m"))
+                  << QStringLiteral("lyric%1 end").arg(i, 3, 10, QLatin1Char('0'));
+        }
+        QStringList words;
+        for (int i = 1; i <= 600; ++i)
+            words << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+        // Under the length beyond which lines wrap anywhere (as in the viewer), taller than a page.
+        lines << words.join(QLatin1Char(' ')) << QStringLiteral("after the long row");
+        const QString path = m_dir.filePath(QStringLiteral("long.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song({QStringLiteral("Long"), QStringLiteral("Song"),
+                                                                    lines.join(QLatin1Char('\n')), 0})),
+                 QString());
+
+        const QStringList pages = pageTexts(path);
+        QVERIFY2(pages.size() >= 5, qPrintable(QString::number(pages.size())));
+        const QString all = pages.join(QLatin1Char('\n'));
+        QStringList expected;
+        for (int i = 1; i <= 150; ++i)
+            expected << QStringLiteral("lyric%1 end").arg(i, 3, 10, QLatin1Char('0'));
+        expected << words << QStringLiteral("after the long row");
+        verifyInOrder(all, expected);
+        for (int i = 1; i <= 150; ++i)
+            QCOMPARE(all.count(QStringLiteral("lyric%1 ").arg(i, 3, 10, QLatin1Char('0'))), 1);
+        // A bar row is never cut: each page holds whole rows, two chords per row.
+        for (const QString &page : pages) {
+            QCOMPARE(page.count(QRegularExpression(QStringLiteral("\\bA\\b"))),
+                     page.count(QRegularExpression(QStringLiteral("\\bE\\b"))));
+        }
+        // The page numbers of a song longer than one page.
+        QVERIFY(pages.first().contains(QStringLiteral("1 / %1").arg(pages.size())));
+        QVERIFY(pages.last().contains(QStringLiteral("%1 / %1").arg(pages.size())));
+    }
+
+    // A set list: the running order with the keys first, then every song on its own pages in its
+    // entry's key, each page with the footer "playlist — n / N".
+    void setListListsAndTransposesEverySong()
+    {
+        PrintedSheets sheets;
+        sheets.setList = true;
+        sheets.playlistName = QStringLiteral("金曜ライブ");
+        sheets.songs = {{QStringLiteral("One"), QStringLiteral("Alpha"), QStringLiteral("[C]\nfirst words"), 2},
+                        {QStringLiteral("Two"), QStringLiteral("Beta"), QStringLiteral("[G|D]\nsecond words"), -3},
+                        {QStringLiteral("Three"), QStringLiteral("Gamma"), QStringLiteral("[Am]\nthird words"), 0}};
+        const QString path = m_dir.filePath(QStringLiteral("set.pdf"));
+        QList<int> progress;
+        QCOMPARE(SheetRenderer::writePdf(path, sheets, [&](int done, int total) { progress << done << total; }),
+                 QString());
+        QCOMPARE(progress.mid(progress.size() - 2), (QList<int>{6, 6}));
+
+        const QStringList pages = pageTexts(path);
+        QCOMPARE(pages.size(), 4);
+        verifyInOrder(pages[0], {QStringLiteral("金曜ライブ"), QStringLiteral("1"), QStringLiteral("One"),
+                                 QStringLiteral("Alpha"), QStringLiteral("+2"), QStringLiteral("2"),
+                                 QStringLiteral("Two"), QStringLiteral("Beta"), QStringLiteral("−3"),
+                                 QStringLiteral("3"), QStringLiteral("Three"), QStringLiteral("Gamma"),
+                                 QStringLiteral("0")});
+        verifyInOrder(pages[1], {QStringLiteral("One - Alpha"), QStringLiteral("D"), QStringLiteral("first words")});
+        verifyInOrder(pages[2], {QStringLiteral("Two - Beta"), QStringLiteral("E"), QStringLiteral("B"),
+                                 QStringLiteral("second words")});
+        verifyInOrder(pages[3], {QStringLiteral("Three - Gamma"), QStringLiteral("Am"), QStringLiteral("third words")});
+        for (int i = 0; i < pages.size(); ++i)
+            verifyInOrder(pages[i], {QStringLiteral("金曜ライブ — %1 / 4").arg(i + 1)});
+    }
+
+    // A path that cannot be written: a sentence naming it, and nothing left there.
+    void unwritablePathIsNamed()
+    {
+        const QString blocker = m_dir.filePath(QStringLiteral("a-file"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString path = blocker + QStringLiteral("/song.pdf");
+        const QString message = SheetRenderer::writePdf(
+            path, PrintedSheets::song({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("[C]"), 0}));
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("保存できませんでした")), qPrintable(message));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void keyShiftTexts()
+    {
+        QCOMPARE(SheetRenderer::keyShiftText(2), QStringLiteral("+2"));
+        QCOMPARE(SheetRenderer::keyShiftText(-3), QStringLiteral("\u22123"));
+        QCOMPARE(SheetRenderer::keyShiftText(0), QStringLiteral("0"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    setUpApplication();
+    TestSheetRenderer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sheet_renderer.moc"
