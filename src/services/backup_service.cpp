@@ -15,7 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <set>
+#include <optional>
 
 namespace {
 
@@ -146,10 +146,14 @@ QString BackupService::writeBackup(DatabaseConnection &connection, const QString
     if (!QDir().mkpath(folder))
         throw LibraryLocationError(LibraryLocationError::Kind::FolderNotCreatable,
                                    "unable to create the backup folder " + folder.toStdString());
+    // Several copies in one second are numbered after the highest number of that second, never
+    // in a gap that rotation left: the numbers keep the order they were taken in.
     const QString stamp = namePrefix + now.toString(timeFormat);
-    QString path = dir.filePath(stamp + nameSuffix);
-    for (int sequence = 2; QFileInfo::exists(path); ++sequence)
-        path = dir.filePath(stamp + QStringLiteral("_%1").arg(sequence) + nameSuffix);
+    int sequence = 0;
+    for (const QString &file : backupFiles(folder))
+        if (const std::optional<BackupName> name = parseName(file); name && file.startsWith(stamp))
+            sequence = std::max(sequence, name->sequence);
+    QString path = dir.filePath(stamp + (sequence == 0 ? QString() : QStringLiteral("_%1").arg(sequence + 1)) + nameSuffix);
 
     const QString partial = path + QStringLiteral(".partial");
     QFile::remove(partial);

@@ -5,6 +5,8 @@
 #include "services/import_export_service.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QUuid>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,8 +59,8 @@ private slots:
         const QList<BackupInfo> list = await(backups.backups());
         QCOMPARE(list.size(), 1);
         QVERIFY(list[0].readable);
-        QCOMPARE(list[0].songs, 2);
-        QCOMPARE(list[0].playlists, 0);
+        QCOMPARE(list[0].songs, qint64(2));
+        QCOMPARE(list[0].playlists, qint64(0));
         QCOMPARE(list[0].takenAt.date(), QDate::currentDate());
         QCOMPARE(await(library.songService.getSongs()).size(), 4);
         QCOMPARE(failures.count(), 0);
@@ -131,7 +133,7 @@ private slots:
         stop = true;
         writer.join();
         for (const QString &path : paths)
-            QCOMPARE(integrityOf(path), "ok");
+            QCOMPARE(integrityOf(path), QString("ok"));
     }
 
     // Restore: the library as it was is itself backed up, then replaced by the chosen copy; the
@@ -153,12 +155,12 @@ private slots:
         QVERIFY(await(library.songService.changeCount()) > changesBefore);
         const QList<BackupInfo> list = await(backups.backups());
         QCOMPARE(list.size(), 2);
-        QCOMPARE(list[0].songs, 3); // the library just before the restore, newest
-        QCOMPARE(list[0].playlists, 1);
+        QCOMPARE(list[0].songs, qint64(3)); // the library just before the restore, newest
+        QCOMPARE(list[0].playlists, qint64(1));
         // The restored library is written and read as usual afterwards.
         addSongs(library, {"After"});
         QCOMPARE(await(library.songService.getSongs()).size(), 3);
-        QCOMPARE(integrityOf(library.databasePath()), "ok");
+        QCOMPARE(integrityOf(library.databasePath()), QString("ok"));
     }
 
     void unreadableBackupIsListedAndNotRestored_data()

@@ -11,7 +11,7 @@ ColumnLayout {
     objectName: "backupSection"
 
     // The screen the confirmation dialog is shown over.
-    required property Item screen
+    required property Item dialogScreen
 
     spacing: 8
 
@@ -73,10 +73,13 @@ ColumnLayout {
                 objectName: "restoreButton"
                 text: "復元"
                 enabled: row.readable && !LibraryBackups.restoring
-                onClicked: Dialogs.showConfirmDialog(section.screen, () => {
+                // The section's id reached from inside the delegate (Qt 6.4 has no ComponentBehavior: Bound).
+                // qmllint disable unqualified
+                onClicked: Dialogs.showConfirmDialog(section.dialogScreen, () => {
                     LibraryBackups.restore(row.path)
                     Navigator.backToStart()
                 }, "復元", "今のライブラリをバックアップしてから、" + row.takenAtText + " のバックアップに置き換えます。よろしいですか？")
+                // qmllint enable unqualified
             }
         }
     }

@@ -108,7 +108,7 @@ Screen {
         // The backups come after the import's result lines, at the end of the screen.
         footer: BackupSection {
             width: ListView.view.width
-            screen: screen // qmllint disable unqualified
+            dialogScreen: screen // qmllint disable unqualified
             Item { Layout.preferredHeight: Theme.margin }
         }
     }

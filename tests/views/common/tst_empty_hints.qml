@@ -62,7 +62,7 @@ Item {
             TestLibrary.addSong("First", "Artist", "[C]")
             home.screenState.refresh()
             tryCompare(findChild(home, "songList"), "count", 1)
-            compare(shownHint(home), null)
+            tryVerify(() => shownHint(home) === null)
         }
 
         function test_playlist_list_and_an_empty_playlist() {
@@ -72,32 +72,32 @@ Item {
             compare(shownHint(all).text, "プレイリストがまだありません。右下の＋で作成できます。")
 
             const empty = TestLibrary.addPlaylist("Empty set", [])
-            all.screenState.refresh()
-            tryCompare(findChild(all, "playlistList"), "count", 1)
-            compare(shownHint(all), null)
-
             const songs = open(shell, "/playlist-songs", empty)
             tryVerify(() => shownHint(songs) !== null)
             compare(shownHint(songs).text, "このプレイリストにはまだ曲がありません。右上の鉛筆ボタンから曲を追加できます。")
+
+            // Back on the list, read again since the library changed: the row replaces the hint.
+            Navigator.close()
+            tryCompare(shell.stack, "busy", false)
+            tryCompare(findChild(all, "playlistList"), "count", 1)
+            tryVerify(() => shownHint(all) === null)
 
             const songId = TestLibrary.addSong("In a set", "Artist", "[C]")
             const full = TestLibrary.addPlaylist("Full set", [songId])
             const fullSongs = open(shell, "/playlist-songs", full)
             tryCompare(findChild(fullSongs, "songList"), "count", 1)
-            compare(shownHint(fullSongs), null)
+            tryVerify(() => shownHint(fullSongs) === null)
         }
 
-        // A library that cannot be opened says so instead; no hint suggests adding to it.
+        // Rows that cannot be read are said instead; no hint suggests an empty library.
         function test_no_hint_over_a_problem() {
-            verify(TestLibrary.makeFolder("databases/VLMR.db"))
-            const cause = "a folder stands where the library file databases/VLMR.db should be"
-            ignoreWarning("Opening the library failed: " + cause)
-            ignoreWarning("Reading the songs failed: " + cause)
+            TestLibrary.runSql("INSERT INTO songs VALUES ('binary', x'00ff', '', '', 100)")
+            ignoreWarning(/^Reading the songs failed: column songName does not hold a text/)
             const shell = openShell()
             const home = shell.stack.currentItem
             tryVerify(() => home.screenState.problem.length > 0, 5000)
             compare(shownHint(home), null)
-            verify(TestLibrary.removePath("databases/VLMR.db"))
+            TestLibrary.runSql("DELETE FROM songs WHERE typeof(songName) = 'blob'")
         }
     }
 }
