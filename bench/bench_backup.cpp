@@ -62,6 +62,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> times;
     qint64 stall = 0;
+    double stallCpu = 0;
     QString last;
     for (int run = 0; run < 5; ++run) {
         StallMeter meter;
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
             loop.exec();
         times.push_back(timer.nsecsElapsed() / 1e6);
         stall = std::max(stall, meter.longestMs());
+        stallCpu = std::max(stallCpu, meter.longestCpuMs());
         try {
             last = done.result();
         } catch (const std::exception &error) {
@@ -87,6 +89,7 @@ int main(int argc, char *argv[])
     std::sort(times.begin(), times.end());
     std::printf("(library %.1f MB)\n", QFileInfo(provider.path()).size() / 1e6);
     std::printf("backup_10000_ms %.1f\n", times[times.size() / 2]);
+    std::printf("(longest stretch of the UI thread's own processor time %.1f ms)\n", stallCpu);
     std::printf("backup_ui_stall_max_ms %lld\n", static_cast<long long>(stall));
     provider.close();
     return 0;
