@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` builds and starts Velmora, `make test` builds and runs
 # every test. Each target first installs the Debian packages of its own purpose (scripts/install-deps),
 # so `make run` pulls in no fuzzing compiler and `make test` no benchmark tools.
-.PHONY: run test test-asan fuzz bench lint deps build
+.PHONY: run test test-asan fuzz bench lint deps build package package-check
 
 FUZZ_SECONDS ?= 30
 
@@ -48,3 +48,14 @@ lint:
 	./scripts/install-deps run
 	cmake --preset default
 	cmake --build --preset default --target velmora_ui_qmllint
+
+# The Debian package (CPack) of the default build, in build/.
+package:
+	./scripts/install-deps package
+	$(BUILD_DEFAULT)
+	cmake --build --preset default --target package
+
+# Installs that package on this machine, starts the installed Velmora once (offscreen, a fresh
+# data folder, a time limit) and removes the package again.
+package-check: package
+	./scripts/package-check build

@@ -129,6 +129,12 @@ Item {
         function onImportFinished(summary) { notice.show(summary) }
     }
 
+    // A restore, and an automatic backup that failed, are announced over any screen.
+    Connections {
+        target: LibraryBackups
+        function onNoticeRequested(text) { notice.show(text) }
+    }
+
     // The desktop's back action: Alt+Left, or the mouse's back button.
     Shortcut {
         // The 6.4 linter does not know the StandardKey enumeration.

@@ -87,7 +87,7 @@ void DatabaseConnection::setBusyTimeout(int milliseconds)
 
 qint64 DatabaseConnection::totalChanges() const
 {
-    return sqlite3_total_changes64(m_db.getHandle());
+    return sqlite3_total_changes64(m_db.getHandle()) + m_replacedRows;
 }
 
 SQLite::Statement &DatabaseConnection::prepare(const QString &sql, const QVariantList &args)

@@ -40,6 +40,9 @@ public:
     int userVersion();
     bool inTransaction() const;
     qint64 totalChanges() const;
+    // The whole library was replaced underneath the statements (a restore): counted as `rows`
+    // changes, so that screens comparing change counts read it again.
+    void countReplacement(qint64 rows) { m_replacedRows += rows; }
     void setBusyTimeout(int milliseconds);
     void setCheckpointOnClose(bool enabled);
 
@@ -55,5 +58,6 @@ private:
 
     SQLite::Database m_db;
     std::exception_ptr m_readOnlyCause;
+    qint64 m_replacedRows = 0;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
 };

@@ -136,6 +136,17 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
 
     std::size_t next = 0;
     while (next < batch.size()) {
+        if (batch[next].alone) {
+            // Outside any transaction: the requests before it are already committed.
+            try {
+                batch[next].execute(connection);
+            } catch (...) {
+                errors[next] = std::current_exception();
+                rollback();
+            }
+            ++next;
+            continue;
+        }
         const std::size_t first = next;
         bool restarted = false;
         try {
@@ -151,7 +162,7 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
                 errors[next] = error;
             continue;
         }
-        for (; next < batch.size(); ++next) {
+        for (; next < batch.size() && !batch[next].alone; ++next) {
             const bool savepoint = batch[next].atomic;
             try {
                 if (savepoint)

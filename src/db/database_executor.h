@@ -52,6 +52,16 @@ public:
         return enqueue(std::move(request), true);
     }
 
+    // Like run, for a request that must run outside any transaction of this connection: SQLite's
+    // online backup reads a source that has no write transaction open, and writes into a
+    // destination that has none either. The requests issued before it are committed first; it
+    // then runs by itself, and whatever it writes is its own business.
+    template<typename Request>
+    auto runAlone(Request request) -> QFuture<std::invoke_result_t<Request, DatabaseConnection &>>
+    {
+        return enqueue(std::move(request), false, true);
+    }
+
     // Queues one single-statement request per item, handed over in one piece so that issuing
     // thousands of them costs the caller almost nothing. Each request stands alone: one that fails
     // is logged and undoes only itself. The result is the number of requests that failed.
@@ -87,7 +97,7 @@ private:
     static void logFailure(const char *what);
 
     template<typename Request>
-    auto enqueue(Request request, bool atomic) -> QFuture<std::invoke_result_t<Request, DatabaseConnection &>>
+    auto enqueue(Request request, bool atomic, bool alone = false) -> QFuture<std::invoke_result_t<Request, DatabaseConnection &>>
     {
         using Result = std::invoke_result_t<Request, DatabaseConnection &>;
         auto promise = std::make_shared<QPromise<Result>>();
@@ -113,6 +123,7 @@ private:
             promise->finish();
         };
         job.atomic = atomic;
+        job.alone = alone;
         post(std::move(job));
         return future;
     }
@@ -122,6 +133,7 @@ private:
         std::function<void()> deliver;
         std::function<void(std::exception_ptr)> fail;
         bool atomic = false;
+        bool alone = false;
     };
 
     void post(Job job);

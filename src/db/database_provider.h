@@ -37,6 +37,13 @@ public:
         return m_executor.runAtomic(std::move(request));
     }
 
+    // Queues a request that runs outside any transaction; see DatabaseExecutor::runAlone.
+    template<typename Request>
+    auto runAlone(Request request)
+    {
+        return m_executor.runAlone(std::move(request));
+    }
+
     template<typename Item, typename Request>
     QFuture<int> runEach(QList<Item> items, Request request)
     {

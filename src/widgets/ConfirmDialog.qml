@@ -16,6 +16,9 @@ Popup {
 
     // Run on "はい"; takes nothing, returns nothing.
     property var action
+    // The question; a deletion's unless the caller asks another (a restore).
+    property string title: "削除"
+    property string message: "本当に削除しますか？"
 
     // The control the keyboard was on when the dialog opened gets the focus back.
     property Item _opener: null
@@ -60,7 +63,8 @@ Popup {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 24
                 Layout.bottomMargin: 24
-                text: "削除"
+                objectName: "confirmTitle"
+                text: dialog.title
                 font.pixelSize: 18
                 font.bold: true
             }
@@ -69,7 +73,8 @@ Popup {
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                text: "本当に削除しますか？"
+                objectName: "confirmMessage"
+                text: dialog.message
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }

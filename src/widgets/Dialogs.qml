@@ -13,13 +13,19 @@ QtObject {
     property Component _confirmDialog: null
 
     // The question asked before a deletion, over `screen`; returns at once. `action` runs when
-    // "はい" is pressed. The dialog lives until it is closed or its screen goes.
-    function showConfirmDialog(screen: Item, action) {
+    // "はい" is pressed. The dialog lives until it is closed or its screen goes. `title` and
+    // `message`, when given, ask something other than a deletion.
+    function showConfirmDialog(screen: Item, action, title, message) {
         if (!screen)
             return
         if (!dialogs._confirmDialog)
             dialogs._confirmDialog = Qt.createComponent("ConfirmDialog.qml")
-        const dialog = dialogs._confirmDialog.createObject(screen, { parent: screen, action: action }) as Popup
+        const properties = { parent: screen, action: action }
+        if (title)
+            properties.title = title
+        if (message)
+            properties.message = message
+        const dialog = dialogs._confirmDialog.createObject(screen, properties) as Popup
         if (!dialog) {
             console.warn(dialogs._confirmDialog.errorString())
             return

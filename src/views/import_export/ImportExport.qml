@@ -105,7 +105,12 @@ Screen {
             bottomPadding: 2
         }
 
-        footer: Item { width: 1; height: Theme.margin }
+        // The backups come after the import's result lines, at the end of the screen.
+        footer: BackupSection {
+            width: ListView.view.width
+            dialogScreen: screen // qmllint disable unqualified
+            Item { Layout.preferredHeight: Theme.margin }
+        }
     }
 
     FileDialog {

@@ -9,9 +9,10 @@ constexpr int progressIntervalMs = 50;
 
 } // namespace
 
-LibraryImport::LibraryImport(SongService &service, QObject *parent)
+LibraryImport::LibraryImport(SongService &service, BackupService *backups, QObject *parent)
     : QObject(parent)
     , m_service(service)
+    , m_backups(backups)
 {
 }
 
@@ -20,7 +21,7 @@ LibraryImport &LibraryImport::shared()
     // A child of the application object, so that it lives exactly as long as the application.
     static QPointer<LibraryImport> instance;
     if (!instance)
-        instance = new LibraryImport(songService(), QCoreApplication::instance());
+        instance = new LibraryImport(songService(), &backupService(), QCoreApplication::instance());
     return *instance;
 }
 
@@ -63,6 +64,10 @@ QCoro::Task<> LibraryImport::runPendingImports()
 QCoro::Task<> LibraryImport::importFile(Pending pending)
 {
     QPointer<LibraryImport> self = this;
+    // Issued before the import's first request, so the copy holds the library as it was; a failed
+    // backup is announced by the service and does not stop the import.
+    if (m_backups)
+        m_backups->backUpBeforeImport();
     auto show = [this](ImportProgress progress) { showProgress(progress); };
     // Named, not a temporary inside co_await: g++ 12 destroys those twice.
     QCoro::Task<ImportResult> importing = m_service.importFile(pending.path, pending.shownName, this, std::move(show));

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "services/backup_service.h"
 #include "services/import_export_service.h"
 #include "services/song_service.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QStringList>
 
@@ -25,7 +27,8 @@ class LibraryImport : public QObject
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
 
 public:
-    explicit LibraryImport(SongService &service, QObject *parent = nullptr);
+    // With `backups`, the library is backed up before each file is imported.
+    explicit LibraryImport(SongService &service, BackupService *backups = nullptr, QObject *parent = nullptr);
 
     // The application's instance, over the shared song service; QML reaches it as `LibraryImport`.
     static LibraryImport &shared();
@@ -70,6 +73,7 @@ private:
     void setImporting(bool importing);
 
     ImportExportService m_service;
+    QPointer<BackupService> m_backups;
     QList<Pending> m_pending;
     bool m_importing = false;
     QString m_progressText;

@@ -76,6 +76,11 @@ Screen {
         }
     }
 
+    EmptyHint {
+        visible: screenState.loaded && screenState.problem.length === 0 && list.count === 0
+        text: "プレイリストがまだありません。右下の＋で作成できます。"
+    }
+
     FloatingButton {
         objectName: "addButton"
         visible: screenState.writable

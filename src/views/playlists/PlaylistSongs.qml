@@ -102,4 +102,9 @@ Screen {
         }
         // qmllint enable unqualified
     }
+
+    EmptyHint {
+        visible: screenState.loaded && screenState.loadedPlaylistId.length > 0 && list.count === 0
+        text: "このプレイリストにはまだ曲がありません。右上の鉛筆ボタンから曲を追加できます。"
+    }
 }

@@ -53,6 +53,11 @@ Screen {
         }
     }
 
+    EmptyHint {
+        visible: screenState.loaded && screenState.problem.length === 0 && list.count === 0
+        text: "曲がまだありません。右下の＋で追加するか、メニューの IMPORT／EXPORT から読み込めます。"
+    }
+
     FloatingButton {
         objectName: "addButton"
         visible: screenState.writable

@@ -189,6 +189,56 @@ Item {
             compare(findChild(again, "resultList").itemAtIndex(0).text, "2行目　新規　Away 0 - Artist")
         }
 
+        // An import is preceded by a backup; the section lists it (and a file that is no library,
+        // which offers no restore), and its restore, once confirmed, brings back the library as it
+        // was before the import, shown on the song list.
+        function test_backup_section_lists_and_restores() {
+            TestLibrary.removePath("backups")
+            for (const song of TestLibrary.songs())
+                TestLibrary.deleteSong(song.songId)
+            TestLibrary.addSong("Before the import", "Bea", "[C]")
+            verify(TestLibrary.makeFolder("backups"))
+            TestLibrary.writeTextFile("backups/VLMR_2001-02-03_04-05-06.db", "not a database")
+
+            const [shell, screen] = createScreen()
+            const rows = findChild(screen, "backupRows")
+            verify(rows)
+            tryCompare(rows, "count", 1)
+            importAndWait(screen, TestLibrary.writeTextFile("backed.csv",
+                "ID,SONG NAME,ARTIST NAME,SCORE\r\n,Imported,Ian,[G]"))
+            compare(TestLibrary.songs().length, 2)
+            tryCompare(rows, "count", 2)
+
+            const newest = rows.itemAt(0)
+            const newestText = findChild(newest, "backupText").text
+            verify(/^\d{4}\/\d\d\/\d\d \d\d:\d\d:\d\d　曲 1・プレイリスト 0$/.test(newestText), newestText)
+            const unreadable = rows.itemAt(1)
+            compare(findChild(unreadable, "backupText").text, "2001/02/03 04:05:06　読み込めません")
+            verify(!findChild(unreadable, "restoreButton").enabled)
+
+            const list = findChild(screen, "resultList")
+            list.positionViewAtEnd()
+            const restore = findChild(newest, "restoreButton")
+            tryVerify(() => restore.enabled && restore.visible)
+            mouseClick(restore)
+            const dialog = findChild(screen, "confirmDialog")
+            tryVerify(() => dialog && dialog.opened)
+            compare(findChild(dialog, "confirmTitle").text, "復元")
+            verify(findChild(dialog, "confirmMessage").text.indexOf(newestText.split("　")[0]) >= 0)
+            mouseClick(findChild(dialog, "yesButton"))
+
+            tryCompare(shell.notice, "text", "バックアップから復元しました。", 10000)
+            tryCompare(shell.stack, "busy", false)
+            const home = shell.stack.currentItem
+            compare(home.header.title, "SONGS")
+            const songList = findChild(home, "songList")
+            tryCompare(songList, "count", 1)
+            tryVerify(() => songList.itemAtIndex(0) && songList.itemAtIndex(0).songName === "Before the import")
+            // The library as it was just before the restore was kept too.
+            compare(TestLibrary.songs().map(song => song.songName), ["Before the import"])
+            tryVerify(() => LibraryBackups.backups.rowCount() === 3)
+        }
+
         function test_export_writes_the_library_and_says_when_it_cannot() {
             TestLibrary.addSong("Exported, with comma", "Eve", "[C]\n[G]")
             const [shell, screen] = createScreen()

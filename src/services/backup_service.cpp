@@ -1,0 +1,298 @@
+#include "services/backup_service.h"
+
+#include "services/failure_message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <SQLiteCpp/Backup.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QString namePrefix = QStringLiteral("VLMR_");
+const QString nameSuffix = QStringLiteral(".db");
+const QString timeFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
+
+// "VLMR_2024-05-01_21-30-05.db", or with "_2", "_3", … for more copies in one second.
+const QRegularExpression &namePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^VLMR_(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:_(\\d+))?\\.db$"));
+    return pattern;
+}
+
+struct BackupName {
+    QDateTime takenAt;
+    int sequence = 1;
+};
+
+std::optional<BackupName> parseName(const QString &fileName)
+{
+    const QRegularExpressionMatch match = namePattern().match(fileName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime takenAt = QDateTime::fromString(match.captured(1), timeFormat);
+    if (!takenAt.isValid())
+        return std::nullopt;
+    return BackupName{takenAt, match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()};
+}
+
+// Copies every page of `source` into `destination` in one step, waiting for a lock that another
+// program holds on either file for as long as the library waits for a lock.
+void copyDatabase(SQLite::Database &destination, SQLite::Database &source)
+{
+    SQLite::Backup backup(destination, source);
+    for (int waited = 0;; waited += 20) {
+        const int result = backup.executeStep(-1);
+        if (result == SQLITE_DONE)
+            return;
+        if ((result != SQLITE_BUSY && result != SQLITE_LOCKED) || waited >= DatabaseProvider::busyTimeoutMs)
+            throw SQLite::Exception("the backup could not take the file's lock", result);
+        QThread::msleep(20);
+    }
+}
+
+// The tables of a library and the columns each must have.
+const QList<std::pair<QString, QStringList>> &libraryTables()
+{
+    static const QList<std::pair<QString, QStringList>> tables = {
+        {QStringLiteral("songs"),
+         {QStringLiteral("songId"), QStringLiteral("songName"), QStringLiteral("artistName"), QStringLiteral("source"),
+          QStringLiteral("itemSort")}},
+        {QStringLiteral("playlists"), {QStringLiteral("playlistId"), QStringLiteral("name"), QStringLiteral("itemSort")}},
+        {QStringLiteral("relate_song_to_playlist"),
+         {QStringLiteral("playlistId"), QStringLiteral("songId"), QStringLiteral("songKey"), QStringLiteral("itemSort")}},
+    };
+    return tables;
+}
+
+// Throws UnreadableBackupError unless `db` is a library of our tables that passes the check.
+void checkLibrary(SQLite::Database &db, bool fullCheck)
+{
+    if (db.execAndGet("PRAGMA user_version").getInt() != DatabaseProvider::databaseVersion)
+        throw UnreadableBackupError("not a library of this version");
+    for (const auto &[table, columns] : libraryTables()) {
+        SQLite::Statement info(db, "SELECT name FROM pragma_table_info(?)");
+        info.bind(1, table.toStdString());
+        QStringList found;
+        while (info.executeStep())
+            found.append(QString::fromStdString(info.getColumn(0).getString()));
+        for (const QString &column : columns)
+            if (!found.contains(column))
+                throw UnreadableBackupError("table " + table.toStdString() + " lacks " + column.toStdString());
+    }
+    const std::string check = db.execAndGet(fullCheck ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)").getString();
+    if (check != "ok")
+        throw UnreadableBackupError("the file fails its check: " + check);
+}
+
+} // namespace
+
+BackupService::BackupService(DatabaseProvider &provider, QString folder, QObject *parent)
+    : QObject(parent)
+    , m_provider(provider)
+    , m_folder(folder.isEmpty() ? folderFor(provider.path()) : QDir(folder).absolutePath())
+{
+}
+
+QString BackupService::folderFor(const QString &libraryPath)
+{
+    QDir libraryFolder = QFileInfo(libraryPath).absoluteDir();
+    return QDir::cleanPath(libraryFolder.absoluteFilePath(QStringLiteral("../backups")));
+}
+
+QStringList BackupService::backupFiles(const QString &folder)
+{
+    struct Entry {
+        BackupName name;
+        QString file;
+    };
+    QList<Entry> entries;
+    const QStringList files = QDir(folder).entryList({namePrefix + QStringLiteral("*") + nameSuffix}, QDir::Files);
+    for (const QString &file : files)
+        if (const std::optional<BackupName> name = parseName(file))
+            entries.append({*name, file});
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.name.takenAt != b.name.takenAt ? a.name.takenAt < b.name.takenAt : a.name.sequence < b.name.sequence;
+    });
+    QStringList sorted;
+    for (const Entry &entry : entries)
+        sorted.append(entry.file);
+    return sorted;
+}
+
+void BackupService::prune(const QString &folder, int keep)
+{
+    const QStringList files = backupFiles(folder);
+    const QDir dir(folder);
+    for (qsizetype i = 0; i + keep < files.size(); ++i)
+        if (!QFile::remove(dir.filePath(files[i])))
+            qWarning("Velmora: could not delete the old backup %s", qPrintable(dir.filePath(files[i])));
+}
+
+QString BackupService::writeBackup(DatabaseConnection &connection, const QString &folder, const QDateTime &now)
+{
+    const QDir dir(folder);
+    if (!QDir().mkpath(folder))
+        throw LibraryLocationError(LibraryLocationError::Kind::FolderNotCreatable,
+                                   "unable to create the backup folder " + folder.toStdString());
+    // Several copies in one second are numbered after the highest number of that second, never
+    // in a gap that rotation left: the numbers keep the order they were taken in.
+    const QString stamp = namePrefix + now.toString(timeFormat);
+    int sequence = 0;
+    for (const QString &file : backupFiles(folder))
+        if (const std::optional<BackupName> name = parseName(file); name && file.startsWith(stamp))
+            sequence = std::max(sequence, name->sequence);
+    QString path = dir.filePath(stamp + (sequence == 0 ? QString() : QStringLiteral("_%1").arg(sequence + 1)) + nameSuffix);
+
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    try {
+        SQLite::Database copy(partial.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        copyDatabase(copy, connection.sqlite());
+        // A copy of a write-ahead-log library would otherwise open in that mode too, leaving
+        // -wal and -shm files beside it whenever it is looked into.
+        copy.exec("PRAGMA journal_mode=DELETE");
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw std::runtime_error("unable to name the backup " + path.toStdString());
+    }
+    return path;
+}
+
+QFuture<QString> BackupService::backUp()
+{
+    return m_provider.runAlone([folder = m_folder](DatabaseConnection &c) {
+        const QString path = writeBackup(c, folder, QDateTime::currentDateTime());
+        prune(folder);
+        return path;
+    });
+}
+
+void BackupService::announceFailure(const QString &what, std::exception_ptr failure)
+{
+    qWarning("Velmora: %s failed: %s", qPrintable(what), qPrintable(failureLogText(failure)));
+    emit failed(QStringLiteral("ライブラリのバックアップを作成できませんでした（%1）。%2")
+                    .arg(QDir::toNativeSeparators(m_folder), failureMessage(failure)));
+}
+
+QFuture<void> BackupService::backUpBeforeImport()
+{
+    return backUp().then(this, [this](QFuture<QString> done) {
+        try {
+            done.waitForFinished();
+        } catch (...) {
+            announceFailure(QStringLiteral("the backup before an import"), std::current_exception());
+        }
+    });
+}
+
+QFuture<bool> BackupService::backUpDaily(const QDateTime &now)
+{
+    // The library's files as the last run left them (opening it creates a fresh -wal file).
+    const QString library = m_provider.path();
+    QDateTime changedAt;
+    for (const QString &file : {library, library + QStringLiteral("-wal")}) {
+        const QFileInfo info(file);
+        if (info.exists() && (!changedAt.isValid() || info.lastModified() > changedAt))
+            changedAt = info.lastModified();
+    }
+    if (!changedAt.isValid()) // a first start: nothing to keep yet
+        return QtFuture::makeReadyFuture(false);
+
+    QFuture<bool> written = m_provider.runAlone([folder = m_folder, changedAt, now](DatabaseConnection &c) {
+        const QStringList files = backupFiles(folder);
+        if (!files.isEmpty()) {
+            const QString newest = QDir(folder).filePath(files.constLast());
+            const std::optional<BackupName> name = parseName(files.constLast());
+            if (name && name->takenAt.date() == now.date())
+                return false;
+            if (QFileInfo(newest).lastModified() >= changedAt)
+                return false;
+        }
+        writeBackup(c, folder, now);
+        prune(folder);
+        return true;
+    });
+    return written.then(this, [this](QFuture<bool> done) {
+        try {
+            return done.result();
+        } catch (...) {
+            announceFailure(QStringLiteral("the daily backup"), std::current_exception());
+            return false;
+        }
+    });
+}
+
+BackupInfo BackupService::inspect(const QString &path, bool fullCheck)
+{
+    BackupInfo info;
+    info.path = path;
+    if (const std::optional<BackupName> name = parseName(QFileInfo(path).fileName()))
+        info.takenAt = name->takenAt;
+    try {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        checkLibrary(db, fullCheck);
+        info.songs = db.execAndGet("SELECT count(*) FROM songs").getInt64();
+        info.playlists = db.execAndGet("SELECT count(*) FROM playlists").getInt64();
+        info.readable = true;
+    } catch (const std::exception &error) {
+        // Listed as unreadable on the screen; nothing failed.
+        qInfo("Velmora: the backup %s is not readable: %s", qPrintable(path), error.what());
+    }
+    return info;
+}
+
+QFuture<QList<BackupInfo>> BackupService::backups() const
+{
+    return QtConcurrent::run([folder = m_folder] {
+        QList<BackupInfo> list;
+        const QStringList files = backupFiles(folder);
+        for (auto file = files.crbegin(); file != files.crend(); ++file)
+            list.append(inspect(QDir(folder).filePath(*file)));
+        return list;
+    });
+}
+
+QFuture<void> BackupService::restore(const QString &path)
+{
+    return m_provider.runAlone([folder = m_folder, path](DatabaseConnection &c) {
+        if (c.readOnly())
+            std::rethrow_exception(c.readOnlyCause());
+        std::unique_ptr<SQLite::Database> chosen;
+        try {
+            chosen = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY);
+            checkLibrary(*chosen, true);
+        } catch (const UnreadableBackupError &) {
+            throw;
+        } catch (const std::exception &error) {
+            throw UnreadableBackupError(error.what());
+        }
+        // The library as it is now is kept first; without that copy nothing is replaced.
+        writeBackup(c, folder, QDateTime::currentDateTime());
+        copyDatabase(c.sqlite(), *chosen);
+        c.countReplacement(1);
+        chosen.reset();
+        prune(folder);
+    });
+}
+
+BackupService &backupService()
+{
+    static BackupService *service = new BackupService(dbProvider());
+    return *service;
+}

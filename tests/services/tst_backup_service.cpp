@@ -1,0 +1,246 @@
+#include "exchange_files.h"
+#include "library_fixture.h"
+
+#include "services/backup_service.h"
+#include "services/import_export_service.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QUuid>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+void addSongs(LibraryFixture &library, const QStringList &names)
+{
+    for (const QString &name : names)
+        await(library.songService.createSong(QUuid::createUuid().toString(QUuid::WithoutBraces), name,
+                                             name + " artist", "[C]" + name));
+}
+
+QString integrityOf(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    return QString::fromStdString(db.execAndGet("PRAGMA integrity_check").getString());
+}
+
+} // namespace
+
+class TestBackupService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The copy made before an import holds the library as it was before the first imported record,
+    // even though nobody waited for it; it lies in backups/ beside databases/.
+    void backupBeforeImportHoldsTheLibraryBeforeIt()
+    {
+        LibraryFixture library;
+        addSongs(library, {"Old one", "Old two"});
+        BackupService backups(*library.provider);
+        QCOMPARE(backups.folder(), QDir(library.directory.path()).filePath("backups"));
+
+        const QString csv = writeFile(library.directory, "in.csv",
+                                      header + "\r\n,New song,New artist,[G]la\r\n,Second new,Artist,[D]x");
+        QSignalSpy failures(&backups, &BackupService::failed);
+        backups.backUpBeforeImport();
+        ImportExportService importer(library.songService);
+        QObject owner;
+        const ImportResult result = await(importer.importFile(csv, {}, &owner));
+        QCOMPARE(result.created(), 2);
+
+        const QList<BackupInfo> list = await(backups.backups());
+        QCOMPARE(list.size(), 1);
+        QVERIFY(list[0].readable);
+        QCOMPARE(list[0].songs, qint64(2));
+        QCOMPARE(list[0].playlists, qint64(0));
+        QCOMPARE(list[0].takenAt.date(), QDate::currentDate());
+        QCOMPARE(await(library.songService.getSongs()).size(), 4);
+        QCOMPARE(failures.count(), 0);
+        // The copy is a plain file: looking into it leaves no -wal or -shm beside it.
+        QCOMPARE(QDir(backups.folder()).entryList(QDir::Files).size(), 1);
+    }
+
+    // A backup that cannot be written is said once and the import still runs.
+    void failedBackupIsAnnouncedOnceAndTheImportGoesOn()
+    {
+        LibraryFixture library;
+        addSongs(library, {"Old one"});
+        writeFile(library.directory, "backups", "a file where the folder should be");
+        BackupService backups(*library.provider);
+        QSignalSpy failures(&backups, &BackupService::failed);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the backup before an import failed"));
+        backups.backUpBeforeImport();
+        const QString csv = writeFile(library.directory, "in.csv", header + "\r\n,New song,New artist,x");
+        ImportExportService importer(library.songService);
+        QObject owner;
+        QCOMPARE(await(importer.importFile(csv, {}, &owner)).created(), 1);
+        QTRY_COMPARE(failures.count(), 1);
+        QVERIFY(failures[0][0].toString().contains("バックアップを作成できませんでした"));
+    }
+
+    // Only the newest ten are kept, in order of the time in their names (several in one second
+    // are numbered, and _10 is newer than _9).
+    void rotationKeepsTheNewestTen()
+    {
+        LibraryFixture library;
+        addSongs(library, {"Song"});
+        BackupService backups(*library.provider);
+        QStringList written;
+        for (int i = 0; i < 12; ++i)
+            written << await(backups.backUp());
+        const QStringList kept = BackupService::backupFiles(backups.folder());
+        QCOMPARE(kept.size(), BackupService::keptBackups);
+        QStringList expected;
+        for (const QString &path : written.mid(2))
+            expected << QFileInfo(path).fileName();
+        QCOMPARE(kept, expected);
+    }
+
+    // A copy taken while another program writes to the library is consistent.
+    void backupWhileAWriterRunsPassesTheIntegrityCheck()
+    {
+        LibraryFixture library;
+        addSongs(library, {"Seed"});
+        BackupService backups(*library.provider);
+        std::atomic<bool> stop = false;
+        std::atomic<int> writes = 0;
+        std::thread writer([&] {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE);
+            db.setBusyTimeout(5000);
+            const std::string source(4000, 'x');
+            for (int i = 0; !stop; ++i) {
+                SQLite::Statement insert(db, "INSERT INTO songs VALUES (?, 'w', 'a', ?, ?)");
+                insert.bind(1, "writer-" + std::to_string(i));
+                insert.bind(2, source);
+                insert.bind(3, 1000 + i);
+                insert.exec();
+                ++writes;
+            }
+        });
+        QTRY_VERIFY(writes > 20);
+        QStringList paths;
+        for (int i = 0; i < 3; ++i)
+            paths << await(backups.backUp());
+        stop = true;
+        writer.join();
+        for (const QString &path : paths)
+            QCOMPARE(integrityOf(path), QString("ok"));
+    }
+
+    // Restore: the library as it was is itself backed up, then replaced by the chosen copy; the
+    // screens' change count moves so that they read it again.
+    void restoreReplacesTheLibraryAndKeepsTheOldOne()
+    {
+        LibraryFixture library;
+        addSongs(library, {"Kept one", "Kept two"});
+        BackupService backups(*library.provider);
+        const QString chosen = await(backups.backUp());
+        addSongs(library, {"Later"});
+        await(library.playlistService.createPlaylist(QUuid::createUuid().toString(QUuid::WithoutBraces), "Set", {}));
+        const qint64 changesBefore = await(library.songService.changeCount());
+
+        await(backups.restore(chosen));
+
+        QCOMPARE(namesOf(await(library.songService.getSongs())), QStringList({"Kept two", "Kept one"}));
+        QCOMPARE(await(library.playlistService.getPlayList()).size(), 0);
+        QVERIFY(await(library.songService.changeCount()) > changesBefore);
+        const QList<BackupInfo> list = await(backups.backups());
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].songs, qint64(3)); // the library just before the restore, newest
+        QCOMPARE(list[0].playlists, qint64(1));
+        // The restored library is written and read as usual afterwards.
+        addSongs(library, {"After"});
+        QCOMPARE(await(library.songService.getSongs()).size(), 3);
+        QCOMPARE(integrityOf(library.databasePath()), QString("ok"));
+    }
+
+    void unreadableBackupIsListedAndNotRestored_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("not sqlite") << QByteArray("garbage");
+        QTest::newRow("other tables") << QByteArray("other-tables");
+        QTest::newRow("later version") << QByteArray("later-version");
+        QTest::newRow("cut short") << QByteArray("cut-short");
+    }
+    void unreadableBackupIsListedAndNotRestored()
+    {
+        QFETCH(QByteArray, kind);
+        LibraryFixture library;
+        addSongs(library, {"Mine"});
+        BackupService backups(*library.provider);
+        const QString good = await(backups.backUp());
+        const QString bad = QDir(backups.folder()).filePath("VLMR_2001-02-03_04-05-06.db");
+        if (kind == "garbage") {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'g'));
+        } else if (kind == "cut-short") {
+            QFile::copy(good, bad);
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            SQLite::Database db(bad.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            if (kind == "other-tables") {
+                db.exec("CREATE TABLE songs(id TEXT); CREATE TABLE playlists(x); PRAGMA user_version = 1");
+            } else {
+                QFile::remove(bad);
+                QFile::copy(good, bad);
+                SQLite::Database later(bad.toStdString(), SQLite::OPEN_READWRITE);
+                later.exec("PRAGMA user_version = 2");
+            }
+        }
+
+        const QList<BackupInfo> list = await(backups.backups());
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[1].path, bad);
+        QVERIFY(!list[1].readable);
+        QCOMPARE(list[1].takenAt, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+        QVERIFY(list[0].readable);
+
+        QVERIFY_THROWS_EXCEPTION(UnreadableBackupError, await(backups.restore(bad)));
+        QCOMPARE(namesOf(await(library.songService.getSongs())), QStringList({"Mine"}));
+        QCOMPARE(BackupService::backupFiles(backups.folder()).size(), 2); // nothing written for it
+    }
+
+    // Once a day at start-up, and only when the library changed after the newest backup.
+    void dailyBackup()
+    {
+        LibraryFixture library;
+        BackupService backups(*library.provider);
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(!await(backups.backUpDaily(now))); // a first start: no library yet
+        addSongs(library, {"Song"});
+
+        QVERIFY(await(backups.backUpDaily(now)));
+        QVERIFY(!await(backups.backUpDaily(now))); // the same day
+        const QDateTime tomorrow = now.addDays(1);
+        // The library has not changed since that backup.
+        const QString newest = QDir(backups.folder()).filePath(BackupService::backupFiles(backups.folder()).constLast());
+        for (const QString &path : {library.databasePath(), library.databasePath() + "-wal"}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(now.addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(!await(backups.backUpDaily(tomorrow)));
+        // It changed after it.
+        QFile backupFile(newest);
+        QVERIFY(backupFile.open(QIODevice::ReadWrite));
+        QVERIFY(backupFile.setFileTime(now.addSecs(-7200), QFileDevice::FileModificationTime));
+        backupFile.close();
+        QVERIFY(await(backups.backUpDaily(tomorrow)));
+        QCOMPARE(BackupService::backupFiles(backups.folder()).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackupService)
+#include "tst_backup_service.moc"
