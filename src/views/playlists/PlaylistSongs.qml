@@ -1,4 +1,7 @@
+import QtCore
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
 import Velmora
 
 // The songs of one playlist (route argument: its playlistId), read again every cycle so that
@@ -30,8 +33,67 @@ Screen {
             objectName: "editButton"
             iconName: "edit"
             onClicked: Navigator.open("/playlist-edit", screenState.playlistId)
+        },
+        IconToolButton {
+            id: moreButton
+            objectName: "moreButton"
+            iconName: "more_vert"
+            onClicked: moreMenu.open()
+
+            Menu {
+                id: moreMenu
+                objectName: "moreMenu"
+                y: moreButton.height
+
+                MenuItem {
+                    objectName: "chordProFolderItem"
+                    text: "ChordPro に保存（1 曲 1 ファイル）"
+                    enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
+                    onTriggered: chordProFolderDialog.open()
+                }
+                MenuItem {
+                    objectName: "chordProFileItem"
+                    text: "ChordPro に保存（1 ファイル）"
+                    enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
+                    onTriggered: {
+                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
+                            + ChordProState.songFileName(screenState.name, "")
+                        chordProSaveDialog.open()
+                    }
+                }
+            }
         }
     ]
+
+    // The playlist's songs, each in its entry's key.
+    ChordProState {
+        id: chordPro
+        onExportFinished: (succeeded, message) => Navigator.showNotice(message)
+    }
+
+    FolderDialog {
+        id: chordProFolderDialog
+        objectName: "chordProFolderDialog"
+        title: "ChordPro の書き出し先"
+        acceptLabel: "書き出し"
+        rejectLabel: "キャンセル"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        onAccepted: chordPro.exportPlaylist(screenState.loadedPlaylistId, selectedFolder, false)
+    }
+
+    FileDialog {
+        id: chordProSaveDialog
+        objectName: "chordProSaveDialog"
+        title: "ChordPro に保存"
+        fileMode: FileDialog.SaveFile
+        acceptLabel: "保存"
+        rejectLabel: "キャンセル"
+        nameFilters: ["ChordPro (*.chordpro *.cho)"]
+        defaultSuffix: "chordpro"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        // A typed name comes back relative to the folder shown.
+        onAccepted: chordPro.exportPlaylist(screenState.loadedPlaylistId, selectedFile, true, currentFolder)
+    }
 
     ReorderableList {
         id: list

@@ -1,5 +1,7 @@
+import QtCore
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import Velmora
 
 // One song as a chord sheet (route argument: its songId), untransposed, laid out for the window's
@@ -40,8 +42,50 @@ Screen {
             objectName: "editButton"
             iconName: "edit"
             onClicked: Navigator.open("/edit", screenState.songId)
+        },
+        IconToolButton {
+            id: moreButton
+            objectName: "moreButton"
+            iconName: "more_vert"
+            onClicked: moreMenu.open()
+
+            Menu {
+                id: moreMenu
+                objectName: "moreMenu"
+                y: moreButton.height
+
+                MenuItem {
+                    objectName: "chordProSaveItem"
+                    text: "ChordPro に保存"
+                    enabled: screenState.loaded && !chordPro.busy
+                    onTriggered: {
+                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
+                            + chordPro.fileNameOf(screenState)
+                        chordProSaveDialog.open()
+                    }
+                }
+            }
         }
     ]
+
+    ChordProState {
+        id: chordPro
+        onExportFinished: (succeeded, message) => Navigator.showNotice(message)
+    }
+
+    FileDialog {
+        id: chordProSaveDialog
+        objectName: "chordProSaveDialog"
+        title: "ChordPro に保存"
+        fileMode: FileDialog.SaveFile
+        acceptLabel: "保存"
+        rejectLabel: "キャンセル"
+        nameFilters: ["ChordPro (*.chordpro *.cho)"]
+        defaultSuffix: "chordpro"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        // A typed name comes back relative to the folder shown.
+        onAccepted: chordPro.exportSong(screenState, {}, selectedFile, currentFolder)
+    }
 
     SheetView {
         id: sheetView
