@@ -2,6 +2,8 @@
 
 #include "util/chord_source_util.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <optional>
 
@@ -423,12 +425,14 @@ private:
 
     void drop(ChordPro::Dropped::Kind kind, const QString &name)
     {
-        for (ChordPro::Dropped &d : result.dropped) {
-            if (d.kind == kind && d.name == name) {
-                ++d.count;
-                return;
-            }
+        // A file may hold thousands of different unknown directives: found by hash, not by search.
+        const QString key = kind == ChordPro::Dropped::Kind::GridMargin ? QString() : u'{' + name;
+        const auto known = m_droppedIndex.constFind(key);
+        if (known != m_droppedIndex.cend()) {
+            ++result.dropped[*known].count;
+            return;
         }
+        m_droppedIndex.insert(key, result.dropped.size());
         result.dropped.append({kind, name, 1});
     }
 
@@ -505,6 +509,7 @@ private:
     bool m_artistFromSubtitle = false;
     bool m_inGrid = false;
     QList<Measure> m_gridMeasures;  // of the current grid section, for "%" and "%%"
+    QHash<QString, qsizetype> m_droppedIndex;
 };
 
 bool isUnsafeInFileName(QChar c)

@@ -57,7 +57,7 @@ Screen {
                     enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
                     onTriggered: {
                         chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
-                            + ChordProState.songFileName(screenState.name, "")
+                            + chordPro.songFileName(screenState.name, "")
                         chordProSaveDialog.open()
                     }
                 }

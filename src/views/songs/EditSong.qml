@@ -58,7 +58,7 @@ Screen {
                     enabled: screenState.loaded && !chordPro.busy
                     onTriggered: {
                         chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
-                            + ChordProState.songFileName(form.songName, form.artistName)
+                            + chordPro.songFileName(form.songName, form.artistName)
                         chordProSaveDialog.open()
                     }
                 }

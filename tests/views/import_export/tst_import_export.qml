@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtTest
 import Velmora
 
@@ -76,7 +77,7 @@ Item {
             const openDialog = findChild(screen, "chordProOpenDialog")
             mouseClick(findChild(screen, "chordProImportButton"))
             tryCompare(openDialog, "visible", true)
-            compare(openDialog.fileMode, 2) // FileDialog.OpenFiles
+            compare(openDialog.fileMode, FileDialog.OpenFiles)
             verify(openDialog.nameFilters[0].indexOf("*.chopro") > 0)
             openDialog.reject()
             tryCompare(openDialog, "visible", false)
@@ -115,19 +116,18 @@ Item {
             folderDialog.reject()
             tryCompare(folderDialog, "visible", false)
 
-            chordProSpy.target = screen.chordPro
-            chordProSpy.signalName = "exportFinished"
-            chordProSpy.clear()
+            chordProExportSpy.target = screen.chordPro
+            chordProExportSpy.clear()
             screen.chordPro.exportLibrary("file://" + folder)
-            chordProSpy.wait(20000)
-            chordProSpy.signalName = "importFinished"
-            compare(chordProSpy.signalArguments[0][0], true, chordProSpy.signalArguments[0][1])
+            chordProExportSpy.wait(20000)
+            compare(chordProExportSpy.signalArguments[0][0], true, chordProExportSpy.signalArguments[0][1])
             tryCompare(shell.notice, "shown", true)
             verify(shell.notice.text.indexOf("1 曲を保存しました") > 0, shell.notice.text)
             compare(TestLibrary.readTextFile(folder + "/Old.chordpro"),
                     "{title: Old}\n{start_of_grid: 1x4}\n| C . . . |\n{end_of_grid}\n")
 
             // Songs a ChordPro import added are in the next CSV export of the same screen.
+            chordProSpy.target = screen.chordPro
             chordProSpy.clear()
             screen.chordPro.importFiles(["file://" + TestLibrary.writeTextFile("new.cho", "{title: New}\n")])
             chordProSpy.wait(20000)
@@ -329,5 +329,6 @@ Item {
 
     SignalSpy { id: importSpy; signalName: "importFinished" }
     SignalSpy { id: chordProSpy; signalName: "importFinished" }
+    SignalSpy { id: chordProExportSpy; signalName: "exportFinished" }
     SignalSpy { id: exportSpy; signalName: "exportFinished" }
 }
