@@ -127,7 +127,11 @@ int main(int argc, char *argv[])
         if (result.songCount() != importFiles)
             fail(QStringLiteral("import read %1 songs: %2").arg(result.songCount()).arg(result.lines().join(u'\n').left(300)));
         const QList<Song> stored = run(service.getSongs());
-        if (stored.size() != importFiles || stored.first().source != sourceText(importFiles - 1))
+        // The last file read is the top song; its sheet as the codec reads it back (an empty last
+        // piece of a bar is dropped).
+        const QString expected =
+            ChordPro::read(ChordPro::write({QString(), QString(), sourceText(importFiles - 1)})).songs.value(0).source;
+        if (stored.size() != importFiles || stored.first().source != expected)
             fail(QStringLiteral("the library holds %1 songs after the import").arg(stored.size()));
     }
 

@@ -12,11 +12,20 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QMutex>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <numeric>
 
 #include <exception>
 
 namespace {
+
+// Files written at the same time by a folder export.
+constexpr int parallelWrites = 32;
 
 QString shown(const QString &path)
 {
@@ -119,23 +128,45 @@ QFuture<ChordProExportResult> ChordProService::saveToFolder(QString folder, QLis
             result.error = QStringLiteral("フォルダー「%1」が見つかりません。").arg(shown(folder));
             return result;
         }
-        // Files already there keep their names: nothing of the user's is overwritten.
+        // Names are chosen in the order of the list; files already there keep theirs: nothing of the user's is overwritten.
         QSet<QString> taken;
         const QStringList existing = dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System
                                                    | QDir::NoDotAndDotDot);
         for (const QString &name : existing)
             taken.insert(name.toCaseFolded());
-        for (qsizetype i = 0; i < songs.size(); ++i) {
-            const ChordPro::Song &song = songs[i];
-            const QString name = ChordPro::uniqueFileName(song.name, song.artist, taken);
-            const QString error = writeFile(dir.filePath(name),
-                                            ChordPro::write(song, i < keyShifts.size() ? keyShifts[i] : 0));
-            if (!error.isEmpty()) {
-                result.error = error;
-                return result;
+        QStringList names;
+        names.reserve(songs.size());
+        for (const ChordPro::Song &song : std::as_const(songs))
+            names << ChordPro::uniqueFileName(song.name, song.artist, taken);
+
+        // Each file is synced to disk before it gets its name, a few milliseconds of waiting for
+        // the disk per file: many files at once let the file system sync them together, which
+        // turns minutes for a large library into seconds.
+        QThreadPool writers;
+        writers.setMaxThreadCount(parallelWrites);
+        QList<qsizetype> indexes(songs.size());
+        std::iota(indexes.begin(), indexes.end(), 0);
+        std::atomic<bool> failed = false;
+        std::atomic<qsizetype> written = 0;
+        QMutex failureLock;
+        qsizetype firstFailure = songs.size();
+        QtConcurrent::blockingMap(&writers, indexes, [&](qsizetype i) {
+            if (failed)
+                return;
+            const QString error =
+                writeFile(dir.filePath(names[i]), ChordPro::write(songs[i], i < keyShifts.size() ? keyShifts[i] : 0));
+            if (error.isEmpty()) {
+                ++written;
+                return;
             }
-            ++result.written;
-        }
+            failed = true;
+            const QMutexLocker locker(&failureLock);
+            if (i < firstFailure) {
+                firstFailure = i;
+                result.error = error;
+            }
+        });
+        result.written = written;
         return result;
     });
 }

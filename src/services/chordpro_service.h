@@ -64,7 +64,8 @@ public:
     static QFuture<QString> saveSongs(QString path, QList<ChordPro::Song> songs, QList<int> keyShifts);
     // One file per song in `folder`, named from name and artist; a name that is taken (by an
     // earlier song of the list or a file already there) gets " (2)", " (3)" …, so that no file is
-    // overwritten. Stops at the first file that cannot be written.
+    // overwritten. Stops once a file cannot be written: `error` says which (the first in the
+    // list's order), `written` how many were written.
     static QFuture<ChordProExportResult> saveToFolder(QString folder, QList<ChordPro::Song> songs, QList<int> keyShifts);
 
     // The whole library, in the order of the song list, to `folder`.

@@ -184,11 +184,11 @@ using Measure = QStringList;  // its pieces, trailing empty ones dropped
 
 QString sanitizedPiece(QStringView part)
 {
-    if (part == u"." || part == u"/")
-        return {};
     // "]" would end our bar early.
     QString piece = part.toString();
     piece.remove(u']');
+    if (piece == u"." || piece == u"/")
+        piece.clear();
     return piece;
 }
 

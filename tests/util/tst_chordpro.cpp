@@ -129,7 +129,7 @@ void TestChordPro::reads_data()
         << head() + "{sog}\n| {comment:x} } . . |\n{eog}" << sheet("[comment:x|]");
     QTest::newRow("a row ending in [nextpage] stays a bar row")
         << head() + "{sog}\n| nextpage |\n{eog}\nB" << sheet("[nextpage] \nB");
-    QTest::newRow("a right bracket in a chord is dropped") << head() + "{sog}\n| C] |\n{eog}" << sheet("[C]");
+    QTest::newRow("a right bracket in a chord is dropped") << head() + "{sog}\n| C] ]. G |\n{eog}" << sheet("[C||G]");
     QTest::newRow("no title: empty name") << "[C]x" << ChordPro::Song{"", "", "[C]\nx"};
 }
 

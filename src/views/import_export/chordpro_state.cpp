@@ -106,7 +106,7 @@ void ChordProState::finishExport(const ChordProExportResult &result, const QStri
     }
     QString message = result.error;
     if (result.written > 0)
-        message += QStringLiteral("（それより前の %1 曲は保存されています）").arg(result.written);
+        message += QStringLiteral("（ほかの %1 曲は保存されています）").arg(result.written);
     emit exportFinished(false, message);
 }
 
