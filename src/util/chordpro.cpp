@@ -608,10 +608,4 @@ QString uniqueFileName(const QString &name, const QString &artist, QSet<QString>
     return candidate;
 }
 
-QStringList fileExtensions()
-{
-    return {QStringLiteral("cho"), QStringLiteral("chordpro"), QStringLiteral("chopro"), QStringLiteral("crd"),
-            QStringLiteral("pro")};
-}
-
 } // namespace ChordPro

@@ -73,7 +73,4 @@ QString fileName(const QString &name, const QString &artist);
 // without case, because Windows and macOS do. Adds the chosen name to `taken` (folded).
 QString uniqueFileName(const QString &name, const QString &artist, QSet<QString> &taken);
 
-// The file extensions that the import offers to open.
-QStringList fileExtensions();
-
 } // namespace ChordPro
