@@ -91,6 +91,15 @@ public:
         return file.fileName();
     }
 
+    // A file in the run's working directory, written as Latin-1 (not UTF-8 beyond ASCII).
+    Q_INVOKABLE QString writeLatin1File(const QString &name, const QString &text)
+    {
+        QFile file(QDir::current().absoluteFilePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0)
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        return file.fileName();
+    }
+
     // The file's bytes as UTF-8 text, or null when it cannot be read.
     Q_INVOKABLE QVariant readTextFile(const QString &path)
     {

@@ -12,8 +12,16 @@ Screen {
     id: screen
 
     readonly property alias screenState: screenState
+    readonly property alias chordPro: chordPro
 
     ImportExportState { id: screenState }
+
+    ChordProState {
+        id: chordPro
+        // Songs were added: the next CSV export reads the library again.
+        onImportFinished: songCount => { if (songCount > 0) screenState.forgetRows() }
+        onExportFinished: (succeeded, message) => Navigator.showNotice(message)
+    }
 
     title: "IMPORT／EXPORT"
     actions: IconToolButton {
@@ -88,6 +96,52 @@ Screen {
                     font.pixelSize: Theme.bodyFontSize
                 }
             }
+
+            // ChordPro: how songs meet other chord tools (the CSV above is the library's backup).
+            Label {
+                Layout.topMargin: Theme.margin
+                Layout.leftMargin: Theme.margin
+                text: "CHORDPRO"
+                font.pixelSize: Theme.titleFontSize
+                font.bold: true
+            }
+            Flow {
+                Layout.leftMargin: Theme.margin
+                Layout.rightMargin: Theme.margin
+                Layout.fillWidth: true
+                spacing: 8
+
+                Button {
+                    objectName: "chordProExportButton"
+                    text: "フォルダーに書き出し"
+                    enabled: !chordPro.busy
+                    onClicked: chordProFolderDialog.open()
+                }
+                Button {
+                    objectName: "chordProImportButton"
+                    text: "ファイル読込"
+                    enabled: !chordPro.busy
+                    onClicked: chordProOpenDialog.open()
+                }
+                BusyIndicator {
+                    width: 32
+                    height: 32
+                    running: chordPro.busy
+                    visible: running
+                }
+            }
+            Label {
+                objectName: "chordProResult"
+                Layout.leftMargin: Theme.margin
+                Layout.rightMargin: Theme.margin
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: chordPro.resultText
+                // Names come from the files: never read them as markup.
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.secondaryFontSize
+            }
         }
         // qmllint enable unqualified
 
@@ -137,6 +191,28 @@ Screen {
         nameFilters: ["CSV (*.csv)"]
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
         onAccepted: screenState.importFrom(selectedFile, currentFolder)
+    }
+
+    FolderDialog {
+        id: chordProFolderDialog
+        objectName: "chordProFolderDialog"
+        title: "ChordPro の書き出し先"
+        acceptLabel: "書き出し"
+        rejectLabel: "キャンセル"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        onAccepted: chordPro.exportLibrary(selectedFolder)
+    }
+
+    FileDialog {
+        id: chordProOpenDialog
+        objectName: "chordProOpenDialog"
+        title: "ChordPro ファイル読込"
+        fileMode: FileDialog.OpenFiles
+        acceptLabel: "開く"
+        rejectLabel: "キャンセル"
+        nameFilters: ["ChordPro (*.cho *.chordpro *.chopro *.crd *.pro)", "すべてのファイル (*)"]
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        onAccepted: chordPro.importFiles(selectedFiles, currentFolder)
     }
 
     Connections {

@@ -57,6 +57,8 @@ public:
     // Imports the CSV file at `location` (as for exportTo). An import asked for while one runs
     // starts after it.
     Q_INVOKABLE void importFrom(const QVariant &location, const QVariant &folder = {});
+    // The library was changed by someone else (a ChordPro import): the next export reads it again.
+    Q_INVOKABLE void forgetRows() { m_rowsGeneration = -2; }
 
 signals:
     void resultChanged();

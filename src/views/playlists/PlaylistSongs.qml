@@ -1,5 +1,7 @@
+import QtCore
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import Velmora
 
 // The songs of one playlist (route argument: its playlistId), read again every cycle so that
@@ -33,6 +35,7 @@ Screen {
             onClicked: Navigator.open("/playlist-edit", screenState.playlistId)
         },
         IconToolButton {
+            id: moreButton
             objectName: "moreButton"
             iconName: "more_vert"
             onClicked: moreMenu.open()
@@ -53,6 +56,22 @@ Screen {
                     text: "印刷"
                     enabled: screenState.loaded && !SheetOutput.busy
                     onTriggered: SheetOutput.printPlaylist(screenState.loadedPlaylistId)
+                }
+                MenuItem {
+                    objectName: "chordProFolderItem"
+                    text: "ChordPro に保存（1 曲 1 ファイル）"
+                    enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
+                    onTriggered: chordProFolderDialog.open()
+                }
+                MenuItem {
+                    objectName: "chordProFileItem"
+                    text: "ChordPro に保存（1 ファイル）"
+                    enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
+                    onTriggered: {
+                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
+                            + chordPro.songFileName(screenState.name, "")
+                        chordProSaveDialog.open()
+                    }
                 }
             }
         }
@@ -83,6 +102,36 @@ Screen {
         to: 1
         value: SheetOutput.progress
         indeterminate: SheetOutput.progress <= 0
+    }
+
+    // The playlist's songs, each in its entry's key.
+    ChordProState {
+        id: chordPro
+        onExportFinished: (succeeded, message) => Navigator.showNotice(message)
+    }
+
+    FolderDialog {
+        id: chordProFolderDialog
+        objectName: "chordProFolderDialog"
+        title: "ChordPro の書き出し先"
+        acceptLabel: "書き出し"
+        rejectLabel: "キャンセル"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        onAccepted: chordPro.exportPlaylist(screenState.loadedPlaylistId, selectedFolder, false)
+    }
+
+    FileDialog {
+        id: chordProSaveDialog
+        objectName: "chordProSaveDialog"
+        title: "ChordPro に保存"
+        fileMode: FileDialog.SaveFile
+        acceptLabel: "保存"
+        rejectLabel: "キャンセル"
+        nameFilters: ["ChordPro (*.chordpro *.cho)"]
+        defaultSuffix: "chordpro"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        // A typed name comes back relative to the folder shown.
+        onAccepted: chordPro.exportPlaylist(screenState.loadedPlaylistId, selectedFile, true, currentFolder)
     }
 
     ReorderableList {

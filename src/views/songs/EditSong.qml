@@ -1,4 +1,7 @@
+import QtCore
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
 import Velmora
 
 // An existing song (route argument: its songId): the form filled once the song has been read.
@@ -37,8 +40,63 @@ Screen {
             objectName: "deleteButton"
             iconName: "delete"
             onClicked: Dialogs.showConfirmDialog(screen, () => screenState.delete_())
+        },
+        IconToolButton {
+            id: moreButton
+            objectName: "moreButton"
+            iconName: "more_vert"
+            onClicked: moreMenu.open()
+
+            Menu {
+                id: moreMenu
+                objectName: "moreMenu"
+                y: moreButton.height
+
+                MenuItem {
+                    objectName: "chordProSaveItem"
+                    text: "ChordPro に保存"
+                    enabled: screenState.loaded && !chordPro.busy
+                    onTriggered: {
+                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
+                            + chordPro.songFileName(form.songName, form.artistName)
+                        chordProSaveDialog.open()
+                    }
+                }
+            }
         }
     ]
+
+    // What the form shows, unsaved edits included, goes to the file; a field the user did not
+    // touch is written as it was read.
+    function formEdits() {
+        let edits = {}
+        if (form.nameField.edited)
+            edits.songName = form.songName
+        if (form.artistField.edited)
+            edits.artistName = form.artistName
+        if (form.sourceField.edited)
+            edits.source = form.source
+        return edits
+    }
+
+    ChordProState {
+        id: chordPro
+        onExportFinished: (succeeded, message) => Navigator.showNotice(message)
+    }
+
+    FileDialog {
+        id: chordProSaveDialog
+        objectName: "chordProSaveDialog"
+        title: "ChordPro に保存"
+        fileMode: FileDialog.SaveFile
+        acceptLabel: "保存"
+        rejectLabel: "キャンセル"
+        nameFilters: ["ChordPro (*.chordpro *.cho)"]
+        defaultSuffix: "chordpro"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        // A typed name comes back relative to the folder shown.
+        onAccepted: chordPro.exportSong(screenState, screen.formEdits(), selectedFile, currentFolder)
+    }
 
     SongForm {
         id: form

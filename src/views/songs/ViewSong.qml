@@ -1,5 +1,7 @@
+import QtCore
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import Velmora
 
 // One song as a chord sheet (route argument: its songId), untransposed, laid out for the window's
@@ -45,6 +47,7 @@ Screen {
             onClicked: Navigator.open("/edit", screenState.songId)
         },
         IconToolButton {
+            id: moreButton
             objectName: "moreButton"
             iconName: "more_vert"
             onClicked: moreMenu.open()
@@ -65,6 +68,16 @@ Screen {
                     enabled: screenState.loaded && !SheetOutput.busy
                     onTriggered: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
                 }
+                MenuItem {
+                    objectName: "chordProSaveItem"
+                    text: "ChordPro に保存"
+                    enabled: screenState.loaded && !chordPro.busy
+                    onTriggered: {
+                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
+                            + chordPro.fileNameOf(screenState)
+                        chordProSaveDialog.open()
+                    }
+                }
             }
         }
     ]
@@ -80,6 +93,25 @@ Screen {
         id: pdfDialog
         objectName: "pdfDialog"
         onChosen: (file, folder) => SheetOutput.saveSong(file, folder, screenState, sheetView.sheet.keyShift)
+    }
+
+    ChordProState {
+        id: chordPro
+        onExportFinished: (succeeded, message) => Navigator.showNotice(message)
+    }
+
+    FileDialog {
+        id: chordProSaveDialog
+        objectName: "chordProSaveDialog"
+        title: "ChordPro に保存"
+        fileMode: FileDialog.SaveFile
+        acceptLabel: "保存"
+        rejectLabel: "キャンセル"
+        nameFilters: ["ChordPro (*.chordpro *.cho)"]
+        defaultSuffix: "chordpro"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        // A typed name comes back relative to the folder shown.
+        onAccepted: chordPro.exportSong(screenState, {}, selectedFile, currentFolder)
     }
 
     SheetView {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtTest
 import Velmora
 
@@ -68,6 +69,73 @@ Item {
             tryCompare(shell.stack, "busy", false)
             compare(shell.stack.depth, 1)
             compare(shell.stack.currentItem.header.title, "SONGS")
+        }
+
+        function test_chordpro_import_takes_the_good_file_and_says_why_not_the_other() {
+            const [shell, screen] = createScreen()
+            // The section sits under the CSV one; its import dialog takes several files.
+            const openDialog = findChild(screen, "chordProOpenDialog")
+            mouseClick(findChild(screen, "chordProImportButton"))
+            tryCompare(openDialog, "visible", true)
+            compare(openDialog.fileMode, FileDialog.OpenFiles)
+            verify(openDialog.nameFilters[0].indexOf("*.chopro") > 0)
+            openDialog.reject()
+            tryCompare(openDialog, "visible", false)
+
+            const good = TestLibrary.writeTextFile("good.cho", "{title: 夜明け}\n{artist: 青空}\n{capo: 2}\n[G]朝が来る\n")
+            const bad = TestLibrary.writeLatin1File("bad.cho", "{title: Caf\u00e9}\n[C]x\n")
+            chordProSpy.target = screen.chordPro
+            chordProSpy.clear()
+            screen.chordPro.importFiles(["file://" + good, "file://" + bad])
+            chordProSpy.wait(20000)
+
+            const shown = findChild(screen, "chordProResult")
+            tryCompare(shown, "visible", true)
+            compare(shown.text.split("\n"), [
+                "「good.cho」：「夜明け」を読み込みました",
+                "　取り込めなかったもの：{capo}",
+                "「bad.cho」：1行目に UTF-8 ではない文字があります。UTF-8 で保存し直してください。何も読み込んでいません。",
+                "読込完了：1 曲（読み込めなかったファイル 1 件）"])
+            const songs = TestLibrary.songs()
+            compare(songs[0].songName, "夜明け")
+            verify(!songs.some(song => song.songName.startsWith("Caf")))
+            compare(songs[0].source, "[G]\n朝が来る")
+        }
+
+        function test_chordpro_export_writes_a_folder_and_a_csv_export_sees_imported_songs() {
+            TestLibrary.addSong("Old", "", "[C]")
+            const [shell, screen] = createScreen()
+            tryCompare(screen.screenState, "loaded", true)
+            const dir = "chordpro-out"
+            verify(TestLibrary.makeFolder(dir))
+            const marker = TestLibrary.writeTextFile(dir + "/marker.txt", "")
+            const folder = marker.substring(0, marker.lastIndexOf("/"))
+            const folderDialog = findChild(screen, "chordProFolderDialog")
+            mouseClick(findChild(screen, "chordProExportButton"))
+            tryCompare(folderDialog, "visible", true)
+            folderDialog.reject()
+            tryCompare(folderDialog, "visible", false)
+
+            chordProExportSpy.target = screen.chordPro
+            chordProExportSpy.clear()
+            screen.chordPro.exportLibrary("file://" + folder)
+            chordProExportSpy.wait(20000)
+            compare(chordProExportSpy.signalArguments[0][0], true, chordProExportSpy.signalArguments[0][1])
+            tryCompare(shell.notice, "shown", true)
+            verify(shell.notice.text.indexOf("1 曲を保存しました") > 0, shell.notice.text)
+            compare(TestLibrary.readTextFile(folder + "/Old.chordpro"),
+                    "{title: Old}\n{start_of_grid: 1x4}\n| C . . . |\n{end_of_grid}\n")
+
+            // Songs a ChordPro import added are in the next CSV export of the same screen.
+            chordProSpy.target = screen.chordPro
+            chordProSpy.clear()
+            screen.chordPro.importFiles(["file://" + TestLibrary.writeTextFile("new.cho", "{title: New}\n")])
+            chordProSpy.wait(20000)
+            exportSpy.target = screen.screenState
+            exportSpy.clear()
+            screen.screenState.exportTo("file://" + folder + "/all.csv")
+            exportSpy.wait(20000)
+            verify(TestLibrary.readTextFile(folder + "/all.csv").indexOf(",New,,") > 0)
         }
 
         function test_two_line_example_is_shown_line_by_line() {
@@ -310,5 +378,7 @@ Item {
     }
 
     SignalSpy { id: importSpy; signalName: "importFinished" }
+    SignalSpy { id: chordProSpy; signalName: "importFinished" }
+    SignalSpy { id: chordProExportSpy; signalName: "exportFinished" }
     SignalSpy { id: exportSpy; signalName: "exportFinished" }
 }

@@ -122,6 +122,66 @@ Item {
             verify(shell.notice.text.indexOf("印刷できません") >= 0, shell.notice.text)
         }
 
+        // The visible button labelled `text` under `item`.
+        function findButtonLabelled(item, text) {
+            if (item.text === text && item.clicked !== undefined && item.visible)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findButtonLabelled(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Opens the app bar's overflow menu, picks `itemName`, and accepts the save dialog it
+        // opens in the run's folder under the name it proposes; gives the file's path.
+        function saveThroughMoreMenu(screen, itemName, expectedName) {
+            const dialog = findChild(screen, "chordProSaveDialog")
+            const marker = TestLibrary.writeTextFile("marker.txt", "")
+            const folder = marker.substring(0, marker.lastIndexOf("/"))
+            dialog.currentFolder = "file://" + folder
+            const button = findChild(screen.header, "moreButton")
+            mouseClick(button)
+            // A menu is no child item of its button: it is among the button's data.
+            let menu = null
+            for (let i = 0; i < button.data.length; ++i)
+                if (button.data[i].objectName === "moreMenu")
+                    menu = button.data[i]
+            verify(menu)
+            tryCompare(menu, "opened", true)
+            let item = null
+            for (let i = 0; i < menu.count; ++i)
+                if (menu.itemAt(i).objectName === itemName)
+                    item = menu.itemAt(i)
+            verify(item)
+            mouseClick(item)
+            tryCompare(dialog, "visible", true)
+            compare(decodeURIComponent(dialog.selectedFile.toString()), "file://" + folder + "/" + expectedName)
+            let root = screen
+            while (root.parent)
+                root = root.parent
+            mouseClick(findButtonLabelled(root, "保存"))
+            tryCompare(dialog, "visible", false)
+            return folder + "/" + expectedName
+        }
+
+        function test_more_menu_saves_the_playlist_in_each_entrys_key() {
+            const ids = [TestLibrary.addSong("One", "", "[C]"), TestLibrary.addSong("Two", "", "[Am]")]
+            const playlistId = TestLibrary.addPlaylist("Set list", ids)
+            TestLibrary.setSongKey(playlistId, ids[1], 2)
+            const shell = openSongs(playlistId)
+            const screen = shell.stack.currentItem
+            tryCompare(screen.header, "title", "Set list")
+            const path = saveThroughMoreMenu(screen, "chordProFileItem", "Set list.chordpro")
+            tryVerify(() => typeof TestLibrary.readTextFile(path) === "string")
+            const text = TestLibrary.readTextFile(path)
+            const songs = text.split("{new_song}\n")
+            compare(songs.length, 2)
+            verify(songs.some(song => song.indexOf("{title: Two}") === 0 && song.indexOf("| Bm . . . |") > 0), text)
+            verify(songs.some(song => song.indexOf("{title: One}") === 0 && song.indexOf("| C . . . |") > 0), text)
+        }
+
         // A song without an artist shows its name alone, in the middle of its row.
         function test_a_song_without_an_artist_shows_its_name_alone() {
             const lone = TestLibrary.addSong("Lone", "", "[A]")

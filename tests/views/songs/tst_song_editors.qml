@@ -295,6 +295,63 @@ Item {
             compare(screen().header.title, "SONGS")
         }
 
+
+        // The visible button labelled `text` under `item`.
+        function findButtonLabelled(item, text) {
+            if (item.text === text && item.clicked !== undefined && item.visible)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findButtonLabelled(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Opens the app bar's overflow menu, picks `itemName`, and accepts the save dialog it
+        // opens in the run's folder under the name it proposes; gives the file's path.
+        function saveThroughMoreMenu(screen, itemName, expectedName) {
+            const dialog = findChild(screen, "chordProSaveDialog")
+            const marker = TestLibrary.writeTextFile("marker.txt", "")
+            const folder = marker.substring(0, marker.lastIndexOf("/"))
+            dialog.currentFolder = "file://" + folder
+            const button = findChild(screen.header, "moreButton")
+            mouseClick(button)
+            // A menu is no child item of its button: it is among the button's data.
+            let menu = null
+            for (let i = 0; i < button.data.length; ++i)
+                if (button.data[i].objectName === "moreMenu")
+                    menu = button.data[i]
+            verify(menu)
+            tryCompare(menu, "opened", true)
+            let item = null
+            for (let i = 0; i < menu.count; ++i)
+                if (menu.itemAt(i).objectName === itemName)
+                    item = menu.itemAt(i)
+            verify(item)
+            mouseClick(item)
+            tryCompare(dialog, "visible", true)
+            compare(decodeURIComponent(dialog.selectedFile.toString()), "file://" + folder + "/" + expectedName)
+            let root = screen
+            while (root.parent)
+                root = root.parent
+            mouseClick(findButtonLabelled(root, "保存"))
+            tryCompare(dialog, "visible", false)
+            return folder + "/" + expectedName
+        }
+
+        function test_editor_saves_what_its_form_shows_as_chordpro() {
+            const songId = TestLibrary.addSong("Draft", "", "[Am]")
+            openEditor(songId)
+            typeInto(form().nameField, " two")
+            const path = saveThroughMoreMenu(screen(), "chordProSaveItem", "Draft two.chordpro")
+            tryVerify(() => typeof TestLibrary.readTextFile(path) === "string")
+            tryCompare(shell.notice, "shown", true)
+            compare(TestLibrary.readTextFile(path), "{title: Draft two}\n{start_of_grid: 1x4}\n| Am . . . |\n{end_of_grid}\n")
+            // Nothing was stored: the file took the unsaved edit.
+            compare(TestLibrary.songs().find(s => s.songId === songId).songName, "Draft")
+        }
+
         function test_edit_with_empty_name_refuses() {
             const songId = TestLibrary.addSong("Named", "", "")
             openEditor(songId)

@@ -112,6 +112,61 @@ Item {
             return TestLibrary.addSong("Three", "Pages", "[Bb|Eb]\n[nextpage]\nsecond\n[nextpage]\nthird")
         }
 
+
+        // The visible button labelled `text` under `item`.
+        function findButtonLabelled(item, text) {
+            if (item.text === text && item.clicked !== undefined && item.visible)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findButtonLabelled(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Opens the app bar's overflow menu, picks `itemName`, and accepts the save dialog it
+        // opens in the run's folder under the name it proposes; gives the file's path.
+        function saveThroughMoreMenu(screen, itemName, expectedName) {
+            const dialog = findChild(screen, "chordProSaveDialog")
+            const marker = TestLibrary.writeTextFile("marker.txt", "")
+            const folder = marker.substring(0, marker.lastIndexOf("/"))
+            dialog.currentFolder = "file://" + folder
+            const button = findChild(screen.header, "moreButton")
+            mouseClick(button)
+            // A menu is no child item of its button: it is among the button's data.
+            let menu = null
+            for (let i = 0; i < button.data.length; ++i)
+                if (button.data[i].objectName === "moreMenu")
+                    menu = button.data[i]
+            verify(menu)
+            tryCompare(menu, "opened", true)
+            let item = null
+            for (let i = 0; i < menu.count; ++i)
+                if (menu.itemAt(i).objectName === itemName)
+                    item = menu.itemAt(i)
+            verify(item)
+            mouseClick(item)
+            tryCompare(dialog, "visible", true)
+            compare(decodeURIComponent(dialog.selectedFile.toString()), "file://" + folder + "/" + expectedName)
+            let root = screen
+            while (root.parent)
+                root = root.parent
+            mouseClick(findButtonLabelled(root, "保存"))
+            tryCompare(dialog, "visible", false)
+            return folder + "/" + expectedName
+        }
+
+        function test_more_menu_saves_the_song_as_chordpro() {
+            const songId = TestLibrary.addSong("Saved", "Sam", "{comment:Intro}\n[C|G]\nla")
+            openViewer(songId, 1)
+            const path = saveThroughMoreMenu(screen(), "chordProSaveItem", "Saved - Sam.chordpro")
+            tryCompare(shell.notice, "shown", true)
+            verify(shell.notice.text.indexOf("に保存しました") > 0, shell.notice.text)
+            compare(TestLibrary.readTextFile(path), "{title: Saved}\n{artist: Sam}\n{comment: Intro}\n"
+                    + "{start_of_grid: 1x4}\n| C G . . |\n{end_of_grid}\nla\n")
+        }
+
         function test_title_and_untransposed_sheet() {
             const songId = threePages()
             Navigator.open("/view", songId)

@@ -1,0 +1,611 @@
+#include "util/chordpro.h"
+
+#include "util/chord_source_util.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr QChar zeroWidthSpace = u'\u200B';
+constexpr QChar byteOrderMark = u'\uFEFF';
+constexpr QStringView pageMarker = u"[nextpage]";
+
+struct Directive
+{
+    QString name;  // lower case
+    QString argument;
+};
+
+// A line that is one directive: "{name}", "{name: argument}", "{name:argument}" or
+// "{name argument}", blanks around it allowed. The argument runs to the last "}", so a "}"
+// inside it is kept. One space after the colon belongs to the syntax; anything further is the
+// argument's own.
+std::optional<Directive> parseDirective(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    if (trimmed.size() < 2 || trimmed.front() != u'{' || trimmed.back() != u'}')
+        return std::nullopt;
+    const QStringView inner = trimmed.sliced(1, trimmed.size() - 2);
+    qsizetype end = 0;
+    while (end < inner.size() && inner[end] != u':' && !inner[end].isSpace())
+        ++end;
+    if (end == 0)
+        return std::nullopt;
+    Directive directive{inner.first(end).toString().toLower(), {}};
+    if (end < inner.size() && inner[end] == u':') {
+        QStringView argument = inner.sliced(end + 1);
+        if (argument.startsWith(u' '))
+            argument = argument.sliced(1);
+        directive.argument = argument.toString();
+    } else {
+        directive.argument = inner.sliced(end).trimmed().toString();
+    }
+    return directive;
+}
+
+bool isBlank(QStringView text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// Titles, artists and comments are one line each; a line break of any kind becomes a space.
+QString oneLine(QStringView text)
+{
+    QString line = text.toString();
+    for (QChar &c : line)
+        if (c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029')
+            c = u' ';
+    return line;
+}
+
+QString withoutSpaces(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            out += c;
+    return out;
+}
+
+// ---- writing ----
+
+// One piece as a grid cell holds it: no blanks (they separate cells), "." when empty. A text that
+// the grid would read as an empty cell or, first in a measure, as a repeat is written empty too.
+QString cellPart(QStringView piece)
+{
+    QString cell = withoutSpaces(piece);
+    if (cell == u"." || cell == u"/")
+        cell.clear();
+    return cell;
+}
+
+QString cell(QStringView slot, bool first)
+{
+    // Slot 4 may hold further pieces joined with "|": they share the cell, joined with "~".
+    if (slot.contains(u'|')) {
+        QStringList parts;
+        for (const QStringView part : slot.split(u'|'))
+            parts.append(cellPart(part));
+        return parts.join(u'~');
+    }
+    QString text = cellPart(slot);
+    if (text.isEmpty() || (first && (text == u"%" || text == u"%%")))
+        return QStringLiteral(".");
+    return text;
+}
+
+void writeGridRow(QString &out, const ChordSourceUtil::Row &row)
+{
+    out += u'|';
+    for (const ChordSourceUtil::Bar &bar : row.bars) {
+        for (qsizetype slot = 0; slot < 4; ++slot) {
+            out += u' ';
+            out += cell(bar[slot], slot == 0);
+        }
+        out += u" |";
+    }
+    out += u'\n';
+}
+
+void writeSong(QString &out, const ChordPro::Song &song, int keyShift)
+{
+    out += QStringLiteral("{title: ") + oneLine(song.name) + QStringLiteral("}\n");
+    if (!song.artist.isEmpty())
+        out += QStringLiteral("{artist: ") + oneLine(song.artist) + QStringLiteral("}\n");
+
+    const QList<ChordSourceUtil::Page> pages = ChordSourceUtil::layoutSheet(song.source, keyShift);
+
+    // A reader skips blank lines at the start and the end of a song, so blank text rows there are
+    // escaped; so is the run up to the first row that is not blank or the first page break, and
+    // the run after the last such row.
+    const auto blankText = [](const ChordSourceUtil::Row &row) {
+        return row.kind == ChordSourceUtil::Row::Kind::Text && isBlank(row.text);
+    };
+    const qsizetype lastPage = pages.size() - 1;
+    qsizetype leadEnd = 0;  // rows of page 0 before it are in the leading blank run
+    while (leadEnd < pages[0].size() && blankText(pages[0][leadEnd]))
+        ++leadEnd;
+    qsizetype trailStart = pages[lastPage].size();  // rows of the last page from here on
+    while (trailStart > 0 && blankText(pages[lastPage][trailStart - 1]))
+        --trailStart;
+
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            out += u"{new_page}\n";
+        const ChordSourceUtil::Page &rows = pages[p];
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const ChordSourceUtil::Row &row = rows[r];
+            switch (row.kind) {
+            case ChordSourceUtil::Row::Kind::Comment:
+                out += QStringLiteral("{comment: ") + row.text + QStringLiteral("}\n");
+                break;
+            case ChordSourceUtil::Row::Kind::Text: {
+                const bool edge = (p == 0 && r < leadEnd) || (p == lastPage && r >= trailStart);
+                if ((edge && isBlank(row.text)) || row.text.startsWith(zeroWidthSpace) || parseDirective(row.text))
+                    out += zeroWidthSpace;
+                out += row.text;
+                out += u'\n';
+                break;
+            }
+            case ChordSourceUtil::Row::Kind::Bars: {
+                qsizetype end = r;
+                qsizetype widest = 0;
+                while (end < rows.size() && rows[end].kind == ChordSourceUtil::Row::Kind::Bars) {
+                    widest = std::max(widest, rows[end].bars.size());
+                    ++end;
+                }
+                out += QStringLiteral("{start_of_grid: %1x4}\n").arg(widest);
+                for (; r < end; ++r)
+                    writeGridRow(out, rows[r]);
+                out += u"{end_of_grid}\n";
+                --r;
+                break;
+            }
+            }
+        }
+    }
+}
+
+// ---- reading ----
+
+struct Element
+{
+    enum class Kind { Line, PageBreak };
+    Kind kind = Kind::Line;
+    QString text;
+    bool escaped = false;  // written with our escape: never skipped as blank
+};
+
+using Measure = QStringList;  // its pieces, trailing empty ones dropped
+
+QString sanitizedPiece(QStringView part)
+{
+    // "]" would end our bar early.
+    QString piece = part.toString();
+    piece.remove(u']');
+    if (piece == u"." || piece == u"/")
+        piece.clear();
+    return piece;
+}
+
+// The pieces of one measure's cells; "%" and "%%" first in a measure repeat the measure(s) before.
+QList<Measure> readMeasure(const QStringList &cells, const QList<Measure> &before)
+{
+    if (!cells.isEmpty() && (cells[0] == u"%" || cells[0] == u"%%")) {
+        const qsizetype count = std::min<qsizetype>(cells[0].size(), before.size());
+        if (count == 0)
+            return {Measure{}};
+        return before.sliced(before.size() - count);
+    }
+    Measure pieces;
+    for (const QString &text : cells)
+        for (const QStringView part : QStringView(text).split(u'~'))
+            pieces.append(sanitizedPiece(part));
+    while (!pieces.isEmpty() && pieces.back().isEmpty())
+        pieces.removeLast();
+    return {pieces};
+}
+
+// Our bar row for these measures: one "[…]" per measure.
+QString barLine(const QList<Measure> &measures)
+{
+    const auto build = [&measures](bool withBraces) {
+        QString line;
+        for (const Measure &measure : measures) {
+            line += u'[';
+            for (qsizetype i = 0; i < measure.size(); ++i) {
+                if (i > 0)
+                    line += u'|';
+                if (withBraces) {
+                    line += measure[i];
+                } else {
+                    QString piece = measure[i];
+                    piece.remove(u'{');
+                    piece.remove(u'}');
+                    line += piece;
+                }
+            }
+            line += u']';
+        }
+        return line;
+    };
+    QString line = build(true);
+    // Chords that happen to spell "{comment:…}" would turn the row into a comment.
+    if (ChordSourceUtil::matchComment(line))
+        line = build(false);
+    // A row ending in "[nextpage]" would, followed by the next line's line feed, break the page.
+    if (line.endsWith(pageMarker))
+        line += u' ';
+    return line;
+}
+
+bool isBarLineToken(QStringView token)
+{
+    if (!token.contains(u'|'))
+        return false;
+    for (const QChar c : token)
+        if (c != u'|' && c != u':' && c != u'.' && !(c >= u'0' && c <= u'9'))
+            return false;
+    return true;
+}
+
+struct GridRow
+{
+    QList<QStringList> measures;  // the cells of each measure between two bar lines
+    bool margin = false;          // text stood before the first or after the last bar line
+};
+
+// A grid row, or nothing when it holds no bar line.
+std::optional<GridRow> parseGridRow(QStringView line)
+{
+    // Tokens are cells and bar lines; a bar line glued to a chord ("|C") is taken apart.
+    struct Token
+    {
+        bool bar;
+        QString text;
+    };
+    QList<Token> tokens;
+    for (const QStringView word : line.split(u' ', Qt::SkipEmptyParts)) {
+        // Other blanks (tabs, …) separate cells as well.
+        QString current;
+        const auto flush = [&] {
+            if (!current.isEmpty())
+                tokens.append(Token{false, current});
+            current.clear();
+        };
+        for (const QChar c : word) {
+            if (c.isSpace())
+                flush();
+            else
+                current += c;
+        }
+        flush();
+    }
+    QList<Token> split;
+    for (const Token &token : std::as_const(tokens)) {
+        if (!token.text.contains(u'|')) {
+            split.append(token);
+        } else if (isBarLineToken(token.text)) {
+            split.append(Token{true, {}});
+        } else {
+            // "C|G", "|C", "C:|": chords around bar lines.
+            const QString &text = token.text;
+            qsizetype i = 0;
+            while (i < text.size()) {
+                qsizetype j = i;
+                while (j < text.size() && text[j] != u'|')
+                    ++j;
+                QString chord = text.sliced(i, j - i);
+                while (chord.endsWith(u':'))
+                    chord.chop(1);
+                if (!chord.isEmpty())
+                    split.append(Token{false, chord});
+                if (j == text.size())
+                    break;
+                split.append(Token{true, {}});
+                // The rest of a bar line: more "|", repeat colons, an ending's number, an end dot.
+                while (j < text.size() && (text[j] == u'|' || text[j] == u':'))
+                    ++j;
+                if (j < text.size() && text[j] == u'.')
+                    ++j;
+                while (j < text.size() && text[j] >= u'0' && text[j] <= u'9')
+                    ++j;
+                i = j;
+            }
+        }
+    }
+
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < split.size(); ++i) {
+        if (split[i].bar) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return std::nullopt;
+
+    GridRow row;
+    row.margin = first > 0 || last < split.size() - 1;
+    QStringList cells;
+    for (qsizetype i = first + 1; i <= last; ++i) {
+        if (split[i].bar) {
+            // Two bar lines with nothing between ("| |", "||") are one.
+            if (!cells.isEmpty())
+                row.measures.append(cells);
+            cells.clear();
+        } else {
+            cells.append(split[i].text);
+        }
+    }
+    return row;
+}
+
+class Reader
+{
+public:
+    ChordPro::ReadResult result;
+
+    void readLine(QStringView line)
+    {
+        while (line.endsWith(u'\r'))
+            line.chop(1);
+        if (const std::optional<Directive> directive = parseDirective(line)) {
+            readDirective(*directive);
+            return;
+        }
+        if (m_inGrid) {
+            if (isBlank(line))
+                return;
+            if (const std::optional<GridRow> row = parseGridRow(line)) {
+                if (row->margin)
+                    drop(ChordPro::Dropped::Kind::GridMargin, {});
+                QList<Measure> measures;
+                for (const QStringList &cells : row->measures)
+                    for (const Measure &measure : readMeasure(cells, m_gridMeasures)) {
+                        measures.append(measure);
+                        m_gridMeasures.append(measure);
+                    }
+                if (!measures.isEmpty())
+                    addLine(barLine(measures));
+                return;
+            }
+        }
+        readPlainLine(line);
+    }
+
+    void finishSong()
+    {
+        // Blank lines around a song are layout of the file, not rows of the sheet.
+        qsizetype begin = 0;
+        qsizetype end = m_elements.size();
+        const auto skippable = [](const Element &e) {
+            return e.kind == Element::Kind::Line && !e.escaped && isBlank(e.text);
+        };
+        while (begin < end && skippable(m_elements[begin]))
+            ++begin;
+        while (end > begin && skippable(m_elements[end - 1]))
+            --end;
+        if (begin < end || m_hasTitle || m_hasArtist) {
+            QString source;
+            bool pageStart = true;
+            for (qsizetype i = begin; i < end; ++i) {
+                const Element &e = m_elements[i];
+                if (e.kind == Element::Kind::PageBreak) {
+                    source += pageMarker;
+                    source += u'\n';
+                    pageStart = true;
+                } else {
+                    if (!pageStart)
+                        source += u'\n';
+                    source += e.text;
+                    pageStart = false;
+                }
+            }
+            result.songs.append({m_name, m_artist, source});
+        }
+        m_elements.clear();
+        m_name.clear();
+        m_artist.clear();
+        m_hasTitle = m_hasArtist = m_artistFromSubtitle = m_inGrid = false;
+        m_gridMeasures.clear();
+    }
+
+private:
+    void addLine(QString text, bool escaped = false)
+    {
+        m_elements.append({Element::Kind::Line, std::move(text), escaped});
+    }
+
+    void drop(ChordPro::Dropped::Kind kind, const QString &name)
+    {
+        // A file may hold thousands of different unknown directives: found by hash, not by search.
+        const QString key = kind == ChordPro::Dropped::Kind::GridMargin ? QString() : u'{' + name;
+        const auto known = m_droppedIndex.constFind(key);
+        if (known != m_droppedIndex.cend()) {
+            ++result.dropped[*known].count;
+            return;
+        }
+        m_droppedIndex.insert(key, result.dropped.size());
+        result.dropped.append({kind, name, 1});
+    }
+
+    void readDirective(const Directive &d)
+    {
+        const QString &n = d.name;
+        if (n == u"title" || n == u"t") {
+            if (m_hasTitle)
+                return drop(ChordPro::Dropped::Kind::Directive, n);
+            m_name = oneLine(d.argument);
+            m_hasTitle = true;
+        } else if (n == u"artist" || n == u"subtitle" || n == u"st") {
+            // {artist} is the artist; a subtitle stands in for it only while there is none.
+            const bool subtitle = n != u"artist";
+            if (m_hasArtist && (subtitle || !m_artistFromSubtitle))
+                return drop(ChordPro::Dropped::Kind::Directive, n);
+            m_artist = oneLine(d.argument);
+            m_hasArtist = true;
+            m_artistFromSubtitle = subtitle;
+        } else if (n == u"comment" || n == u"c" || n == u"comment_italic" || n == u"ci" || n == u"comment_box"
+                   || n == u"cb") {
+            addLine(QStringLiteral("{comment:") + oneLine(d.argument) + u'}');
+        } else if (n == u"new_page" || n == u"np") {
+            m_elements.append({Element::Kind::PageBreak, {}, false});
+        } else if (n == u"new_song" || n == u"ns") {
+            finishSong();
+        } else if (n == u"start_of_grid" || n == u"sog") {
+            m_inGrid = true;
+        } else if (n == u"end_of_grid" || n == u"eog") {
+            m_inGrid = false;
+            m_gridMeasures.clear();
+        } else {
+            drop(ChordPro::Dropped::Kind::Directive, n);
+        }
+    }
+
+    void readPlainLine(QStringView line)
+    {
+        const QList<QStringView> chords = ChordSourceUtil::matchBars(line);
+        if (chords.isEmpty()) {
+            if (line.startsWith(zeroWidthSpace) && !ChordSourceUtil::matchComment(line))
+                addLine(line.sliced(1).toString(), true);
+            else
+                addLine(line.toString());
+            return;
+        }
+        // Lyrics with inline chords: the chords, one bar each, then the lyrics on their own line.
+        QList<Measure> measures;
+        QString lyrics;
+        qsizetype from = 0;
+        for (const QStringView chord : chords) {
+            const qsizetype open = chord.data() - line.data() - 1;
+            lyrics += line.sliced(from, open - from);
+            from = open + chord.size() + 2;
+            QStringList cells;
+            for (const QStringView cellText : chord.split(u'|'))
+                cells.append(withoutSpaces(cellText));
+            for (const Measure &measure : readMeasure(cells, measures))
+                measures.append(measure);
+        }
+        lyrics += line.sliced(from);
+        addLine(barLine(measures));
+        while (!lyrics.isEmpty() && lyrics.back().isSpace())
+            lyrics.chop(1);
+        if (!isBlank(lyrics))
+            addLine(lyrics);
+    }
+
+    QList<Element> m_elements;
+    QString m_name;
+    QString m_artist;
+    bool m_hasTitle = false;
+    bool m_hasArtist = false;
+    bool m_artistFromSubtitle = false;
+    bool m_inGrid = false;
+    QList<Measure> m_gridMeasures;  // of the current grid section, for "%" and "%%"
+    QHash<QString, qsizetype> m_droppedIndex;
+};
+
+bool isUnsafeInFileName(QChar c)
+{
+    return c.unicode() < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'/' || c == u'\\'
+        || c == u'|' || c == u'?' || c == u'*' || c == u'\u007F';
+}
+
+QString fileStem(const QString &name, const QString &artist)
+{
+    QString stem = artist.trimmed().isEmpty() ? name : name + QStringLiteral(" - ") + artist;
+    for (QChar &c : stem)
+        if (isUnsafeInFileName(c) || c == u'\u2028' || c == u'\u2029')
+            c = u'_';
+    constexpr qsizetype maxLength = 120;
+    if (stem.size() > maxLength) {
+        qsizetype cut = maxLength;
+        // Never half a surrogate pair.
+        if (stem[cut - 1].isHighSurrogate())
+            --cut;
+        stem.truncate(cut);
+    }
+    // Windows drops trailing dots and blanks; leading ones hide a file or make "..".
+    while (!stem.isEmpty() && (stem.back() == u'.' || stem.back().isSpace()))
+        stem.chop(1);
+    while (!stem.isEmpty() && (stem.front() == u'.' || stem.front().isSpace()))
+        stem.remove(0, 1);
+    if (stem.isEmpty())
+        return QStringLiteral("無題");
+    // Device names that Windows reserves, also before an extension.
+    static const QStringList reserved = {
+        QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL"),
+        QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4"),
+        QStringLiteral("COM5"), QStringLiteral("COM6"), QStringLiteral("COM7"), QStringLiteral("COM8"),
+        QStringLiteral("COM9"), QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"),
+        QStringLiteral("LPT4"), QStringLiteral("LPT5"), QStringLiteral("LPT6"), QStringLiteral("LPT7"),
+        QStringLiteral("LPT8"), QStringLiteral("LPT9"),
+    };
+    const QString base = stem.section(u'.', 0, 0).trimmed();
+    if (reserved.contains(base, Qt::CaseInsensitive))
+        stem.prepend(u'_');
+    return stem;
+}
+
+} // namespace
+
+namespace ChordPro {
+
+QString write(const Song &song, int keyShift)
+{
+    QString out;
+    writeSong(out, song, keyShift);
+    return out;
+}
+
+QString write(const QList<Song> &songs, const QList<int> &keyShifts)
+{
+    QString out;
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        if (i > 0)
+            out += u"{new_song}\n";
+        writeSong(out, songs[i], i < keyShifts.size() ? keyShifts[i] : 0);
+    }
+    return out;
+}
+
+ReadResult read(QStringView text)
+{
+    if (text.startsWith(byteOrderMark))
+        text = text.sliced(1);
+    Reader reader;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        reader.readLine(end < 0 ? text.sliced(start) : text.sliced(start, end - start));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    reader.finishSong();
+    return reader.result;
+}
+
+QString fileName(const QString &name, const QString &artist)
+{
+    return fileStem(name, artist) + QStringLiteral(".chordpro");
+}
+
+QString uniqueFileName(const QString &name, const QString &artist, QSet<QString> &taken)
+{
+    const QString stem = fileStem(name, artist);
+    QString candidate = stem + QStringLiteral(".chordpro");
+    for (int n = 2; taken.contains(candidate.toCaseFolded()); ++n)
+        candidate = QStringLiteral("%1 (%2).chordpro").arg(stem).arg(n);
+    taken.insert(candidate.toCaseFolded());
+    return candidate;
+}
+
+} // namespace ChordPro

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QString>
+#include <QStringView>
+
+// ChordPro, the plain-text format that other chord tools read and write, to and from our songs.
+// Pure and stateless: the files, the song service and the texts shown to the user live in
+// ChordProService.
+//
+// Writing: {title}, {artist} (when there is one), then the sheet as laid out by ChordSourceUtil:
+// every run of bar rows becomes one grid section in which each bar is one measure of four cells,
+// comment rows become {comment: …}, text rows plain lines, page breaks {new_page}.
+//
+// Reading gives the same back (grids to bar rows, inline chords to a bar row followed by the
+// lyrics, comments, page breaks, title and artist) and lists every directive it does not carry.
+//
+// Our own escape: a line that starts with U+200B ZERO WIDTH SPACE and holds no chords is a text
+// row, read as written after that character. The writer uses it for text rows that would
+// otherwise read back as something else (a line that looks like a directive, a blank line at the
+// start or end of a sheet, which readers skip); other tools show such a line as the text it is.
+namespace ChordPro {
+
+struct Song
+{
+    QString name;
+    QString artist;
+    QString source;
+
+    friend bool operator==(const Song &, const Song &) = default;
+};
+
+// Something in a file that our songs cannot hold, with how often it occurred.
+struct Dropped
+{
+    enum class Kind {
+        Directive,   // a directive we do not carry: `name` is its name as written, in lower case
+        GridMargin,  // text before the first or after the last bar line of a grid row
+    };
+    Kind kind = Kind::Directive;
+    QString name;
+    qsizetype count = 0;
+
+    friend bool operator==(const Dropped &, const Dropped &) = default;
+};
+
+struct ReadResult
+{
+    // Songs in the order of the file. A stretch of the file without a title, an artist, a line
+    // or a page break (such as the blank end after a last {new_song}) is no song.
+    QList<Song> songs;
+    // In the order of first occurrence.
+    QList<Dropped> dropped;
+};
+
+// One song as a ChordPro text, its chords moved by keyShift semitones (a playlist entry's key).
+QString write(const Song &song, int keyShift = 0);
+// Several songs in one file, separated by {new_song}; each with its own key shift.
+QString write(const QList<Song> &songs, const QList<int> &keyShifts);
+
+// Reads a whole file's text (a leading byte-order mark is skipped). Never fails: what it cannot
+// read is carried as text or listed in `dropped`.
+ReadResult read(QStringView text);
+
+// A file name for a song, without folder: "name - artist.chordpro" (or "name.chordpro"), every
+// character that some file system refuses (control characters, < > : " / \ | ? *) replaced by
+// "_", no leading or trailing space or dot, no name that Windows reserves for a device, at most
+// 120 characters before the extension. Never empty, never a path.
+QString fileName(const QString &name, const QString &artist);
+// `fileName`, or "… (2).chordpro", "… (3).chordpro" … when `taken` already holds it; compared
+// without case, because Windows and macOS do. Adds the chosen name to `taken` (folded).
+QString uniqueFileName(const QString &name, const QString &artist, QSet<QString> &taken);
+
+} // namespace ChordPro

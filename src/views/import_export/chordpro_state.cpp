@@ -1,0 +1,198 @@
+#include "views/import_export/chordpro_state.h"
+
+#include "services/failure_message.h"
+#include "services/relate_song_to_playlist_service.h"
+#include "util/file_location.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QPointer>
+
+#include <exception>
+
+namespace {
+
+QString notLocalMessage(const QString &shownName)
+{
+    return QStringLiteral("「%1」はこのコンピューターの場所ではないため、保存できませんでした。").arg(shownName);
+}
+
+} // namespace
+
+ChordProState::ChordProState(QObject *parent)
+    : QObject(parent)
+    , m_service(songService())
+{
+}
+
+QString ChordProState::songFileName(const QString &name, const QString &artist)
+{
+    return ChordProService::songFileName(name, artist);
+}
+
+QString ChordProState::fileNameOf(SongScreenState *screenState)
+{
+    const Song song = screenState ? screenState->song() : Song{};
+    return ChordProService::songFileName(song.songName, song.artistName);
+}
+
+void ChordProState::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void ChordProState::exportLibrary(const QVariant &folder)
+{
+    const QString path = FileLocation::localPath(folder);
+    if (path.isEmpty()) {
+        emit exportFinished(false, notLocalMessage(FileLocation::shownName(folder)));
+        return;
+    }
+    runExportLibrary(path, FileLocation::shownName(folder));
+}
+
+void ChordProState::exportSong(SongScreenState *screenState, const QVariantMap &edits, const QVariant &location,
+                               const QVariant &folder)
+{
+    if (!screenState || !screenState->loaded())
+        return;
+    const Song song = screenState->song();
+    const auto field = [&edits](const char *key, const QString &stored) {
+        const QVariant edited = edits.value(QString::fromLatin1(key));
+        return edited.isValid() ? edited.toString() : stored;
+    };
+    const QString path = FileLocation::localPath(location, folder);
+    if (path.isEmpty()) {
+        emit exportFinished(false, notLocalMessage(FileLocation::shownName(location, folder)));
+        return;
+    }
+    runExportSong({field("songName", song.songName), field("artistName", song.artistName),
+                   field("source", song.source)},
+                  path, FileLocation::shownName(location, folder));
+}
+
+void ChordProState::exportPlaylist(const QString &playlistId, const QVariant &location, bool oneFile,
+                                   const QVariant &folder)
+{
+    const QString path = FileLocation::localPath(location, folder);
+    if (path.isEmpty()) {
+        emit exportFinished(false, notLocalMessage(FileLocation::shownName(location, folder)));
+        return;
+    }
+    runExportPlaylist(playlistId, path, FileLocation::shownName(location, folder), oneFile);
+}
+
+void ChordProState::importFiles(const QVariantList &locations, const QVariant &folder)
+{
+    QStringList paths;
+    QStringList shownNames;
+    for (const QVariant &location : locations) {
+        paths << FileLocation::localPath(location, folder);
+        shownNames << FileLocation::shownName(location, folder);
+    }
+    if (!paths.isEmpty())
+        runImport(paths, shownNames);
+}
+
+void ChordProState::finishExport(const ChordProExportResult &result, const QString &shownFolder)
+{
+    setBusy(false);
+    if (result.ok()) {
+        emit exportFinished(true, QStringLiteral("「%1」に %2 曲を保存しました").arg(shownFolder).arg(result.written));
+        return;
+    }
+    QString message = result.error;
+    if (result.written > 0)
+        message += QStringLiteral("（ほかの %1 曲は保存されています）").arg(result.written);
+    emit exportFinished(false, message);
+}
+
+QCoro::Task<> ChordProState::runExportLibrary(QString folder, QString shownFolder)
+{
+    QPointer<ChordProState> self = this;
+    setBusy(true);
+    ChordProExportResult result;
+    try {
+        // Named, not a temporary inside co_await: g++ 12 destroys those twice.
+        QCoro::Task<ChordProExportResult> exporting = m_service.exportLibrary(folder);
+        result = co_await exporting;
+    } catch (...) {
+        result.error = failedRequestText(FailedRequest::ReadForExport, std::current_exception());
+    }
+    if (!self)
+        co_return;
+    finishExport(result, shownFolder);
+}
+
+QCoro::Task<> ChordProState::runExportSong(ChordPro::Song song, QString path, QString shownName)
+{
+    QPointer<ChordProState> self = this;
+    setBusy(true);
+    QFuture<QString> saving = ChordProService::saveSong(path, std::move(song));
+    const QString error = co_await saving;
+    if (!self)
+        co_return;
+    setBusy(false);
+    emit exportFinished(error.isEmpty(), error.isEmpty() ? QStringLiteral("「%1」に保存しました").arg(shownName) : error);
+}
+
+QCoro::Task<> ChordProState::runExportPlaylist(QString playlistId, QString path, QString shownName, bool oneFile)
+{
+    QPointer<ChordProState> self = this;
+    setBusy(true);
+    QList<ChordPro::Song> songs;
+    QList<int> keys;
+    try {
+        QCoro::Task<QList<Song>> reading = songService().getSongsByPlaylistId(playlistId);
+        const QList<Song> entries = co_await reading;
+        for (const Song &song : entries) {
+            QCoro::Task<RelateSongToPlaylist> relation = relateSongToPlaylistService().getRelation(playlistId, song.songId);
+            const RelateSongToPlaylist entry = co_await relation;
+            songs.append({song.songName, song.artistName, song.source});
+            keys.append(int(entry.songKey));
+        }
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        setBusy(false);
+        emit exportFinished(false, failedRequestText(FailedRequest::ReadForExport, failure));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (oneFile) {
+        QFuture<QString> saving = ChordProService::saveSongs(path, std::move(songs), std::move(keys));
+        const QString error = co_await saving;
+        if (!self)
+            co_return;
+        setBusy(false);
+        emit exportFinished(error.isEmpty(),
+                            error.isEmpty() ? QStringLiteral("「%1」に保存しました").arg(shownName) : error);
+        co_return;
+    }
+    QFuture<ChordProExportResult> saving = ChordProService::saveToFolder(path, std::move(songs), std::move(keys));
+    const ChordProExportResult result = co_await saving;
+    if (!self)
+        co_return;
+    finishExport(result, shownName);
+}
+
+QCoro::Task<> ChordProState::runImport(QStringList paths, QStringList shownNames)
+{
+    QPointer<ChordProState> self = this;
+    setBusy(true);
+    // The application owns the import, so that closing the screen does not cut it off.
+    QCoro::Task<ChordProImportResult> importing =
+        m_service.importFiles(std::move(paths), std::move(shownNames), QCoreApplication::instance());
+    const ChordProImportResult result = co_await importing;
+    if (!self)
+        co_return;
+    m_resultText = result.lines().join(u'\n');
+    setBusy(false);
+    emit resultChanged();
+    emit importFinished(int(result.songCount()));
+}

@@ -1,0 +1,310 @@
+#include "util/chord_source_util.h"
+#include "util/chordpro.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+using ChordPro::Dropped;
+
+Q_DECLARE_METATYPE(ChordPro::Song)
+
+namespace {
+
+QString head(const QString &name = "S") { return "{title: " + name + "}\n"; }
+
+QString fixture(const char *name)
+{
+    QFile file(QStringLiteral(CHORDPRO_FIXTURES "/") + QString::fromUtf8(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s missing", name);
+    return QString::fromUtf8(file.readAll());
+}
+
+// What the sheet shows: the rows of every page.
+QList<ChordSourceUtil::Page> shown(const QString &source) { return ChordSourceUtil::layoutSheet(source, 0); }
+
+} // namespace
+
+class TestChordPro : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writes_data();
+    void writes();
+    void reads_data();
+    void reads();
+    void reportsWhatItDoesNotCarry();
+    void transposesForAPlaylistEntry();
+    void writesSeveralSongs();
+    void roundTripsRandomSongs();
+    void readsOtherToolsFiles();
+    void namesFiles_data();
+    void namesFiles();
+    void keepsFileNamesApart();
+};
+
+// One line of the sheet (or a few) and what the file holds after the title.
+void TestChordPro::writes_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("sheet");
+
+    const auto grid = [](int measures, const QString &rows) {
+        return QStringLiteral("{start_of_grid: %1x4}\n").arg(measures) + rows + "{end_of_grid}\n";
+    };
+    QTest::newRow("one slot") << "[C]" << grid(1, "| C . . . |\n");
+    QTest::newRow("two slots") << "[C|G]" << grid(1, "| C G . . |\n");
+    QTest::newRow("first and fourth") << "[F|||G]" << grid(1, "| F . . G |\n");
+    QTest::newRow("first and third, empty fourth") << "[C||G|]" << grid(1, "| C . G . |\n");
+    QTest::newRow("four slots") << "[C|G|Am|F]" << grid(1, "| C G Am F |\n");
+    QTest::newRow("empty bar") << "[]" << grid(1, "| . . . . |\n");
+    QTest::newRow("pieces beyond four join the fourth cell") << "[C|D|E|F|G|A]" << grid(1, "| C D E F~G~A |\n");
+    QTest::newRow("spaces inside a piece dropped") << "[C | G7 sus]" << grid(1, "| C G7sus . . |\n");
+    QTest::newRow("N is the widest row of the section")
+        << "[C][G]\n[Am]\n[F][C][G]" << grid(3, "| C . . . | G . . . |\n| Am . . . |\n| F . . . | C . . . | G . . . |\n");
+    QTest::newRow("text ends a section, a new one starts")
+        << "[C]\nla\n[G][D]" << grid(1, "| C . . . |\n") + "la\n" + grid(2, "| G . . . | D . . . |\n");
+    QTest::newRow("comment") << "{comment:Intro}" << "{comment: Intro}\n";
+    QTest::newRow("comment: only the captured text") << "x {comment: a} [C] {b} y" << "{comment:  a} [C] {b}\n";
+    QTest::newRow("text rows, Japanese, inner blank kept") << "歌詞　です\n\nB" << "歌詞　です\n\nB\n";
+    QTest::newRow("page break") << "A\n[nextpage]\nB" << "A\n\n{new_page}\nB\n";
+    QTest::newRow("page break inside a line") << "A[nextpage]\nB" << "A\n{new_page}\nB\n";
+    QTest::newRow("text that reads as a directive is escaped")
+        << "{title: not a title}" << QString(QChar(0x200B)) + "{title: not a title}\n";
+    QTest::newRow("blank lines at the edges are escaped, inner ones not")
+        << "\nA\n\nB\n" << QString(QChar(0x200B)) + "\nA\n\nB\n" + QChar(0x200B) + "\n";
+    QTest::newRow("empty sheet") << "" << QString(QChar(0x200B)) + "\n";
+    QTest::newRow("slash and dot pieces are empty cells; a leading % is no repeat")
+        << "[%|/|.|%]" << grid(1, "| . . . % |\n");
+}
+
+void TestChordPro::writes()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, sheet);
+    QCOMPARE(ChordPro::write({"S", "", source}), head() + sheet);
+}
+
+// A file, and the song that is read from it.
+void TestChordPro::reads_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<ChordPro::Song>("song");
+
+    const auto sheet = [](const QString &source) { return ChordPro::Song{"S", "", source}; };
+    QTest::newRow("grid cells to slots, trailing empties dropped")
+        << head() + "{start_of_grid: 2x4}\n| C . G . | C G Am F |\n{end_of_grid}\n" << sheet("[C||G][C|G|Am|F]");
+    QTest::newRow("empty measure") << head() + "{sog}\n| . . . . |\n{eog}" << sheet("[]");
+    QTest::newRow("slash is empty") << head() + "{sog}\n| C / / G |\n{eog}" << sheet("[C|||G]");
+    QTest::newRow("% repeats the measure, %% the two before")
+        << head() + "{sog}\n| C . . . | G . . . | % |\n| %% |\n{eog}" << sheet("[C][G][G]\n[G][G]");
+    QTest::newRow("% with nothing before is an empty bar") << head() + "{sog}\n| % |\n{eog}" << sheet("[]");
+    QTest::newRow("tilde gives further pieces") << head() + "{sog}\n| C . . F~G |\n| A~B C |\n{eog}"
+                                                << sheet("[C|||F|G]\n[A|B|C]");
+    QTest::newRow("bar line kinds, glued bar lines, margins dropped")
+        << head() + "{start_of_grid shape=\"1+4x4+1\"}\nIntro ||: C . . . :|2 G . . . |. end\n|Am|D|\n{eog}"
+        << sheet("[C][G]\n[Am][D]");
+    QTest::newRow("blank lines inside a grid skipped, text kept")
+        << head() + "{sog}\n| C |\n\nsolo ad lib\n{eog}" << sheet("[C]\nsolo ad lib");
+    QTest::newRow("comment forms")
+        << head() + "{comment: a}\n{c:b}\n{comment_italic: c}\n{ci: d}\n{cb: e}\n{comment:  f }"
+        << sheet("{comment:a}\n{comment:b}\n{comment:c}\n{comment:d}\n{comment:e}\n{comment: f }");
+    QTest::newRow("page breaks") << head() + "A\n{new_page}\nB\n{np}\nC" << sheet("A[nextpage]\nB[nextpage]\nC");
+    QTest::newRow("title and artist forms")
+        << "{t:Name}\n{artist: Ann}\nx" << ChordPro::Song{"Name", "Ann", "x"};
+    QTest::newRow("subtitle is the artist") << "{title: N}\n{st: Bob}" << ChordPro::Song{"N", "Bob", ""};
+    QTest::newRow("artist wins over an earlier subtitle")
+        << "{title: N}\n{subtitle: Live}\n{artist: Bob}" << ChordPro::Song{"N", "Bob", ""};
+    QTest::newRow("inline chords: a bar row, then the lyrics")
+        << head() + "[Am]lyrics [F]more\n[C]\n  [G]  \n" << sheet("[Am][F]\nlyrics more\n[C]\n[G]");
+    QTest::newRow("inline chord with a bar line inside") << head() + "[C|G]la" << sheet("[C|G]\nla");
+    QTest::newRow("blank lines around the sheet skipped, CR LF read")
+        << "{title: S}\r\n\r\nA\r\n\r\nB\r\n\r\n" << sheet("A\n\nB");
+    QTest::newRow("directive names in any case, blanks around")
+        << "  {TITLE: S}  \n{Comment: x}" << sheet("{comment:x}");
+    QTest::newRow("escaped line is text as written") << head() + QChar(0x200B) + "{key: G}" << sheet("{key: G}");
+    QTest::newRow("chords that spell a comment lose their braces")
+        << head() + "{sog}\n| {comment:x} } . . |\n{eog}" << sheet("[comment:x|]");
+    QTest::newRow("a row ending in [nextpage] stays a bar row")
+        << head() + "{sog}\n| nextpage |\n{eog}\nB" << sheet("[nextpage] \nB");
+    QTest::newRow("a right bracket in a chord is dropped") << head() + "{sog}\n| C] ]. G |\n{eog}" << sheet("[C||G]");
+    QTest::newRow("no title: empty name") << "[C]x" << ChordPro::Song{"", "", "[C]\nx"};
+}
+
+void TestChordPro::reads()
+{
+    QFETCH(QString, text);
+    QFETCH(ChordPro::Song, song);
+    const ChordPro::ReadResult result = ChordPro::read(text);
+    QCOMPARE(result.songs.size(), 1);
+    QCOMPARE(result.songs[0], song);
+}
+
+void TestChordPro::reportsWhatItDoesNotCarry()
+{
+    const ChordPro::ReadResult result = ChordPro::read(QString(
+        "{title: A}\n{title: again}\n{key: G}\n{soc}\n[C]la\n{eoc}\n{soc}\n{sog}\nA | C |\n{eog}\n{eoc}\n{capo: 2}"));
+    const QList<Dropped> expected{
+        {Dropped::Kind::Directive, "title", 1},        {Dropped::Kind::Directive, "key", 1},
+        {Dropped::Kind::Directive, "soc", 2},          {Dropped::Kind::Directive, "eoc", 2},
+        {Dropped::Kind::GridMargin, "", 1},            {Dropped::Kind::Directive, "capo", 1},
+    };
+    QCOMPARE(result.dropped, expected);
+    // What stands inside a chorus is carried all the same.
+    QCOMPARE(result.songs.value(0).source, "[C]\nla\n[C]");
+
+    QVERIFY(ChordPro::read(QString("{title: Clean}\n[C]x")).dropped.isEmpty());
+}
+
+void TestChordPro::transposesForAPlaylistEntry()
+{
+    QCOMPARE(ChordPro::write({"S", "", "{comment:Am stays}\n[C|G/B||Bb]\nA"}, 2),
+             head() + "{comment: Am stays}\n{start_of_grid: 1x4}\n| D A/C# . C |\n{end_of_grid}\nA\n");
+}
+
+void TestChordPro::writesSeveralSongs()
+{
+    const QString text = ChordPro::write({{"A", "x", "[C]"}, {"B", "", "la"}}, {1, 0});
+    QCOMPARE(text, "{title: A}\n{artist: x}\n{start_of_grid: 1x4}\n| C# . . . |\n{end_of_grid}\n"
+                   "{new_song}\n{title: B}\nla\n");
+    const ChordPro::ReadResult back = ChordPro::read(text + "{ns}\n\n");
+    QCOMPARE(back.songs, (QList<ChordPro::Song>{{"A", "x", "[C#]"}, {"B", "", "la"}}));
+}
+
+// Any song of ours comes back with the same name, artist and sheet text, when it keeps to what
+// the mapping expresses: pieces without blanks, "~", "." and "/", and no empty trailing piece.
+void TestChordPro::roundTripsRandomSongs()
+{
+    QRandomGenerator random(15);
+    const QStringList chords{"C", "G", "Am", "F#m7", "Bb", "D/F#", "E7(#9)", "コード", "N.C.", "%"};
+    const QStringList words{"歌詞", "さくら", "la", " ", "　", "{x}", "[", "Ünïcödé", "😀"};
+    const auto text = [&](int maxWords) {
+        QString t;
+        for (int i = random.bounded(maxWords + 1); i > 0; --i)
+            t += words[random.bounded(words.size())];
+        return t;
+    };
+    for (int round = 0; round < 500; ++round) {
+        QStringList lines;
+        for (int l = random.bounded(1, 12); l > 0; --l) {
+            switch (random.bounded(5)) {
+            case 0:
+                lines << "{comment:" + text(3) + "}";
+                break;
+            case 1:
+                lines << text(4);
+                break;
+            case 2:
+                lines << "[nextpage]";
+                break;
+            default: {
+                QString row;
+                for (int b = random.bounded(1, 5); b > 0; --b) {
+                    QStringList pieces;
+                    for (int p = random.bounded(7); p > 0; --p)
+                        pieces << (random.bounded(3) == 0 ? QString() : chords[random.bounded(chords.size())]);
+                    // A leading % reads back as a repeat; an empty last piece is dropped.
+                    if (!pieces.isEmpty() && pieces.front() == "%")
+                        pieces.front() = "C";
+                    while (!pieces.isEmpty() && pieces.back().isEmpty())
+                        pieces.removeLast();
+                    row += "[" + pieces.join('|') + "]";
+                }
+                lines << row;
+            }
+            }
+        }
+        // "[nextpage]" without a line feed after it is a bar, and comes back as "[nextpage] ".
+        if (lines.back() == "[nextpage]")
+            lines.back() = "[C]";
+        const ChordPro::Song song{text(3), random.bounded(2) ? text(2) : QString(),
+                                  lines.join('\n')};
+        const QString file = ChordPro::write(song);
+        const ChordPro::ReadResult back = ChordPro::read(file);
+        QVERIFY2(back.songs.size() == 1, qPrintable(file));
+        QVERIFY2(back.dropped.isEmpty(), qPrintable(file));
+        QVERIFY2(back.songs[0] == song, qPrintable(file));
+        QCOMPARE(ChordPro::write(back.songs[0]), file);
+    }
+}
+
+void TestChordPro::readsOtherToolsFiles()
+{
+    {
+        const ChordPro::ReadResult r = ChordPro::read(fixture("inline_lyrics.cho"));
+        QCOMPARE(r.songs.size(), 1);
+        QCOMPARE(r.songs[0].name, "夜明けのうた");
+        QCOMPARE(r.songs[0].artist, "青空バンド");
+        QCOMPARE(r.songs[0].source, "# A song typed in a text editor: chords over the lyrics, as most songbooks do it.\n"
+                                    "\n[G][D]\n朝が来る まえに\n[Em][C]\nひかりを さがして\n\n{comment:サビ}\n"
+                                    "[C][G/B]\nla la la");
+        QCOMPARE(r.dropped, (QList<Dropped>{{Dropped::Kind::Directive, "key", 1}}));
+        const QList<ChordSourceUtil::Page> pages = shown(r.songs[0].source);
+        QCOMPARE(pages[0][2].bars.size(), 2);
+        QCOMPARE(pages[0][2].bars[1][0], "D");
+    }
+    {
+        const ChordPro::ReadResult r = ChordPro::read(fixture("grid_crlf.chopro"));
+        QCOMPARE(r.songs, (QList<ChordPro::Song>{{"Grid Song", "Trio", "[C][C][G|D||Am]\n[F][G|D||Am][F]"}}));
+        QCOMPARE(r.dropped, (QList<Dropped>{{Dropped::Kind::Directive, "capo", 1}, {Dropped::Kind::GridMargin, "", 1}}));
+    }
+    {
+        const ChordPro::ReadResult r = ChordPro::read(fixture("chorus.chordpro"));
+        QCOMPARE(r.songs, (QList<ChordPro::Song>{
+                              {"Chorus Style", "Band", "Verse line without chords\n[F][C]\nSing it loud[nextpage]\n{comment:fade out}"},
+                              {"Second", "", "[Am]\nonly"}}));
+        QCOMPARE(r.dropped, (QList<Dropped>{{Dropped::Kind::Directive, "tempo", 1},
+                                            {Dropped::Kind::Directive, "define", 1},
+                                            {Dropped::Kind::Directive, "start_of_chorus", 1},
+                                            {Dropped::Kind::Directive, "end_of_chorus", 1}}));
+    }
+    QCOMPARE(ChordPro::read(fixture("bom.cho")).songs.value(0).name, "With BOM");
+
+    // Whatever a foreign file held, what we write of it reads back to the same file.
+    for (const char *name : {"inline_lyrics.cho", "grid_crlf.chopro", "chorus.chordpro"}) {
+        const ChordPro::ReadResult first = ChordPro::read(fixture(name));
+        const QString written = ChordPro::write(first.songs, {});
+        QCOMPARE(ChordPro::write(ChordPro::read(written).songs, {}), written);
+    }
+}
+
+void TestChordPro::namesFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("name and artist") << "夜明け" << "青空" << "夜明け - 青空.chordpro";
+    QTest::newRow("no artist") << "Song" << "" << "Song.chordpro";
+    QTest::newRow("unsafe characters") << "a/b\\c:d*e?f\"g<h>i|j\tk" << "" << "a_b_c_d_e_f_g_h_i_j_k.chordpro";
+    QTest::newRow("no way out of the folder") << "../../etc/passwd" << "" << "_.._etc_passwd.chordpro";
+    QTest::newRow("dots and blanks at the ends") << " ..hidden. " << "" << "hidden.chordpro";
+    QTest::newRow("nothing left") << "..." << "" << "無題.chordpro";
+    QTest::newRow("empty") << "" << "" << "無題.chordpro";
+    QTest::newRow("device name of Windows") << "con" << "" << "_con.chordpro";
+    QTest::newRow("long name cut") << QString(200, 'x') << "" << QString(120, 'x') + ".chordpro";
+    QTest::newRow("no half surrogate pair") << QString(119, 'x') + "😀" << "" << QString(119, 'x') + ".chordpro";
+}
+
+void TestChordPro::namesFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, artist);
+    QFETCH(QString, file);
+    QCOMPARE(ChordPro::fileName(name, artist), file);
+}
+
+void TestChordPro::keepsFileNamesApart()
+{
+    QSet<QString> taken;
+    QCOMPARE(ChordPro::uniqueFileName("Song", "", taken), "Song.chordpro");
+    QCOMPARE(ChordPro::uniqueFileName("song", "", taken), "song (2).chordpro");
+    QCOMPARE(ChordPro::uniqueFileName("Song", "", taken), "Song (3).chordpro");
+    QCOMPARE(ChordPro::uniqueFileName("a/b", "", taken), "a_b.chordpro");
+    QCOMPARE(ChordPro::uniqueFileName("a_b", "", taken), "a_b (2).chordpro");
+}
+
+QTEST_APPLESS_MAIN(TestChordPro)
+#include "tst_chordpro.moc"
