@@ -1,5 +1,7 @@
 #include "services/chordpro_service.h"
 
+#include "services/backup_service.h"
+
 #include "services/failure_message.h"
 #include "services/import_export_service.h"
 #include "util/utf8_validation.h"
@@ -16,6 +18,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 #include <atomic>
 #include <numeric>
@@ -85,8 +89,9 @@ QStringList ChordProImportResult::lines() const
     return out;
 }
 
-ChordProService::ChordProService(SongService &songs)
+ChordProService::ChordProService(SongService &songs, BackupService *backups)
     : m_songs(songs)
+    , m_backups(backups)
 {
 }
 
@@ -188,6 +193,7 @@ QCoro::Task<ChordProImportResult> ChordProService::importFiles(QStringList paths
     const QPointer<const QObject> guard = owner;
     // `this` may go with the owner: after a wait only locals are touched until the guard is checked.
     SongService &songs = m_songs;
+    const QPointer<BackupService> backups = m_backups;
     ChordProImportResult result;
 
     // Every file is read and parsed on the pool before anything is stored.
@@ -206,6 +212,13 @@ QCoro::Task<ChordProImportResult> ChordProService::importFiles(QStringList paths
     const QList<ChordProFileContents> files = co_await reading;
     if (!guard)
         co_return ChordProImportResult{};
+
+    // Issued before the first song is stored, so the copy holds the library as it was; a failed
+    // backup is announced by its service and stops nothing.
+    const bool anySong = std::any_of(files.begin(), files.end(),
+                                     [](const ChordProFileContents &file) { return !file.read.songs.isEmpty(); });
+    if (anySong && backups)
+        backups->backUpBeforeImport();
 
     for (qsizetype f = 0; f < files.size() && !result.stopped; ++f) {
         const QString &path = paths[f];

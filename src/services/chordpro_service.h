@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QFuture>
+#include <QPointer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -49,10 +50,13 @@ struct ChordProFileContents {
     QString error;
 };
 
+class BackupService;
+
 class ChordProService
 {
 public:
-    explicit ChordProService(SongService &songs);
+    // With `backups`, a copy of the library is made before an import stores its first song.
+    explicit ChordProService(SongService &songs, BackupService *backups = nullptr);
 
     // The name a song's file gets ("name - artist.chordpro").
     static QString songFileName(const QString &name, const QString &artist);
@@ -87,4 +91,5 @@ public:
 
 private:
     SongService &m_songs;
+    QPointer<BackupService> m_backups;
 };

@@ -2,6 +2,7 @@
 #include "library_fixture.h"
 
 #include "services/backup_service.h"
+#include "services/chordpro_service.h"
 #include "services/import_export_service.h"
 
 #include <QDateTime>
@@ -66,6 +67,28 @@ private slots:
         QCOMPARE(failures.count(), 0);
         // The copy is a plain file: looking into it leaves no -wal or -shm beside it.
         QCOMPARE(QDir(backups.folder()).entryList(QDir::Files).size(), 1);
+    }
+
+    // A ChordPro import backs the library up itself, before its first song is stored; a file with
+    // no song in it stores nothing and copies nothing.
+    void chordProImportBacksUpFirst()
+    {
+        LibraryFixture library;
+        addSongs(library, {"Old one"});
+        BackupService backups(*library.provider);
+        ChordProService importer(library.songService, &backups);
+        QObject owner;
+
+        const QString empty = writeFile(library.directory, "empty.cho", "{key: G}\n");
+        await(importer.importFiles({empty}, {}, &owner));
+        QCOMPARE(await(backups.backups()).size(), 0);
+
+        const QString song = writeFile(library.directory, "song.cho", "{title: New}\n[C]la [G]la\n");
+        QCOMPARE(await(importer.importFiles({song}, {}, &owner)).files.value(0).error, QString());
+        const QList<BackupInfo> list = await(backups.backups());
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0].songs, qint64(1));
+        QCOMPARE(await(library.songService.getSongs()).size(), 2);
     }
 
     // A backup that cannot be written is said once and the import still runs.

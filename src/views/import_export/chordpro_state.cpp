@@ -1,5 +1,7 @@
 #include "views/import_export/chordpro_state.h"
 
+#include "services/backup_service.h"
+
 #include "services/failure_message.h"
 #include "services/relate_song_to_playlist_service.h"
 #include "util/file_location.h"
@@ -21,7 +23,7 @@ QString notLocalMessage(const QString &shownName)
 
 ChordProState::ChordProState(QObject *parent)
     : QObject(parent)
-    , m_service(songService())
+    , m_service(songService(), &backupService())
 {
 }
 
