@@ -103,6 +103,9 @@ Item {
         }
 
         function test_chordpro_export_writes_a_folder_and_a_csv_export_sees_imported_songs() {
+            // The library holds this one song alone, whatever the tests before left in it.
+            for (const song of TestLibrary.songs())
+                TestLibrary.deleteSong(song.songId)
             TestLibrary.addSong("Old", "", "[C]")
             const [shell, screen] = createScreen()
             tryCompare(screen.screenState, "loaded", true)
