@@ -21,6 +21,8 @@ Page {
     readonly property string argumentText: screen.textOf(argument)
     // The app bar's buttons, in order, at its right.
     property alias actions: appBar.actions
+    // An item shown in the title's place while set (a search field).
+    property alias titleItem: appBar.titleItem
 
     function argumentPart(key: string): string {
         return argument === undefined || argument === null ? "" : screen.textOf(argument[key])
