@@ -6,11 +6,11 @@ import Velmora
 // The field of a song search: a magnifier at its start, a clear button at its end. The button
 // empties the field, or, with `closeButtonShown`, is always there and asks for the search to end
 // (`closeRequested`), as the song list's field in the app bar does. On the dark app bar set
-// `onDarkBand`.
+// `darkBand`.
 TextField {
     id: field
 
-    property bool onDarkBand: false
+    property bool darkBand: false
     property bool closeButtonShown: false
     readonly property alias clearButton: clearButton
 
@@ -21,8 +21,8 @@ TextField {
     inputMethodHints: Qt.ImhNoPredictiveText
     leftPadding: 36
     rightPadding: clearButton.visible ? clearButton.width + 4 : 8
-    Material.theme: onDarkBand ? Material.Dark : Material.Light
-    Material.accent: onDarkBand ? Theme.textOnDark : Theme.primary
+    Material.theme: darkBand ? Material.Dark : Material.Light
+    Material.accent: darkBand ? Theme.textOnDark : Theme.primary
 
     Icon {
         anchors.left: parent.left
@@ -30,7 +30,7 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
         name: "search"
         size: 22
-        color: field.onDarkBand ? Theme.textOnDark : Theme.secondaryIcon
+        color: field.darkBand ? Theme.textOnDark : Theme.secondaryIcon
     }
 
     IconToolButton {
@@ -40,7 +40,7 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
         visible: field.closeButtonShown || field.text.length > 0
         iconName: "close"
-        iconColor: field.onDarkBand ? Theme.textOnDark : Theme.secondaryIcon
+        iconColor: field.darkBand ? Theme.textOnDark : Theme.secondaryIcon
         // The keyboard closes the search by Escape; the button is for the pointer.
         focusPolicy: Qt.NoFocus
         ToolTip.text: field.closeButtonShown ? "検索を閉じる" : "クリア"
@@ -56,5 +56,5 @@ TextField {
         }
     }
 
-    FocusRing { darkBand: field.onDarkBand }
+    FocusRing { darkBand: field.darkBand }
 }

@@ -18,7 +18,7 @@ Screen {
         objectName: "searchField"
         width: parent ? parent.width : 0
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        onDarkBand: true
+        darkBand: true
         closeButtonShown: true
         onTextChanged: screenState.songs.filterText = text
         onCloseRequested: screen.closeSearch()
@@ -90,7 +90,7 @@ Screen {
     ]
 
     Shortcut {
-        sequences: [StandardKey.Find, "/"]
+        sequences: ["Ctrl+F", "/"]
         enabled: screen.StackView.status === StackView.Active
         onActivated: screen.openSearch()
     }
