@@ -10,6 +10,8 @@ ToolBar {
     id: bar
 
     property string title
+    // Shown in the title's place while set (the song list's search field); it fills that room.
+    property Item titleItem: null
     property CommonDrawer drawer
     default property alias actions: actionRow.data
 
@@ -42,9 +44,18 @@ ToolBar {
             ToolTip.delay: 800
         }
 
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 8
+            visible: bar.titleItem !== null
+            children: bar.titleItem !== null ? [bar.titleItem] : []
+        }
+
         Label {
             Layout.fillWidth: true
             Layout.leftMargin: 16
+            visible: bar.titleItem === null
             text: bar.title
             textFormat: Text.PlainText
             color: Theme.textOnDark

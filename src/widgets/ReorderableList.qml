@@ -40,7 +40,8 @@ ListView {
     // Shows the refresh indicator while true.
     property bool refreshing: false
     property bool refreshEnabled: true
-    // False hides the rows' drag handles and starts no drag (a library that is only read).
+    // False hides the rows' drag handles and starts no drag nor Ctrl+Up/Down move (a library that
+    // is only read, a list that shows the songs a search found).
     property bool reorderEnabled: true
 
     // The drag in progress: the row being dragged (null when none) and the gap it would drop into.
@@ -174,7 +175,9 @@ ListView {
         const plain = event.modifiers === Qt.NoModifier || event.modifiers === Qt.KeypadModifier
         const control = (event.modifiers & ~Qt.KeypadModifier) === Qt.ControlModifier
         const row = currentIndex
-        if (control && event.key === Qt.Key_Up && row > 0) {
+        if (control && (event.key === Qt.Key_Up || event.key === Qt.Key_Down) && !reorderEnabled) {
+            return
+        } else if (control && event.key === Qt.Key_Up && row > 0) {
             moveRequested(row, row - 1)
             goTo(row - 1)
         } else if (control && event.key === Qt.Key_Down && row >= 0 && row < count - 1) {

@@ -31,6 +31,8 @@ Page {
         if (barHidden)
             barReveal.restart()
     }
+    // An item shown in the title's place while set (a search field).
+    property alias titleItem: appBar.titleItem
 
     function argumentPart(key: string): string {
         return argument === undefined || argument === null ? "" : screen.textOf(argument[key])

@@ -135,22 +135,28 @@ ScrollView {
         }
     }
 
-    // The whole library, one row per song; a tap chooses the song and closes the dialog, a tap
-    // outside closes it without a choice. Keyboard: the list has the focus as the dialog opens;
-    // Up/Down (and Tab/Shift+Tab), Home/End and Page Up/Page Down move the current row, Enter or
-    // Space chooses it, Escape closes without a choice. Its size follows the window's, so it stays
-    // whole and centred in a small window.
+    // The whole library, one row per song, those already chosen marked with a check; a tap chooses
+    // the song and closes the dialog (a song already chosen is not added again), a tap outside
+    // closes it without a choice. The search field at the top has the focus as the dialog opens
+    // and filters the rows as the song list's search does. Keyboard: Up/Down (and Tab/Shift+Tab),
+    // Page Up/Page Down, and Home/End while the field is empty, move the highlighted row, Enter
+    // chooses it, Escape closes without a choice; on the list itself Space chooses too. Its size
+    // follows the window's, so it stays whole and centred in a small window.
     Popup {
         id: songDialog
         objectName: "songDialog"
 
         // The control the keyboard was on when the dialog opened gets the focus back.
         property Item _opener: null
+        // The rows' height at its tallest since the dialog opened: a search that finds fewer rows
+        // does not shrink the dialog under the pointer.
+        property real _rowsHeight: 0
 
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(560, parent ? parent.width - 80 : 400)
-        height: Math.min(choices.contentHeight + topPadding + bottomPadding, parent ? parent.height * 0.8 : 400)
+        height: Math.min(searchField.height + 8 + Math.max(_rowsHeight, 48) + topPadding + bottomPadding,
+                         parent ? parent.height * 0.8 : 400)
         padding: 0
         topPadding: 12
         bottomPadding: 12
@@ -159,24 +165,48 @@ ScrollView {
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
 
         onAboutToShow: {
+            // Each opening starts a new search over the whole library.
+            searchField.clear()
+            form.formState.songChoices.prepareSearch()
             const item = choices.Window.activeFocusItem
             _opener = item !== null && item.visualFocus === true ? item : null
             choices.keyboardUsed = _opener !== null
+            _rowsHeight = choices.contentHeight
             choices.currentIndex = choices.count > 0 ? 0 : -1
             choices.positionViewAtBeginning()
         }
-        onOpened: choices.forceActiveFocus()
+        onOpened: searchField.forceActiveFocus()
         onClosed: {
             if (_opener && _opener.visible)
                 _opener.forceActiveFocus(Qt.TabFocusReason)
             _opener = null
         }
 
+        SearchField {
+            id: searchField
+            objectName: "songSearchField"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.leftMargin: Theme.margin
+            anchors.rightMargin: Theme.margin
+            onTextChanged: form.formState.songChoices.filterText = text
+            onTextEdited: choices.keyboardUsed = true
+            // The keys that move or choose the highlighted row go to the list; Home and End edit
+            // the text while there is some.
+            Keys.onPressed: (event) => {
+                const moves = [Qt.Key_Up, Qt.Key_Down, Qt.Key_Tab, Qt.Key_Backtab, Qt.Key_PageUp,
+                               Qt.Key_PageDown, Qt.Key_Return, Qt.Key_Enter]
+                if (moves.includes(event.key) || (text.length === 0 && (event.key === Qt.Key_Home || event.key === Qt.Key_End)))
+                    choices.handleKey(event)
+            }
+        }
+
         ListView {
             id: choices
             objectName: "songChoiceList"
 
-            // The current row shows the focus ring once the keyboard is used.
+            // The highlighted row shows the focus ring once the keyboard is used.
             property bool keyboardUsed: false
 
             function goTo(index) {
@@ -186,22 +216,13 @@ ScrollView {
                 positionViewAtIndex(currentIndex, ListView.Contain)
             }
 
-            anchors.fill: parent
-            clip: true
-            model: form.formState.songChoices
-            boundsBehavior: Flickable.StopAtBounds
-            keyNavigationEnabled: true
-            highlightFollowsCurrentItem: false
-            ScrollBar.vertical: ScrollBar {}
-            // The rows of a fresh read arrive after the opening: the first one is current.
-            onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
-
-            Keys.onPressed: (event) => {
+            // A key that moves or chooses the highlighted row; accepts the event when it did.
+            function handleKey(event) {
                 keyboardUsed = true
                 const page = Math.max(1, Math.floor(height / 48) - 1)
-                if (event.key === Qt.Key_Tab)
+                if (event.key === Qt.Key_Tab || event.key === Qt.Key_Down)
                     goTo(currentIndex + 1)
-                else if (event.key === Qt.Key_Backtab)
+                else if (event.key === Qt.Key_Backtab || event.key === Qt.Key_Up)
                     goTo(currentIndex - 1)
                 else if (event.key === Qt.Key_Home)
                     goTo(0)
@@ -219,16 +240,43 @@ ScrollView {
                 event.accepted = true
             }
 
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: searchField.bottom
+            anchors.topMargin: 8
+            anchors.bottom: parent.bottom
+            clip: true
+            model: form.formState.songChoices
+            boundsBehavior: Flickable.StopAtBounds
+            highlightFollowsCurrentItem: false
+            ScrollBar.vertical: ScrollBar {}
+            onContentHeightChanged: songDialog._rowsHeight = Math.max(songDialog._rowsHeight, contentHeight)
+            // The rows of a fresh read arrive after the opening: the first one is current.
+            onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
+
+            Keys.onPressed: (event) => handleKey(event)
+
+            // A search shows its first row highlighted.
+            Connections {
+                target: form.formState.songChoices
+                function onFilterApplied() {
+                    choices.currentIndex = choices.count > 0 ? 0 : -1
+                    choices.positionViewAtBeginning()
+                }
+            }
+
             // qmllint disable unqualified
             delegate: ItemDelegate {
                 id: choice
                 required property string songId
                 required property string songName
                 required property string artistName
+                // Already in the playlist: marked, and not added again.
+                required property bool chosen
 
                 width: ListView.view.width
                 height: 48
-                // The list keeps the focus; the current row is the one Enter chooses.
+                // The field or the list keeps the focus; the current row is the one Enter chooses.
                 focusPolicy: Qt.NoFocus
                 onClicked: {
                     form.formState.choose(songId)
@@ -238,7 +286,8 @@ ScrollView {
                 FocusRing {
                     gap: -2
                     radius: 0
-                    shown: choice.ListView.isCurrentItem && choices.activeFocus && choices.keyboardUsed
+                    shown: choice.ListView.isCurrentItem && choices.keyboardUsed
+                           && (choices.activeFocus || searchField.activeFocus)
                 }
 
                 contentItem: RowLayout {
@@ -253,7 +302,15 @@ ScrollView {
                         text: choice.artistName.length > 0 ? choice.songName + " - " + choice.artistName : choice.songName
                         textFormat: Text.PlainText
                         font.pixelSize: Theme.secondaryFontSize
+                        color: choice.chosen ? Theme.secondaryText : choice.Material.foreground
                         elide: Label.ElideRight
+                    }
+                    Icon {
+                        objectName: "chosenMark"
+                        visible: choice.chosen
+                        name: "check"
+                        size: 20
+                        color: Theme.primary
                     }
                 }
 
@@ -266,6 +323,15 @@ ScrollView {
                 }
             }
             // qmllint enable unqualified
+        }
+
+        Label {
+            objectName: "noSongFound"
+            anchors.centerIn: choices
+            visible: form.formState.songChoices.filtering && choices.count === 0
+            text: "一致する曲はありません"
+            color: Theme.secondaryText
+            font.pixelSize: Theme.secondaryFontSize
         }
     }
 }

@@ -1,14 +1,41 @@
 #include "views/playlists/playlist_form_state.h"
 
+PlaylistFormState::PlaylistFormState(QObject *parent)
+    : ScreenState(parent)
+{
+    followChosenSongs();
+}
+
+PlaylistFormState::PlaylistFormState(std::chrono::milliseconds loadDelay, QObject *parent)
+    : ScreenState(loadDelay, parent)
+{
+    followChosenSongs();
+}
+
+void PlaylistFormState::followChosenSongs()
+{
+    // The dialog marks the songs already chosen, whatever changed them.
+    const auto markChosen = [this] {
+        QSet<QString> songIds;
+        for (const Song &song : m_chosenSongs.songs())
+            songIds.insert(song.songId);
+        m_songChoices.setChosen(songIds);
+    };
+    connect(&m_chosenSongs, &QAbstractItemModel::rowsInserted, this, markChosen);
+    connect(&m_chosenSongs, &QAbstractItemModel::rowsRemoved, this, markChosen);
+    connect(&m_chosenSongs, &QAbstractItemModel::modelReset, this, markChosen);
+}
+
 bool PlaylistFormState::choose(const QString &songId)
 {
     if (m_chosenSongs.indexOf(songId) >= 0)
         return false;
-    const int offered = m_songChoices.indexOf(songId);
-    if (offered < 0)
+    // Looked up among all the offered songs: the one chosen may be hidden by a newer search.
+    const std::optional<Song> offered = m_songChoices.song(songId);
+    if (!offered)
         return false;
     QList<Song> chosen = m_chosenSongs.songs();
-    chosen.append(m_songChoices.songAt(offered));
+    chosen.append(*offered);
     m_chosenSongs.setSongs(chosen);
     emit refreshed();
     return true;

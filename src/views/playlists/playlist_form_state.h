@@ -12,12 +12,14 @@ class PlaylistFormState : public ScreenState
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A playlist editor's state is made by its screen.")
-    // The dialog's rows: the whole library in the song list's order.
+    // The dialog's rows: the whole library in the song list's order, those already chosen marked
+    // (`chosen`); the dialog's search filters them.
     Q_PROPERTY(SongListModel *songChoices READ songChoices CONSTANT)
     Q_PROPERTY(SongListModel *chosenSongs READ chosenSongs CONSTANT)
 
 public:
-    using ScreenState::ScreenState;
+    explicit PlaylistFormState(QObject *parent);
+    PlaylistFormState(std::chrono::milliseconds loadDelay, QObject *parent);
 
     SongListModel *songChoices() { return &m_songChoices; }
     SongListModel *chosenSongs() { return &m_chosenSongs; }
@@ -36,4 +38,7 @@ signals:
 protected:
     SongListModel m_songChoices;
     SongListModel m_chosenSongs;
+
+private:
+    void followChosenSongs();
 };

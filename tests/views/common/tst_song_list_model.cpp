@@ -45,6 +45,8 @@ private slots:
     void dropFollowsTheGap_data();
     void dropFollowsTheGap();
     void playlistsMergeAndMoveAlike();
+    void searchShowsTheNewestTextsSongs();
+    void searchFollowsRowsReadAgain();
 };
 
 void TestSongListModel::mergesInPlace_data()
@@ -169,6 +171,72 @@ void TestSongListModel::playlistsMergeAndMoveAlike()
     QCOMPARE(model.playlists().at(0).playlistId, QStringLiteral("p1"));
     QCOMPARE(model.index(1).data(PlaylistListModel::PlaylistIdRole).toString(), QStringLiteral("p3"));
     QCOMPARE(model.roleNames().value(PlaylistListModel::NameRole), QByteArray("name"));
+}
+
+void TestSongListModel::searchShowsTheNewestTextsSongs()
+{
+    SongListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setSongs(songsOf(QStringLiteral("ABCDE")));
+    QSignalSpy applied(&model, &SongListModel::filterApplied);
+
+    // Typed faster than searched: only the last text's songs are shown.
+    model.setFilterText(QStringLiteral("song"));
+    model.setFilterText(QStringLiteral("zzz"));
+    model.setFilterText(QStringLiteral("ＳＯＮＧ　[c"));
+    QVERIFY(model.filtering());
+    QTRY_COMPARE(idsOf(model), QStringLiteral("C"));
+    QCOMPARE(applied.count(), 1);
+    QCOMPARE(model.songs(), songsOf(QStringLiteral("ABCDE")));
+    // The chosen song is found among all the songs, shown or not.
+    QCOMPARE(model.song(QStringLiteral("id-A"))->songName, QStringLiteral("song A"));
+
+    // A part of the list cannot be reordered.
+    QVERIFY(!model.moveSong(0, 1));
+    QCOMPARE(model.songs(), songsOf(QStringLiteral("ABCDE")));
+
+    // No word: every song again, at once.
+    model.setFilterText(QStringLiteral("  "));
+    QVERIFY(!model.filtering());
+    QCOMPARE(idsOf(model), QStringLiteral("ABCDE"));
+    QVERIFY(model.moveSong(0, 2));
+    QCOMPARE(idsOf(model), QStringLiteral("BACDE"));
+    // The search keys moved with their songs.
+    model.setFilterText(QStringLiteral("[a"));
+    QTRY_COMPARE(idsOf(model), QStringLiteral("A"));
+}
+
+void TestSongListModel::searchFollowsRowsReadAgain()
+{
+    SongListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<Song> songs = songsOf(QStringLiteral("ABCD"));
+    songs[1].source = QStringLiteral("[Am]");
+    songs[3].artistName = QStringLiteral("Amy");
+    model.setSongs(songs);
+    model.setFilterText(QStringLiteral("am"));
+    QTRY_COMPARE(idsOf(model), QStringLiteral("BD"));
+    const QPersistentModelIndex d = model.index(1);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    // Read again: B's source changed and no longer matches, C's now does, E is new and matches.
+    QList<Song> read = songsOf(QStringLiteral("EABCD"));
+    read[0].songName = QStringLiteral("Amazing");
+    read[3].source = QStringLiteral("[Am7]");
+    read[4].artistName = QStringLiteral("Amy");
+    model.setSongs(read);
+    QTRY_COMPARE(idsOf(model), QStringLiteral("ECD"));
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(d.data(SongListModel::SongIdRole).toString(), QStringLiteral("id-D"));
+    QCOMPARE(model.songs(), read);
+
+    // Read while a first search was still running, then the search erased: the rows read show.
+    SongListModel fresh;
+    fresh.setSongs(songsOf(QStringLiteral("AB")));
+    fresh.setFilterText(QStringLiteral("song"));
+    fresh.setSongs(songsOf(QStringLiteral("XAY")));
+    fresh.setFilterText(QString());
+    QCOMPARE(idsOf(fresh), QStringLiteral("XAY"));
 }
 
 QTEST_GUILESS_MAIN(TestSongListModel)

@@ -199,7 +199,8 @@ Item {
             keyClick(Qt.Key_Return)
             tryCompare(dialog, "opened", true)
             tryCompare(choices, "count", 4)
-            verify(choices.activeFocus, "the list has the focus as the dialog opens")
+            verify(findChild(dialog.contentItem, "songSearchField").activeFocus,
+                   "the search field has the focus as the dialog opens")
             compare(choices.currentIndex, 0)
             verify(findChild(rowAt(choices, 0), "focusRing").visible)
             keyClick(Qt.Key_Down)
@@ -233,6 +234,52 @@ Item {
             keyClick(Qt.Key_Delete)
             rowsAre(form.songList, "Delta")
             compare(form.name, "Keys")
+        }
+
+        // Type, Down, Enter: the highlighted song found is added. A song already chosen is marked
+        // and adds nothing.
+        function test_song_dialog_search_by_keyboard() {
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-new")
+            settle(shell)
+            const form = shell.stack.currentItem.form
+            const dialog = form.songDialog
+            const choices = findChild(dialog.contentItem, "songChoiceList")
+            const field = findChild(dialog.contentItem, "songSearchField")
+            const chooseFound = (query, downs) => {
+                form.showSongCheckList()
+                tryCompare(dialog, "opened", true)
+                tryCompare(choices, "count", 4)
+                verify(field.activeFocus)
+                for (const character of query)
+                    keyClick(character)
+                tryVerify(() => rowNames(choices) === "Charlie,Delta", 3000, rowNames(choices))
+                for (let i = 0; i < downs; ++i)
+                    keyClick(Qt.Key_Down)
+                verify(findChild(rowAt(choices, downs), "focusRing").visible, "the highlight")
+                keyClick(Qt.Key_Return)
+                tryCompare(dialog, "visible", false)
+            }
+
+            chooseFound("TH", 1)
+            rowsAre(form.songList, "Delta")
+
+            form.showSongCheckList()
+            tryCompare(dialog, "opened", true)
+            compare(field.text, "", "each opening searches anew")
+            tryCompare(choices, "count", 4)
+            tryVerify(() => rowNames(choices) === "Alpha,Bravo,Charlie,Delta")
+            const marks = []
+            for (let i = 0; i < 4; ++i)
+                marks.push(findChild(rowAt(choices, i), "chosenMark").visible)
+            compare(marks, [false, false, false, true])
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+
+            chooseFound("th", 1)
+            rowsAre(form.songList, "Delta")
+            chooseFound("tH", 0)
+            rowsAre(form.songList, "Delta,Charlie")
         }
 
         function test_song_dialog_fits_a_small_window_data() {

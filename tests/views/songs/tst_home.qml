@@ -271,5 +271,145 @@ Item {
             compare(shell.stack.depth, 2)
             verify(shell.stack.currentItem.header.title !== "SONGS")
         }
+
+        // ── The search ──
+
+        function searchFieldOf(list) {
+            return homeOf(list).stack.currentItem.searchField
+        }
+
+        // Types `text` into the focused field key by key, as a user would.
+        function typeText(text) {
+            for (const character of text)
+                keyClick(character)
+        }
+
+        function shows(list, names) {
+            tryVerify(() => shownNames(list).join() === names.join(), 3000,
+                      shownNames(list).join() + " for " + searchFieldOf(list).text)
+            settled(list)
+        }
+
+        // Top first: three of the songs hold "sakura" (full-width name, artist, chord sheet) and
+        // only one of those "band"; the others hold neither.
+        function addSearchLibrary() {
+            const songs = [
+                ["ＳＡＫＵＲＡ", "Artist", ""],
+                ["Blue", "Other", "[Am]"],
+                ["Night", "Sakura Band", ""],
+                ["Rain", "Other", "{comment: sakura}\n[F#m7b5]"],
+                ["Sun", "Band", "[C]"],
+            ]
+            for (let i = songs.length - 1; i >= 0; --i)
+                TestLibrary.addSong(songs[i][0], songs[i][1], songs[i][2])
+        }
+
+        function test_search_shows_the_matching_songs_in_their_order() {
+            addSearchLibrary()
+            const list = showList(5)
+            const home = homeOf(list).stack.currentItem
+            mouseClick(findChild(home.header, "searchButton"))
+            const field = searchFieldOf(list)
+            verify(field.activeFocus, "the field takes the keyboard")
+            typeText("SaKuRa")
+            shows(list, ["ＳＡＫＵＲＡ", "Night", "Rain"])
+            typeText(" band")
+            shows(list, ["Night"])
+            for (let i = 0; i < 5; ++i)
+                keyClick(Qt.Key_Backspace)
+            shows(list, ["ＳＡＫＵＲＡ", "Night", "Rain"])
+            typeText(" chorus")
+            shows(list, [])
+            verify(findChild(home, "noSongFound").visible)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            typeText("f#m7b5")
+            shows(list, ["Rain"])
+
+            // Nothing can be reordered: no handle, no Ctrl+Down; a tap still opens the song.
+            verify(!findChild(rowAt(list, 0), "dragHandle").visible)
+            keyClick(Qt.Key_Down)
+            verify(list.activeFocus, "Down goes on to the songs found")
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            compare(storedOrder(), ["ＳＡＫＵＲＡ 5", "Blue 4", "Night 3", "Rain 2", "Sun 1"])
+            mouseClick(rowAt(list, 0), 100, 20)
+            const shell = homeOf(list)
+            tryCompare(shell.stack, "busy", false)
+            tryCompare(shell.stack.currentItem.header, "title", "Rain - Other")
+            Navigator.close()
+            tryCompare(shell.stack, "busy", false)
+            shows(list, ["Rain"])
+            compare(field.text, "f#m7b5")
+        }
+
+        function test_ending_the_search_shows_the_whole_list_where_it_was_data() {
+            return [
+                { tag: "Escape in the field", how: "escape" },
+                { tag: "Escape on the songs found", how: "escape on list" },
+                { tag: "the close button", how: "button" },
+            ]
+        }
+
+        function test_ending_the_search_shows_the_whole_list_where_it_was(data) {
+            const names = []
+            for (let i = 0; i < 40; ++i)
+                names.push((i % 10 === 3 ? "Match " : "Song ") + i)
+            addInOrder(names)
+            const list = showList(40)
+            const home = homeOf(list).stack.currentItem
+            list.contentY = list.originY + 15.5 * rowAt(list, 0).height
+            settled(list)
+            const scrolled = list.contentY
+            const top = list.indexAt(10, scrolled + 1)
+
+            keyClick(Qt.Key_F, Qt.ControlModifier)
+            const field = searchFieldOf(list)
+            verify(field.activeFocus)
+            typeText("match")
+            shows(list, ["Match 3", "Match 13", "Match 23", "Match 33"])
+            if (data.how === "escape") {
+                keyClick(Qt.Key_Escape)
+            } else if (data.how === "escape on list") {
+                keyClick(Qt.Key_Return)
+                verify(list.activeFocus)
+                keyClick(Qt.Key_Escape)
+            } else {
+                mouseClick(field.clearButton)
+            }
+            tryCompare(list, "count", 40)
+            verify(!home.searching)
+            verify(findChild(home.header, "searchButton").visible)
+            settled(list)
+            compare(list.contentY, scrolled)
+            compare(list.indexAt(10, list.contentY + 1), top)
+            verify(findChild(rowAt(list, top), "dragHandle").visible, "reorder is back")
+
+            // "/" opens a fresh search.
+            keyClick("/")
+            verify(home.searching)
+            compare(field.text, "")
+        }
+
+        // The filter stays on the rows read again: a pull-down brings a new matching song and
+        // drops a deleted one.
+        function test_a_reload_keeps_the_search() {
+            addSearchLibrary()
+            const list = showList(5)
+            keyClick(Qt.Key_Slash)
+            typeText("sakura")
+            shows(list, ["ＳＡＫＵＲＡ", "Night", "Rain"])
+            TestLibrary.addSong("Later ｓａｋｕｒａ", "", "")
+            TestLibrary.addSong("Not a match", "", "")
+            TestLibrary.deleteSong(TestLibrary.songs().find(song => song.songName === "Night").songId)
+            const rain = rowAt(list, 2)
+            mousePress(list, 100, 10)
+            for (let step = 1; step <= 10; ++step)
+                mouseMove(list, 100, 10 + 20 * step, 10, Qt.LeftButton)
+            mouseRelease(list, 100, 210)
+            shows(list, ["Later ｓａｋｕｒａ", "ＳＡＫＵＲＡ", "Rain"])
+            verify(rowAt(list, 2) === rain, "the row was kept, not made again")
+            compare(searchFieldOf(list).text, "sakura")
+            keyClick(Qt.Key_Escape)
+            shows(list, ["Not a match", "Later ｓａｋｕｒａ", "ＳＡＫＵＲＡ", "Blue", "Rain", "Sun"])
+        }
     }
 }
