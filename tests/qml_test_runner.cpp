@@ -20,6 +20,7 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
@@ -114,6 +115,13 @@ public:
 
     // Runs SQL on the library file through a connection of its own, as another program would
     // (a row the application would never write, a trigger that makes a write fail).
+    // Keeps the library's worker busy for `ms` milliseconds, without waiting: the requests made
+    // meanwhile wait behind it, so their answers cannot come at once.
+    Q_INVOKABLE void occupyLibrary(int ms)
+    {
+        dbProvider().run([ms](DatabaseConnection &) { QThread::msleep(ulong(ms)); });
+    }
+
     Q_INVOKABLE void runSql(const QString &sql)
     {
         QDir().mkpath(QFileInfo(libraryPath()).absolutePath());
@@ -190,6 +198,21 @@ public:
         const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
         QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text, true);
         QCoreApplication::sendEvent(window, &event);
+    }
+
+    // Fresh presses and releases of `key`, `count` of them, delivered at once with no event handled
+    // in between (QtTest's keyClick lets the events waiting run after each key).
+    Q_INVOKABLE void quickPresses(QQuickItem *item, int key, int count)
+    {
+        QQuickWindow *window = item ? item->window() : nullptr;
+        if (!window)
+            return;
+        for (int i = 0; i < count; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &release);
+        }
     }
 };
 

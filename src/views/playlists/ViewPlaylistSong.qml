@@ -22,6 +22,25 @@ Screen {
         sheetView.sheet.setSourceOf(screenState)
     }
 
+    // A page key pressed while the neighbour is being checked is not lost: it goes with the route
+    // argument ("turn") to the neighbour's viewer, which turns once its pages are shown.
+    property int _turnDuringCheck: 0
+
+    function turnSong(step) {
+        if (screenState.checkingNeighbour) {
+            _turnDuringCheck = step
+            return
+        }
+        _turnDuringCheck = 0
+        screenState.turnToNeighbour(step > 0)
+    }
+
+    function handedOn(argument) {
+        return _turnDuringCheck === 0 ? argument : Object.assign({ turn: _turnDuringCheck }, argument)
+    }
+
+    Component.onCompleted: sheetView.queueTurn(Number(argumentPart("turn")))
+
     function showSongKeyDialog() {
         keyDialog.open()
     }
@@ -38,7 +57,7 @@ Screen {
         songId: screen.argumentPart("songId")
         playlistId: screen.argumentPart("playlistId")
         onLoadedChanged: if (loaded) screen.getChords()
-        onNeighbourConfirmed: (argument) => Navigator.openInPlace("/playlist-view", argument)
+        onNeighbourConfirmed: (argument) => Navigator.openInPlace("/playlist-view", screen.handedOn(argument))
         onNeighbourMissing: (message) => Navigator.showNotice(message)
     }
 
@@ -103,8 +122,8 @@ Screen {
         plainKeysOnly: true
         // Past the last page the next song, once it is known to be still in the playlist; before
         // the first page the previous one.
-        onPastLastPage: screenState.turnToNeighbour(true)
-        onBeforeFirstPage: screenState.turnToNeighbour(false)
+        onPastLastPage: screen.turnSong(1)
+        onBeforeFirstPage: screen.turnSong(-1)
 
         Label {
             objectName: "loadFailure"

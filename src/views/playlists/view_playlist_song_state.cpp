@@ -154,8 +154,16 @@ void ViewPlaylistSongState::turnToNeighbour(bool next)
 {
     if (!loaded() || m_checkingNeighbour || (next ? m_songBelow : m_songAbove).isEmpty())
         return;
-    m_checkingNeighbour = true;
+    setCheckingNeighbour(true);
     checkNeighbour(next);
+}
+
+void ViewPlaylistSongState::setCheckingNeighbour(bool checking)
+{
+    if (m_checkingNeighbour == checking)
+        return;
+    m_checkingNeighbour = checking;
+    emit checkingNeighbourChanged();
 }
 
 QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
@@ -168,7 +176,7 @@ QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
     if (found.gone)
         co_return;
     if (!found.failure && found.value.songId == expected) {
-        m_checkingNeighbour = false;
+        setCheckingNeighbour(false);
         emit neighbourConfirmed(viewerArgument(found.value));
         co_return;
     }
@@ -180,7 +188,7 @@ QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
         if (read.gone)
             co_return;
     }
-    m_checkingNeighbour = false;
+    setCheckingNeighbour(false);
     const std::exception_ptr failure = found.failure ? found.failure : read.failure;
     if (failure) {
         logFailure("Reading the playlist's order again", failure);

@@ -38,6 +38,8 @@ class ViewPlaylistSongState : public ScreenState
     // What comes after this song: "次：name（キー +2）", or "最後の曲" on the playlist's last entry;
     // empty until loaded.
     Q_PROPERTY(QString upNext READ upNext NOTIFY loadedChanged)
+    // Whether a turn past the song's end is checking that the neighbour is still there.
+    Q_PROPERTY(bool checkingNeighbour READ checkingNeighbour NOTIFY checkingNeighbourChanged)
     // Why the song could not be shown (no longer in the playlist, the library unreadable), as a
     // sentence for the screen; empty otherwise.
     Q_PROPERTY(QString loadFailure READ loadFailure NOTIFY loadFailureChanged)
@@ -71,6 +73,7 @@ public:
     static QString keyShiftText(qint64 keyShift);
 
     QString loadFailure() const { return m_loadFailure; }
+    bool checkingNeighbour() const { return m_checkingNeighbour; }
 
     // Writes the picked key shift to the entry and emits keySaved() once it is stored, or sets
     // saveError when it could not be written (nothing else changes then).
@@ -87,6 +90,7 @@ signals:
     void playlistIdChanged();
     void keyShiftChanged();
     void loadFailureChanged();
+    void checkingNeighbourChanged();
     void keySaved();
     void neighbourConfirmed(const QVariantMap &argument);
     void neighbourMissing(const QString &message);
@@ -95,6 +99,7 @@ private:
     QCoro::Task<> load() override;
     QCoro::Task<> checkNeighbour(bool next);
     QVariantMap viewerArgument(const Song &song) const;
+    void setCheckingNeighbour(bool checking);
 
     QString m_songId;
     QString m_playlistId;

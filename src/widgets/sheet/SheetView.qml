@@ -108,6 +108,16 @@ Flickable {
             Qt.callLater(_turnQueued) // qmllint disable type
     }
 
+    // A turn asked for before the pages are there (a press handed on from the song before): made
+    // once they are shown. 0 asks for none.
+    function queueTurn(step) {
+        if (step === 0 || isNaN(step))
+            return
+        _queuedStep = step > 0 ? 1 : -1
+        if (!_loading)
+            _turnQueued()
+    }
+
     function _turnQueued() {
         const step = _queuedStep
         _queuedStep = 0

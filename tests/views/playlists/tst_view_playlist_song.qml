@@ -231,6 +231,23 @@ Item {
             verify(shell.stack.currentItem === charlie)
         }
 
+        // A second press while the viewer checks that the next song is still there goes on with it:
+        // the next song opens and turns its page once shown.
+        function test_press_during_the_neighbour_check_goes_on_to_the_next_song() {
+            const shell = openViewer(songB)
+            const bravo = shell.stack.currentItem
+            // The first starts the check; the second comes before its answer can.
+            TestLibrary.occupyLibrary(300)
+            TestKeys.quickPresses(root, Qt.Key_PageDown, 2)
+            verify(bravo.screenState.checkingNeighbour)
+            tryVerify(() => shell.stack.currentItem !== bravo, 5000)
+            const charlie = waitForSheet(shell)
+            tryVerify(() => !charlie.pager.moving && charlie.pager.currentPage === 1)
+            compare(shown(charlie), "Charlie - Third - Gig p1")
+            settle(shell)
+            verify(shell.stack.currentItem === charlie)
+        }
+
         function test_arrow_buttons_turn_across_songs() {
             const shell = openViewer(songB)
             const first = shell.stack.currentItem
