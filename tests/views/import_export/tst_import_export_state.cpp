@@ -194,10 +194,10 @@ private slots:
         // That result was seen: the next screen starts empty.
         QCOMPARE(ImportExportState(library.songService, imports).resultText(), QString());
 
-        // An import that ends with no screen shown leaves its result for the next screen.
-        screen = std::make_unique<ImportExportState>(library.songService, imports);
-        screen->importFrom(writeFile(library.directory, "again.csv", header + "\r\n,Late,Lu,[C]"));
-        screen.reset();
+        // An import that ends with no screen shown leaves its result for the next screen. (Started
+        // with no screen at all: a one-record import may end within the call that starts it, while
+        // the screen that started it is still there to show its result.)
+        imports.importFrom(writeFile(library.directory, "again.csv", header + "\r\n,Late,Lu,[C]"), QStringLiteral("again.csv"));
         waitForCount(announced, 2);
         QVERIFY(!imports.importing());
         QCOMPARE(ImportExportState(library.songService, imports).resultText(),
