@@ -210,15 +210,13 @@ Item {
             compare(source.editor.height, startHeight)
             for (let i = 0; i < 30; ++i)
                 keyClick(Qt.Key_Return)
-            // Twenty lines instead of ten, then no higher.
-            // The height follows the text at the next layout: wait until two samples agree.
-            let grown = -1
-            tryVerify(() => {
-                const height = source.editor.height
-                const settled = height === grown
-                grown = height
-                return settled && height > startHeight * 1.8
-            }, 2000, source.editor.height + " vs " + startHeight)
+            // Twenty lines instead of ten, then no higher. The height follows the text at the
+            // form's next layout, which a busy machine may run well after the keys.
+            tryCompare(area, "lineCount", 32)
+            tryVerify(() => layoutsDone(source.editor))
+            const grown = source.editor.height
+            fuzzyCompare(grown, source.editor.lineHeight * 20 + source.editor.areaPadding, 1)
+            verify(grown > startHeight * 1.8, grown + " vs " + startHeight)
             const lines = area.lineCount
             keyClick(Qt.Key_Return)
             tryCompare(area, "lineCount", lines + 1)
