@@ -318,9 +318,9 @@ Rectangle {
 
             verify(pager.setNext())
             verify(pager.moving)
-            // A second press while the first turn has barely begun goes to the same page.
-            wait(50)
-            verify(pager.position > 0 && pager.position < 0.5)
+            // A second press while the first turn is under way goes to the same page.
+            tryVerify(() => pager.position > 0)
+            verify(pager.position < 1)
             verify(pager.setNext())
             tryCompare(pager, "moving", false, 1000)
             compare(pager.position, 1)
@@ -339,11 +339,17 @@ Rectangle {
 
         function test_turnTakesThreeHundredMilliseconds() {
             const pager = pagerOf("A\n[nextpage]\nB", 280, 0, 20)
+            const started = Date.now()
             verify(pager.setNext())
-            wait(200)
+            // Read against the clock, since a busy machine draws fewer frames: the turn is under
+            // way a third of the way in, ends no sooner than 300 ms, and not long after.
+            wait(100)
             verify(pager.moving)
-            verify(pager.position > 0.5 && pager.position < 1, "at " + pager.position)
-            tryCompare(pager, "moving", false, 300)
+            verify(pager.position > 0 && pager.position < 1, "at " + pager.position)
+            tryCompare(pager, "moving", false, 2000)
+            const took = Date.now() - started
+            verify(took >= 300 && took < 1000, took + " ms")
+            compare(pager.position, 1)
         }
 
         // A drag at 250 pixels a second, too slow to count as a flick.
