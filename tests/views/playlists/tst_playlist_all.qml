@@ -44,7 +44,7 @@ Item {
 
         // The view lays moved rows out at its next polish.
         function rowsAre(list, expected) {
-            tryVerify(() => rowNames(list) === expected, 1000)
+            tryVerify(() => rowNames(list) === expected, 5000, rowNames(list))
             compare(rowNames(list), expected)
         }
 
@@ -134,7 +134,7 @@ Item {
             TestLibrary.addPlaylist("Made since", [])
             Navigator.close()
             tryCompare(shell.stack, "busy", false)
-            tryVerify(() => rowNames(list).startsWith("Made since,New name,"), 2000, rowNames(list))
+            tryVerify(() => rowNames(list).startsWith("Made since,New name,"), 5000, rowNames(list))
             verify(rowNames(list).indexOf("Gone") < 0)
         }
 

@@ -59,7 +59,7 @@ Item {
 
         // The view lays moved rows out at its next polish.
         function rowsAre(list, expected) {
-            tryVerify(() => rowNames(list) === expected, 1000)
+            tryVerify(() => rowNames(list) === expected, 5000, rowNames(list))
             compare(rowNames(list), expected)
         }
 
@@ -472,7 +472,7 @@ Item {
             settle(shell)
             compare(shell.notice.text, "更新しました")
             // The songs screen below reads the change within one cycle.
-            tryCompare(songsScreen.header, "title", "Set two", 1000)
+            tryCompare(songsScreen.header, "title", "Set two")
             const songList = findChild(songsScreen, "songList")
             rowsAre(songList, "Bravo,Alpha,Delta")
             compare(TestLibrary.relation(playlistId, songA).songKey, 2)

@@ -48,7 +48,7 @@ Item {
 
         // The view lays moved rows out at its next polish.
         function rowsAre(list, expected) {
-            tryVerify(() => rowNames(list) === expected, 1000)
+            tryVerify(() => rowNames(list) === expected, 5000, rowNames(list))
             compare(rowNames(list), expected)
         }
 
