@@ -132,6 +132,7 @@ Item {
             settle(shell)
             Navigator.backToStart()
             Navigator.showNotice("追加しました")
+            const shownAt = Date.now()
             settle(shell)
             compare(shell.notice.text, "追加しました")
             verify(shell.notice.shown)
@@ -139,9 +140,11 @@ Item {
             const add = findChild(shell.stack.currentItem, "addButton")
             const addBottom = () => add.mapToItem(shell, 0, add.height).y
             tryVerify(() => addBottom() <= shell.height - shell.notice.height)
-            wait(3200)
+            // Timed from the notice itself, so that a slow settle above shortens the wait here.
+            wait(Math.max(0, 3400 - (Date.now() - shownAt)))
             verify(shell.notice.shown)
-            tryCompare(shell.notice, "shown", false, 1500)
+            tryCompare(shell.notice, "shown", false, 2000)
+            verify(Date.now() - shownAt >= 4000)
             tryVerify(() => addBottom() > shell.height - shell.notice.height)
         }
     }
