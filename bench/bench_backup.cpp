@@ -1,6 +1,7 @@
 // A backup of a library of 10 000 songs (~15 MB) with SQLite's online backup on the database
 // thread: how long it takes (the median of several), and the longest pause of the UI thread's
 // event loop while it runs.
+#include "bench_support.h"
 #include "services/backup_service.h"
 #include "stall_meter.h"
 
@@ -21,12 +22,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "bench_backup: %s\n", what);
-    std::exit(1);
-}
 
 // The library as the application makes it, filled in one transaction.
 void fillLibrary(DatabaseProvider &provider, int songs)

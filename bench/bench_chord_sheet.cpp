@@ -3,6 +3,7 @@
 // read, and the view of one 60-line page built offscreen from the source until its first frame
 // has been drawn.
 #include "app/app_setup.h"
+#include "bench_support.h"
 #include "util/chord_source_util.h"
 #include "widgets/sheet/chord_sheet_builder.h"
 
@@ -61,12 +62,6 @@ QString sampleSheet(int lines)
         }
     }
     return out.join(u'\n');
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 template<typename Work>

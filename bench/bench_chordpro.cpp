@@ -2,6 +2,7 @@
 // laying out and writing one file per song), and 1 000 song files imported into an empty library,
 // with the longest pause of the UI thread's event loop while the import runs. The run fails when
 // the files or the library are wrong.
+#include "bench_support.h"
 #include "dao/relate_song_to_playlist_dao.h"
 #include "dao/song_dao.h"
 #include "services/chordpro_service.h"
@@ -27,26 +28,6 @@ namespace {
 
 constexpr int librarySongs = 10000;
 constexpr int importFiles = 1000;
-
-// A chord sheet of about 1.5 KB with bars, comments, text lines, Japanese text and a page break.
-QString sourceText(int index)
-{
-    QString source;
-    source += QStringLiteral("{comment: イントロ %1}\n").arg(index);
-    for (int line = 0; source.size() < 1500; ++line) {
-        if (line % 7 == 6)
-            source += QStringLiteral("[nextpage]\n");
-        source += QStringLiteral("[C|G|Am|F][Dm7||G7|][Em|Am|F|G]\n");
-        source += QStringLiteral("夜空に歌う la la line %1\n").arg(line);
-    }
-    return source;
-}
-
-[[noreturn]] void fail(const QString &what)
-{
-    std::fprintf(stderr, "bench_chordpro: %s\n", qUtf8Printable(what));
-    std::exit(1);
-}
 
 template<typename T>
 T run(QCoro::Task<T> task)
@@ -77,7 +58,7 @@ int main(int argc, char *argv[])
         SongService service(songs, relations);
         for (int i = 0; i < librarySongs; ++i)
             songs.createSong(Song{QStringLiteral("song-%1").arg(i), QStringLiteral("曲 %1").arg(i % 9000),
-                                  QStringLiteral("Artist %1").arg(i % 7), sourceText(i), i + 1});
+                                  QStringLiteral("Artist %1").arg(i % 7), typicalSheet(i), i + 1});
         // The filling writes finish before the measurement.
         run(service.getSongs());
 
@@ -104,7 +85,7 @@ int main(int argc, char *argv[])
         for (int i = 0; i < importFiles; ++i) {
             const QString path = QDir(folder).filePath(QStringLiteral("song%1.cho").arg(i));
             QFile file(path);
-            const QString text = ChordPro::write({QStringLiteral("曲 %1").arg(i), QStringLiteral("Artist"), sourceText(i)})
+            const QString text = ChordPro::write({QStringLiteral("曲 %1").arg(i), QStringLiteral("Artist"), typicalSheet(i)})
                 + QStringLiteral("{key: G}\n");
             if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
                 fail(QStringLiteral("could not write %1").arg(path));
@@ -130,7 +111,7 @@ int main(int argc, char *argv[])
         // The last file read is the top song; its sheet as the codec reads it back (an empty last
         // piece of a bar is dropped).
         const QString expected =
-            ChordPro::read(ChordPro::write({QString(), QString(), sourceText(importFiles - 1)})).songs.value(0).source;
+            ChordPro::read(ChordPro::write({QString(), QString(), typicalSheet(importFiles - 1)})).songs.value(0).source;
         if (stored.size() != importFiles || stored.first().source != expected)
             fail(QStringLiteral("the library holds %1 songs after the import").arg(stored.size()));
     }

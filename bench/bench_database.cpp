@@ -2,6 +2,7 @@
 // stores and services, each against the same work done with raw SQLite in one transaction, the
 // longest pause of the UI thread's event loop meanwhile, and the check that opening a library of
 // 10 000 songs runs.
+#include "bench_support.h"
 #include "dao/relate_song_to_playlist_dao.h"
 #include "dao/song_dao.h"
 #include "services/song_service.h"
@@ -28,12 +29,6 @@
 namespace {
 
 // A figure of work that was not done must not be printed: the run fails instead.
-[[noreturn]] void fail(const std::string &what)
-{
-    std::fprintf(stderr, "bench_database: %s\n", what.c_str());
-    std::exit(1);
-}
-
 template<typename Body>
 void runOnEventLoop(Body body)
 {

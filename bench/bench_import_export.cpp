@@ -4,6 +4,7 @@
 // importing the file into an empty library (every song new), importing it again (every song
 // updated), and the longest pause of the UI thread's event loop while the imports run. A figure
 // of work that was not done is not printed: the run fails when the file or the library is wrong.
+#include "bench_support.h"
 #include "dao/relate_song_to_playlist_dao.h"
 #include "dao/song_dao.h"
 #include "services/import_export_service.h"
@@ -32,24 +33,10 @@ namespace {
 
 constexpr int songCount = 10000;
 
-// A chord sheet of about 1.5 KB with bars, comments, text lines, Japanese text and a page break.
+// The typical sheet with commas and quotes in its lyrics, which the CSV writer must quote.
 QString sourceText(int index)
 {
-    QString source;
-    source += QStringLiteral("{comment: イントロ %1}\n").arg(index);
-    for (int line = 0; source.size() < 1500; ++line) {
-        if (line % 7 == 6)
-            source += QStringLiteral("[nextpage]\n");
-        source += QStringLiteral("[C|G|Am|F][Dm7||G7|][Em|Am|F|G]\n");
-        source += QStringLiteral("夜空に歌う, \"la la\" line %1\n").arg(line);
-    }
-    return source;
-}
-
-[[noreturn]] void fail(const QString &what)
-{
-    std::fprintf(stderr, "bench_import_export: %s\n", qUtf8Printable(what));
-    std::exit(1);
+    return typicalSheet(index, QStringLiteral("夜空に歌う, \"la la\" line %1"));
 }
 
 QString songName(int index)

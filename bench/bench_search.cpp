@@ -8,6 +8,7 @@
 //                                   which also puts the 10 000 songs' texts in the compared form
 //   search_ui_stall_cpu_ms          the longest stretch of UI-thread processor time while typing
 //                                   (the search itself runs on the thread pool)
+#include "bench_support.h"
 #include "app_window.h"
 #include "stall_meter.h"
 #include "app/app_setup.h"
@@ -60,12 +61,6 @@ QString sourceText(int i)
         }
     }
     return source;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace

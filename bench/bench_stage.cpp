@@ -5,6 +5,7 @@
 //                     animation's first step, a frame later).
 //   zoom_relayout_ms  from Ctrl+Plus on a 120-line song to the first frame drawn with the rows laid
 //                     out at the new size, median over 10 zooms (in and out in turn).
+#include "bench_support.h"
 #include "app_window.h"
 #include "app/app_navigator.h"
 #include "app/app_setup.h"
@@ -55,12 +56,6 @@ QString tallSong(int lines)
         out << (line % 3 == 2 ? QStringLiteral("夕暮れの街を 歩いていく %1").arg(line)
                               : QStringLiteral("[Am7|D/F#][G][Em|C][F#m7b5|B7][C|D]"));
     return out.join(u'\n');
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The visible items named `name` in the window, found along the visual tree (list delegates have

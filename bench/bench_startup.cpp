@@ -6,6 +6,7 @@
 // with --child in the library's folder; the child is the application (the same start as main.cpp)
 // with a probe that reports the two frames on stdout, and the parent times them.
 #include "app/app_setup.h"
+#include "bench_support.h"
 #include "dao/song_dao.h"
 #include "db/database_provider.h"
 
@@ -160,12 +161,6 @@ int runChild(int argc, char *argv[])
     const int status = app.exec();
     closeSharedDatabase();
     return status;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace
