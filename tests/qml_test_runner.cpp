@@ -143,6 +143,12 @@ public:
         plantForeignWal(libraryPath());
     }
 
+    // A sound library file of `songs` songs ("Song 1", …) at `name`, below the test's folder.
+    Q_INVOKABLE void writeLibraryFile(const QString &name, int songs)
+    {
+        writeLibrary(QDir::current().absoluteFilePath(name), songs);
+    }
+
     // Makes every later write of the shared library fail as on a read-only file (reads still
     // work), or lets writes through again.
     Q_INVOKABLE void setLibraryReadOnly(bool readOnly)

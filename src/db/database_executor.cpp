@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -82,21 +84,59 @@ void DatabaseExecutor::drain()
                 m_drainScheduled = false;
                 return;
             }
-        }
-        if (!m_connection) {
-            try {
-                m_connection = m_opener();
-                QMutexLocker lock(&m_mutex);
-                ++m_openCount;
-            } catch (...) {
-                const std::exception_ptr error = std::current_exception();
-                for (Job &job : batch)
-                    job.fail(error);
-                continue;
+            // A replacing request runs by itself: the requests before it go first, and those after
+            // it wait for the next round, when the connection may be another one.
+            const auto replacing = std::find_if(batch.begin(), batch.end(), [](const Job &job) { return job.replacing; });
+            if (replacing != batch.end()) {
+                const auto rest = replacing == batch.begin() ? std::next(replacing) : replacing;
+                m_queue.insert(m_queue.begin(), std::make_move_iterator(rest), std::make_move_iterator(batch.end()));
+                batch.erase(rest, batch.end());
             }
         }
-        runBatch(batch);
+        if (!open(batch))
+            continue;
+        if (batch.front().replacing)
+            runReplacing(batch.front());
+        else
+            runBatch(batch);
     }
+}
+
+// Opens the connection if there is none; when that fails, every request of `batch` fails with why.
+bool DatabaseExecutor::open(std::deque<Job> &batch)
+{
+    if (m_connection)
+        return true;
+    try {
+        m_connection = m_opener();
+        if (m_carriedChanges > 0)
+            m_connection->countReplacement(m_carriedChanges);
+        QMutexLocker lock(&m_mutex);
+        ++m_openCount;
+        return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        for (Job &job : batch)
+            job.fail(error);
+        return false;
+    }
+}
+
+void DatabaseExecutor::runReplacing(Job &job)
+{
+    // One more than every change counted so far, should the request close the connection.
+    const qint64 changes = m_connection->totalChanges() + 1;
+    try {
+        job.replace(m_connection);
+    } catch (...) {
+        if (!m_connection)
+            m_carriedChanges = changes;
+        job.fail(std::current_exception());
+        return;
+    }
+    if (!m_connection)
+        m_carriedChanges = changes;
+    job.deliver();
 }
 
 namespace {

@@ -62,6 +62,17 @@ public:
         return enqueue(std::move(request), false, true);
     }
 
+    // Like runAlone, for a request that may close the connection to put another file in the
+    // library's place (a restore over a damaged library): it is handed the connection itself, open.
+    // When it leaves none, the next request opens the file again, and the change count goes on
+    // from above the old one, so that a count taken before never matches one taken after.
+    template<typename Request>
+    auto runReplacing(Request request)
+        -> QFuture<std::invoke_result_t<Request, std::unique_ptr<DatabaseConnection> &>>
+    {
+        return enqueue<std::unique_ptr<DatabaseConnection> &>(std::move(request), false, true, true);
+    }
+
     // Queues one single-statement request per item, handed over in one piece so that issuing
     // thousands of them costs the caller almost nothing. Each request stands alone: one that fails
     // is logged and undoes only itself. The result is the number of requests that failed.
@@ -96,21 +107,25 @@ public:
 private:
     static void logFailure(const char *what);
 
-    template<typename Request>
-    auto enqueue(Request request, bool atomic, bool alone = false) -> QFuture<std::invoke_result_t<Request, DatabaseConnection &>>
+    // `Argument` is what the request is handed: the connection, or for a replacing request the
+    // connection's owner.
+    template<typename Argument = DatabaseConnection &, typename Request>
+    auto enqueue(Request request, bool atomic, bool alone = false, bool replacing = false)
+        -> QFuture<std::invoke_result_t<Request, Argument>>
     {
-        using Result = std::invoke_result_t<Request, DatabaseConnection &>;
+        using Result = std::invoke_result_t<Request, Argument>;
         auto promise = std::make_shared<QPromise<Result>>();
         promise->start();
         QFuture<Result> future = promise->future();
 
         Job job;
+        std::function<void(Argument)> execute;
         if constexpr (std::is_void_v<Result>) {
-            job.execute = [request = std::move(request)](DatabaseConnection &c) mutable { request(c); };
+            execute = [request = std::move(request)](Argument c) mutable { request(c); };
             job.deliver = [promise] { promise->finish(); };
         } else {
             auto result = std::make_shared<std::optional<Result>>();
-            job.execute = [request = std::move(request), result](DatabaseConnection &c) mutable {
+            execute = [request = std::move(request), result](Argument c) mutable {
                 result->emplace(request(c));
             };
             job.deliver = [promise, result] {
@@ -122,23 +137,33 @@ private:
             promise->setException(error);
             promise->finish();
         };
+        if constexpr (std::is_same_v<Argument, DatabaseConnection &>)
+            job.execute = std::move(execute);
+        else
+            job.replace = std::move(execute);
         job.atomic = atomic;
         job.alone = alone;
+        job.replacing = replacing;
         post(std::move(job));
         return future;
     }
 
     struct Job {
         std::function<void(DatabaseConnection &)> execute;
+        // Instead of `execute`, for a replacing request.
+        std::function<void(std::unique_ptr<DatabaseConnection> &)> replace;
         std::function<void()> deliver;
         std::function<void(std::exception_ptr)> fail;
         bool atomic = false;
         bool alone = false;
+        bool replacing = false;
     };
 
     void post(Job job);
     void drain();
+    bool open(std::deque<Job> &batch);
     void runBatch(std::deque<Job> &batch);
+    void runReplacing(Job &job);
 
     Opener m_opener;
     QThread *m_thread = nullptr;
@@ -149,4 +174,6 @@ private:
     bool m_stopped = false;
     int m_openCount = 0;
     std::unique_ptr<DatabaseConnection> m_connection;
+    // Changes counted by connections that a replacing request closed, carried into the next one.
+    qint64 m_carriedChanges = 0;
 };

@@ -44,6 +44,14 @@ public:
         return m_executor.runAlone(std::move(request));
     }
 
+    // Queues a request that may put another file in the library's place; see
+    // DatabaseExecutor::runReplacing.
+    template<typename Request>
+    auto runReplacing(Request request)
+    {
+        return m_executor.runReplacing(std::move(request));
+    }
+
     template<typename Item, typename Request>
     QFuture<int> runEach(QList<Item> items, Request request)
     {

@@ -2,6 +2,8 @@
 
 #include "services/failure_message.h"
 
+#include "db/database_errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -268,26 +271,99 @@ QFuture<QList<BackupInfo>> BackupService::backups() const
     });
 }
 
-QFuture<void> BackupService::restore(const QString &path)
+namespace {
+
+// The chosen backup, opened for reading, once it passed the full check.
+std::unique_ptr<SQLite::Database> openChosen(const QString &path)
 {
-    return m_provider.runAlone([folder = m_folder, path](DatabaseConnection &c) {
-        if (c.readOnly())
+    try {
+        auto chosen = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY);
+        checkLibrary(*chosen, true);
+        return chosen;
+    } catch (const UnreadableBackupError &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw UnreadableBackupError(error.what());
+    }
+}
+
+bool isDamaged(const std::exception_ptr &cause)
+{
+    try {
+        std::rethrow_exception(cause);
+    } catch (const DamagedLibraryError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A library that failed its open-time check is read through a read-only connection, which cannot
+// take the copy. Its files are kept as they are, the connection is closed, and the copy is put in
+// its place, so that the next request opens a sound library. The kept folder is returned.
+QString replaceDamaged(std::unique_ptr<DatabaseConnection> &connection, SQLite::Database &chosen,
+                       const QString &folder, const QDateTime &now)
+{
+    const QString library = QString::fromStdString(connection->sqlite().getFilename());
+    const QString wal = library + QStringLiteral("-wal");
+
+    // The copy is complete beside the library before anything of the library is touched.
+    const QString restoring = library + QStringLiteral(".restoring");
+    QFile::remove(restoring);
+    try {
+        SQLite::Database copy(restoring.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        copyDatabase(copy, chosen);
+        copy.exec("PRAGMA journal_mode=DELETE");
+    } catch (...) {
+        QFile::remove(restoring);
+        throw;
+    }
+
+    // The damaged files exactly as they are, log included: what they still hold may be rescued
+    // by hand. A folder of their own keeps them out of the list and out of the rotation.
+    const QString kept = QDir(folder).filePath(QStringLiteral("damaged_") + now.toString(timeFormat));
+    const auto keep = [&](const QString &file) {
+        return !QFile::exists(file) || QFile::copy(file, QDir(kept).filePath(QFileInfo(file).fileName()));
+    };
+    if (!QDir().mkpath(kept) || !keep(library) || !keep(wal)) {
+        QFile::remove(restoring);
+        throw std::runtime_error("unable to keep the damaged library in " + kept.toStdString());
+    }
+
+    // Closed with nothing written (checkpoint-on-close is off for it). The log goes first: SQLite
+    // would replay a stray log into whatever file then bears the library's name.
+    connection.reset();
+    if (!QFile::remove(wal) && QFile::exists(wal))
+        throw std::runtime_error("unable to remove " + wal.toStdString());
+    QFile::remove(library + QStringLiteral("-shm"));
+    std::error_code error;
+    std::filesystem::rename(restoring.toStdString(), library.toStdString(), error);
+    if (error)
+        throw std::runtime_error("unable to put the backup in the library's place: " + error.message());
+    return kept;
+}
+
+} // namespace
+
+QFuture<QString> BackupService::restore(const QString &path)
+{
+    return m_provider.runReplacing([folder = m_folder, path](std::unique_ptr<DatabaseConnection> &connection) {
+        DatabaseConnection &c = *connection;
+        if (c.readOnly() && !isDamaged(c.readOnlyCause()))
             std::rethrow_exception(c.readOnlyCause());
-        std::unique_ptr<SQLite::Database> chosen;
-        try {
-            chosen = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY);
-            checkLibrary(*chosen, true);
-        } catch (const UnreadableBackupError &) {
-            throw;
-        } catch (const std::exception &error) {
-            throw UnreadableBackupError(error.what());
+        std::unique_ptr<SQLite::Database> chosen = openChosen(path);
+        QString kept;
+        if (c.readOnly()) {
+            kept = replaceDamaged(connection, *chosen, folder, QDateTime::currentDateTime());
+        } else {
+            // The library as it is now is kept first; without that copy nothing is replaced.
+            writeBackup(c, folder, QDateTime::currentDateTime());
+            copyDatabase(c.sqlite(), *chosen);
+            c.countReplacement(1);
         }
-        // The library as it is now is kept first; without that copy nothing is replaced.
-        writeBackup(c, folder, QDateTime::currentDateTime());
-        copyDatabase(c.sqlite(), *chosen);
-        c.countReplacement(1);
         chosen.reset();
         prune(folder);
+        return kept;
     });
 }
 

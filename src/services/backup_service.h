@@ -68,7 +68,10 @@ public:
     // backup of the library as it is now (when that backup fails, nothing is replaced). Fails with
     // UnreadableBackupError for a file that is not a readable library of our tables. The screens
     // see the replaced library as changed (their change counts move) and read it again.
-    QFuture<void> restore(const QString &path);
+    // A library opened for reading only because it is damaged is not copied but kept as its files
+    // are, in a folder of `backups/`; the future then holds that folder (otherwise it is empty),
+    // and the library is written as usual afterwards. A write-protected library is not replaced.
+    QFuture<QString> restore(const QString &path);
 
     // What `path` holds (on the calling thread). `fullCheck` runs integrity_check instead of
     // quick_check.

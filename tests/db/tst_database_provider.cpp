@@ -249,6 +249,46 @@ private slots:
         QCOMPARE(provider.openCount(), 1);
     }
 
+    // A replacing request waits for the writes issued before it, sees them, and may close the
+    // connection; the requests issued after it then run on the file opened again, and the change
+    // count never comes back to a value read before.
+    void aReplacingRequestRunsBetweenTheOthersAndTheFileIsOpenedAgain()
+    {
+        LibraryFixture library;
+        for (int i = 1; i <= 50; ++i)
+            library.songDao.createSong(Song{QString::number(i), "n", "", "", i}); // not awaited
+        const qint64 before = await(library.provider->changeCount());
+        QFuture<int> seen = library.provider->runReplacing([](std::unique_ptr<DatabaseConnection> &connection) {
+            const int songs = static_cast<int>(connection->rawQuery("SELECT songId FROM songs").size());
+            connection.reset();
+            return songs;
+        });
+        library.songDao.createSong(Song{"after", "n", "", "", 51}); // issued behind it, not awaited
+        const QList<Song> songs = await(library.songDao.getSongs());
+
+        QCOMPARE(await(seen), 50);
+        QCOMPARE(songs.size(), 51);
+        QCOMPARE(library.provider->openCount(), 2);
+        QVERIFY(await(library.provider->changeCount()) > before);
+    }
+
+    // A replacing request that fails after closing the connection leaves the next request to open
+    // the file again; one that keeps it open keeps the connection.
+    void aFailedReplacingRequestLeavesAWorkingLibrary()
+    {
+        LibraryFixture library;
+        await(library.songDao.createSong(Song{"a", "A", "", "", 1}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 await(library.provider->runReplacing([](std::unique_ptr<DatabaseConnection> &connection) {
+                                     connection.reset();
+                                     throw std::runtime_error("the copy went wrong");
+                                 })));
+        QCOMPARE(await(library.songDao.getSongs()).size(), 1);
+        await(library.provider->runReplacing([](std::unique_ptr<DatabaseConnection> &) {}));
+        QCOMPARE(await(library.songDao.getSongs()).size(), 1);
+        QCOMPARE(library.provider->openCount(), 2);
+    }
+
     void writesIssuedWithoutWaitingAreSeenByALaterRead()
     {
         LibraryFixture library;

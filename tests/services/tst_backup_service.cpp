@@ -1,4 +1,5 @@
 #include "exchange_files.h"
+#include "library_damage.h"
 #include "library_fixture.h"
 
 #include "services/backup_service.h"
@@ -184,6 +185,40 @@ private slots:
         addSongs(library, {"After"});
         QCOMPARE(await(library.songService.getSongs()).size(), 3);
         QCOMPARE(integrityOf(library.databasePath()), QString("ok"));
+    }
+
+    // A library that failed its open-time check is read-only; restoring puts the copy in its place
+    // all the same. Its files are kept exactly as they were, out of the list, and the library is
+    // written as usual afterwards.
+    void restoreOverADamagedLibraryKeepsItsFilesAndMakesItWritable()
+    {
+        QTemporaryDir elsewhere;
+        const QString chosen = elsewhere.filePath("VLMR_2001-02-03_04-05-06.db");
+        writeLibrary(chosen, 3);
+        LibraryFixture library;
+        writeLibrary(library.databasePath(), 40);
+        plantForeignWal(library.databasePath());
+        const QByteArray damaged = fileBytes(library.databasePath());
+        const QByteArray damagedLog = fileBytes(library.databasePath() + "-wal");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^VLMR\\.db failed its open-time check: "));
+        QVERIFY(!await(library.provider->access()).writable());
+        const qint64 changesBefore = await(library.songService.changeCount());
+        BackupService backups(*library.provider);
+
+        const QString kept = await(backups.restore(chosen));
+
+        QCOMPARE(QFileInfo(kept).dir(), QDir(backups.folder()));
+        QCOMPARE(fileBytes(QDir(kept).filePath("VLMR.db")), damaged);
+        QCOMPARE(fileBytes(QDir(kept).filePath("VLMR.db-wal")), damagedLog);
+        QVERIFY(await(library.provider->access()).writable());
+        QCOMPARE(await(library.songService.getSongs()).size(), 3);
+        QVERIFY(await(library.songService.changeCount()) > changesBefore);
+        addSongs(library, {"After"});
+        QCOMPARE(await(library.songService.getSongs()).size(), 4);
+        QCOMPARE(await(backups.backups()).size(), 0);
+        library.provider->close();
+        QCOMPARE(integrityOf(library.databasePath()), QString("ok"));
+        QVERIFY(!QFile::exists(library.databasePath() + ".restoring"));
     }
 
     void unreadableBackupIsListedAndNotRestored_data()

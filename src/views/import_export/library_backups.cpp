@@ -3,6 +3,7 @@
 #include "services/failure_message.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFuture>
 
 int BackupListModel::rowCount(const QModelIndex &parent) const
@@ -88,12 +89,14 @@ void LibraryBackups::restore(const QString &path)
     if (!m_service || m_restoring)
         return;
     setRestoring(true);
-    m_service->restore(path).then(this, [this](QFuture<void> done) {
+    m_service->restore(path).then(this, [this](QFuture<QString> done) {
         bool succeeded = false;
         try {
-            done.waitForFinished();
+            const QString kept = done.result();
             succeeded = true;
-            emit noticeRequested(QStringLiteral("バックアップから復元しました。"));
+            emit noticeRequested(kept.isEmpty() ? QStringLiteral("バックアップから復元しました。")
+                                                : QStringLiteral("バックアップから復元しました。傷んだライブラリは「%1」に残してあります。")
+                                                      .arg(QDir::toNativeSeparators(kept)));
         } catch (const UnreadableBackupError &error) {
             qWarning("Velmora: restore refused: %s", error.what());
             emit noticeRequested(QStringLiteral("このバックアップは読み込めないため、復元できません。"));

@@ -11,6 +11,9 @@ Item {
     width: 800
     height: 600
 
+    // The shell of the last problemsShown, for a case that goes on with it.
+    property Item shell: null
+
     Component {
         id: shellComponent
         AppShell { anchors.fill: parent }
@@ -34,6 +37,7 @@ Item {
         // The message shown on the song list and then on the playlist list; both offer no add.
         function problemsShown() {
             const shell = createTemporaryObject(shellComponent, root)
+            root.shell = shell
             const home = shell.stack.currentItem
             const text = findChild(home, "problemText")
             tryVerify(() => text.text.length > 0, 5000)
@@ -69,15 +73,42 @@ Item {
             verify(TestLibrary.removePath("databases/VLMR.db"))
         }
 
-        // Last: a library opened for reading only stays so for the rest of the run.
-        function test_c_a_damaged_library_is_only_read() {
+        // Last: a library opened for reading only stays so until a backup is restored over it.
+        function test_c_a_damaged_library_is_only_read_until_a_backup_is_restored() {
             TestLibrary.writeDamagedLibrary()
+            verify(TestLibrary.makeFolder("backups"))
+            TestLibrary.writeLibraryFile("backups/VLMR_2001-02-03_04-05-06.db", 2)
             ignoreWarning(/^VLMR\.db failed its open-time check: .*; it is opened for reading only$/)
             ignoreWarning("Reading the playlists failed: column itemSort does not hold an integer")
             const shown = problemsShown()
             verify(shown[0].startsWith("ライブラリ（" + TestLibrary.libraryPath() + "）を開けません："), shown[0])
             verify(shown[0].indexOf("壊れています") > 0, shown[0])
             verify(shown[0].endsWith("読み取り専用で開いたので、ファイルは変更していません。"), shown[0])
+
+            const shell = root.shell
+            Navigator.open("/import-export")
+            tryCompare(shell.stack, "busy", false)
+            const screen = shell.stack.currentItem
+            const rows = findChild(screen, "backupRows")
+            tryCompare(rows, "count", 1)
+            findChild(screen, "resultList").positionViewAtEnd()
+            const restore = findChild(rows.itemAt(0), "restoreButton")
+            tryVerify(() => restore.enabled && restore.visible)
+            mouseClick(restore)
+            const dialog = findChild(screen, "confirmDialog")
+            tryVerify(() => dialog && dialog.opened)
+            mouseClick(findChild(dialog, "yesButton"))
+
+            tryVerify(() => shell.notice.text.startsWith("バックアップから復元しました。傷んだライブラリは「"), 10000,
+                      shell.notice.text)
+            tryCompare(shell.stack, "busy", false)
+            const home = shell.stack.currentItem
+            tryVerify(() => !findChild(home, "problemPane").visible)
+            verify(findChild(home, "addButton").visible)
+            const songList = findChild(home, "songList")
+            tryCompare(songList, "count", 2)
+            TestLibrary.addSong("Written after", "", "[C]")
+            compare(TestLibrary.songs().length, 3)
         }
     }
 }
