@@ -333,13 +333,20 @@ QString replaceDamaged(std::unique_ptr<DatabaseConnection> &connection, SQLite::
     // Closed with nothing written (checkpoint-on-close is off for it). The log goes first: SQLite
     // would replay a stray log into whatever file then bears the library's name.
     connection.reset();
-    if (!QFile::remove(wal) && QFile::exists(wal))
+    if (!QFile::remove(wal) && QFile::exists(wal)) {
+        QFile::remove(restoring);
         throw std::runtime_error("unable to remove " + wal.toStdString());
+    }
     QFile::remove(library + QStringLiteral("-shm"));
+    // Over the old file in one step (a rename that replaces), so the library's name never points
+    // at nothing.
     std::error_code error;
-    std::filesystem::rename(restoring.toStdString(), library.toStdString(), error);
-    if (error)
+    std::filesystem::rename(std::filesystem::path(restoring.toStdU16String()),
+                            std::filesystem::path(library.toStdU16String()), error);
+    if (error) {
+        QFile::remove(restoring);
         throw std::runtime_error("unable to put the backup in the library's place: " + error.message());
+    }
     return kept;
 }
 
