@@ -18,6 +18,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -143,6 +144,17 @@ public:
         plantForeignWal(libraryPath());
     }
 
+    // Puts a folder where the settings file should be, so that writing it fails; or takes it away.
+    Q_INVOKABLE bool blockSettingsFile(bool blocked)
+    {
+        const QString file =
+            QSettings(QCoreApplication::applicationName(), QCoreApplication::applicationName()).fileName();
+        if (!blocked)
+            return QDir(file).removeRecursively();
+        QFile::remove(file);
+        return QDir().mkpath(file);
+    }
+
     // A sound library file of `songs` songs ("Song 1", …) at `name`, below the test's folder.
     Q_INVOKABLE void writeLibraryFile(const QString &name, int songs)
     {
@@ -230,6 +242,9 @@ public slots:
     void applicationAvailable()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // Settings of this run's own: the test files run side by side, and one's dark sheet or
+        // zoom must not reach another.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_directory.filePath(QStringLiteral("config")));
         QDir::setCurrent(m_directory.path());
         setUpApplication();
     }

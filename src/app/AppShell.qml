@@ -135,6 +135,12 @@ Item {
         function onNoticeRequested(text) { notice.show(text) }
     }
 
+    // The display settings could not be kept for the next start: said once, over any screen.
+    Connections {
+        target: StageSettings
+        function onSaveFailed() { notice.show("表示の設定を保存できませんでした。次の起動では元の設定に戻ります。") }
+    }
+
     // The desktop's back action: Alt+Left, or the mouse's back button.
     Shortcut {
         // The 6.4 linter does not know the StandardKey enumeration.

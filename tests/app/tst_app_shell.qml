@@ -126,6 +126,20 @@ Item {
             verify(shell.stack.currentItem === bottom)
         }
 
+        // A display setting that this computer cannot keep still holds for the run, and says so.
+        function test_a_display_setting_that_cannot_be_kept_is_said() {
+            const shell = createShell()
+            verify(TestLibrary.blockSettingsFile(true))
+            ignoreWarning(/settings file could not be written/)
+            const dark = StageSettings.dark
+            StageSettings.dark = !dark
+            compare(StageSettings.dark, !dark)
+            tryCompare(shell.notice, "text", "表示の設定を保存できませんでした。次の起動では元の設定に戻ります。")
+            verify(shell.notice.shown)
+            StageSettings.dark = dark
+            verify(TestLibrary.blockSettingsFile(false))
+        }
+
         function test_notice_outlives_the_screen_and_goes_after_four_seconds() {
             const shell = createShell()
             Navigator.open("/new")

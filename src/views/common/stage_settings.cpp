@@ -10,10 +10,13 @@
 namespace {
 
 // The settings file of this computer's user, under the application's name alone (on Linux
-// ~/.config/Velmora/Velmora.conf).
-void writeSetting(const QString &key, const QVariant &value)
+// ~/.config/Velmora/Velmora.conf). False when the file could not be written.
+bool writeSetting(const QString &key, const QVariant &value)
 {
-    QSettings(QCoreApplication::applicationName(), QCoreApplication::applicationName()).setValue(key, value);
+    QSettings settings(QCoreApplication::applicationName(), QCoreApplication::applicationName());
+    settings.setValue(key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 const QString darkKey = QStringLiteral("stage/dark");
@@ -46,7 +49,7 @@ void StageSettings::setDark(bool dark)
     if (m_dark == dark)
         return;
     m_dark = dark;
-    writeSetting(darkKey, dark);
+    keep(darkKey, dark);
     emit darkChanged();
 }
 
@@ -58,8 +61,17 @@ void StageSettings::setZoom(qreal zoom)
     if (sameZoom(m_zoom, zoom))
         return;
     m_zoom = zoom;
-    writeSetting(zoomKey, zoom);
+    keep(zoomKey, zoom);
     emit zoomChanged();
+}
+
+void StageSettings::keep(const QString &key, const QVariant &value)
+{
+    if (writeSetting(key, value) || m_saveFailed)
+        return;
+    m_saveFailed = true;
+    qWarning("Velmora: the settings file could not be written; the display settings hold for this run only");
+    emit saveFailed();
 }
 
 void StageSettings::zoomBy(int steps)

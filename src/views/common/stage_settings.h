@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // How this computer shows the chord sheet on stage: the dark sheet and the sheet's zoom. Kept with
 // QSettings under the application's name, "Velmora/Velmora" (they belong to the computer, not to the library), read
 // when the first screen asks and written at every change, so they are there after a restart.
+// A change that cannot be written (a read-only or full home folder) still holds for the run, and
+// the first such failure of the run is announced through `saveFailed`.
 class StageSettings : public QObject
 {
     Q_OBJECT
@@ -46,10 +49,14 @@ signals:
     void darkChanged();
     void zoomChanged();
     void visibilityBeforeFullScreenChanged();
+    void saveFailed();
 
 private:
+    void keep(const QString &key, const QVariant &value);
+
     bool m_dark = false;
     qreal m_zoom = 1.0;
     // QWindow::Windowed.
     int m_visibilityBeforeFullScreen = 2;
+    bool m_saveFailed = false;
 };

@@ -6,13 +6,17 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -85,6 +89,8 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // A settings folder of this test's own, apart from the other tests running beside it.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
         QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
         stageFile().clear();
     }
@@ -127,6 +133,28 @@ private slots:
         QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 3"));
         stageFile().setValue(QStringLiteral("stage/zoom"), QStringLiteral("big"));
         QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 1"));
+        stageFile().clear();
+    }
+
+    // A settings file that cannot be written (here a folder stands in its place): the change
+    // holds for the run, and only the run's first failure is announced.
+    void aSettingThatCannotBeWrittenHoldsForTheRunAndIsAnnouncedOnce()
+    {
+        stageFile().clear();
+        const QString file = stageFile().fileName();
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+        StageSettings settings;
+        QSignalSpy failed(&settings, &StageSettings::saveFailed);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings file could not be written")));
+
+        settings.setDark(true);
+        settings.zoomBy(1);
+
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(settings.dark());
+        QCOMPARE(settings.zoom(), 1.1);
+        QVERIFY(QDir(file).removeRecursively());
         stageFile().clear();
     }
 
@@ -184,6 +212,9 @@ private slots:
         bus.terminate();
         bus.waitForFinished(5000);
     }
+
+private:
+    QTemporaryDir m_settingsFolder;
 };
 
 QTEST_MAIN(TestStage)
