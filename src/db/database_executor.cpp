@@ -86,7 +86,7 @@ void DatabaseExecutor::drain()
             }
             // A replacing request runs by itself: the requests before it go first, and those after
             // it wait for the next round, when the connection may be another one.
-            const auto replacing = std::find_if(batch.begin(), batch.end(), [](const Job &job) { return job.replacing; });
+            const auto replacing = std::find_if(batch.begin(), batch.end(), [](const Job &job) { return static_cast<bool>(job.replace); });
             if (replacing != batch.end()) {
                 const auto rest = replacing == batch.begin() ? std::next(replacing) : replacing;
                 m_queue.insert(m_queue.begin(), std::make_move_iterator(rest), std::make_move_iterator(batch.end()));
@@ -95,7 +95,7 @@ void DatabaseExecutor::drain()
         }
         if (!open(batch))
             continue;
-        if (batch.front().replacing)
+        if (batch.front().replace)
             runReplacing(batch.front());
         else
             runBatch(batch);

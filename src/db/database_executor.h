@@ -70,7 +70,7 @@ public:
     auto runReplacing(Request request)
         -> QFuture<std::invoke_result_t<Request, std::unique_ptr<DatabaseConnection> &>>
     {
-        return enqueue<std::unique_ptr<DatabaseConnection> &>(std::move(request), false, true, true);
+        return enqueue<std::unique_ptr<DatabaseConnection> &>(std::move(request), false, true);
     }
 
     // Queues one single-statement request per item, handed over in one piece so that issuing
@@ -110,7 +110,7 @@ private:
     // `Argument` is what the request is handed: the connection, or for a replacing request the
     // connection's owner.
     template<typename Argument = DatabaseConnection &, typename Request>
-    auto enqueue(Request request, bool atomic, bool alone = false, bool replacing = false)
+    auto enqueue(Request request, bool atomic, bool alone = false)
         -> QFuture<std::invoke_result_t<Request, Argument>>
     {
         using Result = std::invoke_result_t<Request, Argument>;
@@ -143,20 +143,18 @@ private:
             job.replace = std::move(execute);
         job.atomic = atomic;
         job.alone = alone;
-        job.replacing = replacing;
         post(std::move(job));
         return future;
     }
 
     struct Job {
         std::function<void(DatabaseConnection &)> execute;
-        // Instead of `execute`, for a replacing request.
+        // Instead of `execute`, for a replacing request (which is the only kind that has it).
         std::function<void(std::unique_ptr<DatabaseConnection> &)> replace;
         std::function<void()> deliver;
         std::function<void(std::exception_ptr)> fail;
         bool atomic = false;
         bool alone = false;
-        bool replacing = false;
     };
 
     void post(Job job);
