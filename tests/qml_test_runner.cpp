@@ -137,11 +137,35 @@ public:
         return QFileInfo(absolute).isDir() ? QDir(absolute).removeRecursively() : QFile::remove(absolute);
     }
 
-    // A library of three songs with another database's write-ahead log beside it.
+    // A library of three songs whose file is damaged (its songs still read).
     Q_INVOKABLE void writeDamagedLibrary()
     {
         writeLibrary(libraryPath(), 3);
-        plantForeignWal(libraryPath());
+        damageLibrary(libraryPath());
+    }
+
+    // Closes the shared library's connection; the next request opens the file again.
+    Q_INVOKABLE void closeLibrary()
+    {
+        dbProvider().runReplacing([](std::unique_ptr<DatabaseConnection> &connection) { connection.reset(); }).waitForFinished();
+    }
+
+    // Puts the whole write-ahead log of a database that is no library beside the library file.
+    Q_INVOKABLE void plantForeignLog()
+    {
+        plantLogOf(libraryPath(), QDir::current().absoluteFilePath(QStringLiteral("other.db")), true, [](SQLite::Database &db) {
+            db.exec("CREATE TABLE notes(id INTEGER PRIMARY KEY, a TEXT)");
+            db.exec("INSERT INTO notes(a) VALUES ('a note')");
+        });
+    }
+
+    // A library file that is no database at all: not even its version reads.
+    Q_INVOKABLE void writeUnopenableLibrary()
+    {
+        QDir().mkpath(QFileInfo(libraryPath()).absolutePath());
+        QFile file(libraryPath());
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(8192, 'g')) != 8192)
+            qFatal("cannot write %s", qPrintable(file.fileName()));
     }
 
     // Puts a folder where the settings file should be, so that writing it fails; or takes it away.

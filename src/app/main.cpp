@@ -134,6 +134,8 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    // What a run that ended inside a backup or a restore left is deleted before anything starts.
+    backupService().removeLeftovers();
     // Once a day, when the library changed since its newest backup: decided by the files as the
     // last run left them, so asked before the window's first read.
     backupService().backUpDaily();

@@ -51,6 +51,9 @@ public:
     void setReadOnlyCause(std::exception_ptr cause) { m_readOnlyCause = std::move(cause); }
     std::exception_ptr readOnlyCause() const { return m_readOnlyCause; }
     bool readOnly() const { return static_cast<bool>(m_readOnlyCause); }
+    // The folder that keeps a write-ahead log found at open and not used (see LibraryLog).
+    void setSetAsideLog(QString folder) { m_setAsideLog = std::move(folder); }
+    QString setAsideLog() const { return m_setAsideLog; }
     SQLite::Database &sqlite() { return m_db; }
 
 private:
@@ -58,6 +61,7 @@ private:
 
     SQLite::Database m_db;
     std::exception_ptr m_readOnlyCause;
+    QString m_setAsideLog;
     qint64 m_replacedRows = 0;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
 };

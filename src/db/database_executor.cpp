@@ -93,12 +93,16 @@ void DatabaseExecutor::drain()
                 batch.erase(rest, batch.end());
             }
         }
+        if (batch.front().replace) {
+            // A replacing request runs even over a file that cannot be opened: putting another
+            // file in its place is how such a library is mended.
+            openForReplacing();
+            runReplacing(batch.front());
+            continue;
+        }
         if (!open(batch))
             continue;
-        if (batch.front().replace)
-            runReplacing(batch.front());
-        else
-            runBatch(batch);
+        runBatch(batch);
     }
 }
 
@@ -122,10 +126,27 @@ bool DatabaseExecutor::open(std::deque<Job> &batch)
     }
 }
 
+void DatabaseExecutor::openForReplacing()
+{
+    if (m_connection)
+        return;
+    try {
+        m_connection = m_opener();
+        if (m_carriedChanges > 0)
+            m_connection->countReplacement(m_carriedChanges);
+        QMutexLocker lock(&m_mutex);
+        ++m_openCount;
+    } catch (const std::exception &error) {
+        qInfo("Velmora: the library could not be opened before a request that replaces it: %s", error.what());
+    } catch (...) {
+        qInfo("Velmora: the library could not be opened before a request that replaces it");
+    }
+}
+
 void DatabaseExecutor::runReplacing(Job &job)
 {
     // One more than every change counted so far, should the request close the connection.
-    const qint64 changes = m_connection->totalChanges() + 1;
+    const qint64 changes = (m_connection ? m_connection->totalChanges() : m_carriedChanges) + 1;
     try {
         job.replace(m_connection);
     } catch (...) {

@@ -63,9 +63,10 @@ public:
     }
 
     // Like runAlone, for a request that may close the connection to put another file in the
-    // library's place (a restore over a damaged library): it is handed the connection itself, open.
-    // When it leaves none, the next request opens the file again, and the change count goes on
-    // from above the old one, so that a count taken before never matches one taken after.
+    // library's place (a restore over a damaged library): it is handed the connection itself, open,
+    // or null when the file cannot be opened at all. When it leaves none, the next request opens
+    // the file again, and the change count goes on from above the old one, so that a count taken
+    // before never matches one taken after.
     template<typename Request>
     auto runReplacing(Request request)
         -> QFuture<std::invoke_result_t<Request, std::unique_ptr<DatabaseConnection> &>>
@@ -160,6 +161,7 @@ private:
     void post(Job job);
     void drain();
     bool open(std::deque<Job> &batch);
+    void openForReplacing();
     void runBatch(std::deque<Job> &batch);
     void runReplacing(Job &job);
 

@@ -1,9 +1,14 @@
 #include "db/database_provider.h"
 
+#include "db/library_log.h"
 #include "db/localstrage_provider.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <vector>
 
 #include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
@@ -32,7 +37,7 @@ QFuture<void> DatabaseProvider::database()
 
 QFuture<LibraryAccess> DatabaseProvider::access()
 {
-    return m_executor.run([](DatabaseConnection &c) { return LibraryAccess{c.readOnlyCause()}; });
+    return m_executor.run([](DatabaseConnection &c) { return LibraryAccess{c.readOnlyCause(), c.setAsideLog()}; });
 }
 
 QFuture<qint64> DatabaseProvider::changeCount()
@@ -77,6 +82,86 @@ std::string quickCheck(DatabaseConnection &connection)
 
 } // namespace
 
+namespace {
+
+bool tableExists(SQLite::Database &db, const char *table)
+{
+    SQLite::Statement query(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.bind(1, table);
+    return query.executeStep();
+}
+
+int ownSchemaStep(SQLite::Database &db)
+{
+    if (!tableExists(db, DatabaseProvider::ownTable))
+        return 0;
+    SQLite::Statement query(db, std::string("SELECT value FROM ") + DatabaseProvider::ownTable + " WHERE name = 'schema'");
+    return query.executeStep() ? query.getColumn(0).getInt() : 0;
+}
+
+} // namespace
+
+std::optional<std::string> DatabaseProvider::libraryIdentity(SQLite::Database &db)
+{
+    if (!tableExists(db, ownTable))
+        return std::nullopt;
+    SQLite::Statement query(db, std::string("SELECT value FROM ") + ownTable + " WHERE name = 'identity'");
+    if (!query.executeStep() || query.getColumn(0).isNull())
+        return std::nullopt;
+    return query.getColumn(0).getString();
+}
+
+bool DatabaseProvider::hasLibraryTables(SQLite::Database &db)
+{
+    static const QList<std::pair<const char *, std::vector<std::string>>> tables = {
+        {"songs", {"songId", "songName", "artistName", "source", "itemSort"}},
+        {"playlists", {"playlistId", "name", "itemSort"}},
+        {"relate_song_to_playlist", {"playlistId", "songId", "songKey", "itemSort"}},
+    };
+    if (db.execAndGet("PRAGMA user_version").getInt() != databaseVersion)
+        return false;
+    for (const auto &[table, columns] : tables) {
+        SQLite::Statement info(db, "SELECT name FROM pragma_table_info(?)");
+        info.bind(1, table);
+        std::vector<std::string> found;
+        while (info.executeStep())
+            found.push_back(info.getColumn(0).getString());
+        for (const std::string &column : columns)
+            if (std::find(found.begin(), found.end(), column) == found.end())
+                return false;
+    }
+    return true;
+}
+
+void DatabaseProvider::settleIdentity(DatabaseConnection &connection)
+{
+    SQLite::Database &db = connection.sqlite();
+    if (ownSchemaStep(db) >= ownSchemaVersion && libraryIdentity(db))
+        return;
+    {
+        SQLite::Transaction transaction(db);
+        // Step 1: the table, the library's identity.
+        db.exec(std::string("CREATE TABLE IF NOT EXISTS ") + ownTable + "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        SQLite::Statement identity(db, std::string("INSERT OR IGNORE INTO ") + ownTable + " VALUES ('identity', ?)");
+        identity.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+        identity.exec();
+        db.exec(std::string("INSERT OR REPLACE INTO ") + ownTable + " VALUES ('schema', '"
+                + std::to_string(ownSchemaVersion) + "')");
+        transaction.commit();
+    }
+    // Into the file itself: a log is compared with what the file alone holds.
+    SQLite::Statement checkpoint(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    checkpoint.executeStep();
+    if (checkpoint.getColumn(0).getInt() != 0)
+        qWarning("Velmora: the library's identity could not yet be written into VLMR.db (the file is busy)");
+}
+
+QString DatabaseProvider::backupFolderFor(const QString &libraryPath)
+{
+    const QDir libraryFolder = QFileInfo(libraryPath).absoluteDir();
+    return QDir::cleanPath(libraryFolder.absoluteFilePath(QStringLiteral("../backups")));
+}
+
 std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString &path)
 {
     const QFileInfo file(path);
@@ -88,7 +173,21 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         throw LibraryLocationError(LibraryLocationError::Kind::FolderNotCreatable,
                                    "unable to create the database directory " + directory.toStdString());
 
-    auto connection = std::make_unique<DatabaseConnection>(path);
+    // A write-ahead log left beside the file is replayed by SQLite as if it belonged to it: it is
+    // used only once it is known to be this library's own (see LibraryLog).
+    std::unique_ptr<DatabaseConnection> connection;
+    QString setAsideLog;
+    if (LibraryLog::hasFrames(path)) {
+        LibraryLog::Outcome log = LibraryLog::check(path, backupFolderFor(path), busyTimeoutMs);
+        connection = std::move(log.connection);
+        if (log.setAside)
+            setAsideLog = log.keptFolder;
+    }
+    // Checked in full with its log, or without a log to check.
+    const bool checked = static_cast<bool>(connection);
+    if (!connection)
+        connection = std::make_unique<DatabaseConnection>(path);
+    connection->setSetAsideLog(setAsideLog);
     // Another program (a backup tool, the sqlite3 shell) may hold the file for a moment: wait for
     // it instead of failing at once.
     connection->setBusyTimeout(busyTimeoutMs);
@@ -99,10 +198,9 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         throw DatabaseVersionError("VLMR.db has schema version " + std::to_string(version)
                                    + ", written by a later version of Velmora; it is left untouched");
 
-    // A stale or foreign write-ahead log is replayed by SQLite as if it belonged to this file.
     // Checkpoint-on-close is still off, so a file that fails the check is closed with nothing
     // written and opened again for reading only.
-    const std::string check = quickCheck(*connection);
+    const std::string check = checked ? std::string("ok") : quickCheck(*connection);
     if (check != "ok") {
         const std::exception_ptr cause =
             std::make_exception_ptr(DamagedLibraryError("VLMR.db failed its open-time check: " + check));
@@ -110,6 +208,7 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         auto readOnly = std::make_unique<DatabaseConnection>(path, DatabaseConnection::Mode::ReadOnly);
         readOnly->setBusyTimeout(busyTimeoutMs);
         readOnly->setReadOnlyCause(cause);
+        readOnly->setSetAsideLog(setAsideLog);
         qWarning("%s; it is opened for reading only", ("VLMR.db failed its open-time check: " + check).c_str());
         return readOnly;
     }
@@ -134,6 +233,7 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         connection->sqlite().exec("PRAGMA user_version = " + std::to_string(databaseVersion));
         transaction.commit();
     }
+    settleIdentity(*connection);
     return connection;
 }
 

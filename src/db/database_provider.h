@@ -3,10 +3,16 @@
 #include "db/database_errors.h"
 #include "db/database_executor.h"
 
+#include <optional>
+#include <string>
+
 // How the open library may be used. `readOnlyCause` is null when it is read and written; otherwise
 // it is why the library is only read (every write then fails with LibraryReadOnlyError).
 struct LibraryAccess {
     std::exception_ptr readOnlyCause;
+    // Set when the open found a write-ahead log that is not the library's own: it was not used,
+    // and it is kept, with the file as it was found, in this folder.
+    QString setAsideLog;
     bool writable() const { return !readOnlyCause; }
 };
 
@@ -73,6 +79,21 @@ public:
     // tables. A file that fails the check is opened for reading only and never written.
     static std::unique_ptr<DatabaseConnection> initDatabase(const QString &path);
     static QStringList createTableStatements();
+
+    // Our own table beside the specified ones: name → value rows, among them "schema" (the number
+    // of its last step) and "identity" (a UUID given once per library, which tells the library's
+    // own write-ahead log from another's; see LibraryLog).
+    static constexpr auto ownTable = "velmora_library";
+    static constexpr int ownSchemaVersion = 1;
+    // The identity `db` holds; nothing when it has none (or is no library).
+    static std::optional<std::string> libraryIdentity(SQLite::Database &db);
+    // Whether `db` is a library of our tables at the supported version.
+    static bool hasLibraryTables(SQLite::Database &db);
+    // Gives a writable library its identity when it has none, and writes it into the file itself
+    // (a checkpoint), so that the file alone always shows it.
+    static void settleIdentity(DatabaseConnection &connection);
+    // `backups/` beside the library's folder.
+    static QString backupFolderFor(const QString &libraryPath);
 
     static QList<DatabaseRow> insertSelectQuery(DatabaseConnection &connection, const QString &statement,
                                                 const QVariantList &values);

@@ -3,6 +3,7 @@
 #include "services/failure_message.h"
 
 #include "db/database_errors.h"
+#include "db/library_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,8 +111,7 @@ BackupService::BackupService(DatabaseProvider &provider, QString folder, QObject
 
 QString BackupService::folderFor(const QString &libraryPath)
 {
-    QDir libraryFolder = QFileInfo(libraryPath).absoluteDir();
-    return QDir::cleanPath(libraryFolder.absoluteFilePath(QStringLiteral("../backups")));
+    return DatabaseProvider::backupFolderFor(libraryPath);
 }
 
 QStringList BackupService::backupFiles(const QString &folder)
@@ -158,7 +158,7 @@ QString BackupService::writeBackup(DatabaseConnection &connection, const QString
             sequence = std::max(sequence, name->sequence);
     QString path = dir.filePath(stamp + (sequence == 0 ? QString() : QStringLiteral("_%1").arg(sequence + 1)) + nameSuffix);
 
-    const QString partial = path + QStringLiteral(".partial");
+    const QString partial = path + partialSuffix;
     QFile::remove(partial);
     try {
         SQLite::Database copy(partial.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -299,16 +299,19 @@ bool isDamaged(const std::exception_ptr &cause)
 }
 
 // A library that failed its open-time check is read through a read-only connection, which cannot
-// take the copy. Its files are kept as they are, the connection is closed, and the copy is put in
-// its place, so that the next request opens a sound library. The kept folder is returned.
-QString replaceDamaged(std::unique_ptr<DatabaseConnection> &connection, SQLite::Database &chosen,
-                       const QString &folder, const QDateTime &now)
+// take the copy; one that cannot be opened at all has none. Its files are kept as they are, the
+// connection (if any) is closed, and the copy is put in its place, so that the next request opens
+// a sound library. The kept folder is returned.
+QString replaceDamaged(std::unique_ptr<DatabaseConnection> &connection, const QString &library,
+                       SQLite::Database &chosen, const QString &folder, const QDateTime &now)
 {
-    const QString library = QString::fromStdString(connection->sqlite().getFilename());
     const QString wal = library + QStringLiteral("-wal");
+    if (QFileInfo(library).isDir())
+        throw LibraryLocationError(LibraryLocationError::Kind::FolderInTheWay,
+                                   "a folder stands where the library file " + library.toStdString() + " should be");
 
     // The copy is complete beside the library before anything of the library is touched.
-    const QString restoring = library + QStringLiteral(".restoring");
+    const QString restoring = library + BackupService::restoringSuffix;
     QFile::remove(restoring);
     try {
         SQLite::Database copy(restoring.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -320,12 +323,20 @@ QString replaceDamaged(std::unique_ptr<DatabaseConnection> &connection, SQLite::
     }
 
     // The damaged files exactly as they are, log included: what they still hold may be rescued
-    // by hand. A folder of their own keeps them out of the list and out of the rotation.
-    const QString kept = QDir(folder).filePath(QStringLiteral("damaged_") + now.toString(timeFormat));
+    // by hand. A folder of their own keeps them out of the list and out of the rotation; it bears
+    // its name only once it holds them all.
+    const QString stamp = QDir(folder).filePath(BackupService::damagedPrefix + now.toString(timeFormat));
+    QString kept = stamp;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = stamp + QStringLiteral("_%1").arg(n);
+    const QString partial = kept + BackupService::partialSuffix;
+    QDir(partial).removeRecursively();
     const auto keep = [&](const QString &file) {
-        return !QFile::exists(file) || QFile::copy(file, QDir(kept).filePath(QFileInfo(file).fileName()));
+        return !QFile::exists(file) || QFile::copy(file, QDir(partial).filePath(QFileInfo(file).fileName()));
     };
-    if (!QDir().mkpath(kept) || !keep(library) || !keep(wal)) {
+    if (!QDir().mkpath(partial) || !keep(library) || !keep(wal)
+        || !QDir().rename(partial, kept)) {
+        QDir(partial).removeRecursively();
         QFile::remove(restoring);
         throw std::runtime_error("unable to keep the damaged library in " + kept.toStdString());
     }
@@ -354,24 +365,60 @@ QString replaceDamaged(std::unique_ptr<DatabaseConnection> &connection, SQLite::
 
 QFuture<QString> BackupService::restore(const QString &path)
 {
-    return m_provider.runReplacing([folder = m_folder, path](std::unique_ptr<DatabaseConnection> &connection) {
-        DatabaseConnection &c = *connection;
-        if (c.readOnly() && !isDamaged(c.readOnlyCause()))
-            std::rethrow_exception(c.readOnlyCause());
+    return m_provider.runReplacing([folder = m_folder, path, library = m_provider.path()](
+                                       std::unique_ptr<DatabaseConnection> &connection) {
+        // No connection: the library could not be opened at all, and is replaced as a damaged one.
+        if (connection && connection->readOnly() && !isDamaged(connection->readOnlyCause()))
+            std::rethrow_exception(connection->readOnlyCause());
         std::unique_ptr<SQLite::Database> chosen = openChosen(path);
         QString kept;
-        if (c.readOnly()) {
-            kept = replaceDamaged(connection, *chosen, folder, QDateTime::currentDateTime());
+        if (!connection || connection->readOnly()) {
+            kept = replaceDamaged(connection, library, *chosen, folder, QDateTime::currentDateTime());
         } else {
+            DatabaseConnection &c = *connection;
             // The library as it is now is kept first; without that copy nothing is replaced.
             writeBackup(c, folder, QDateTime::currentDateTime());
             copyDatabase(c.sqlite(), *chosen);
             c.countReplacement(1);
+            // The copy went into the log: the file itself takes it (and an identity) at once.
+            DatabaseProvider::settleIdentity(c);
         }
         chosen.reset();
         prune(folder);
         return kept;
     });
+}
+
+void BackupService::removeLeftovers(const QString &libraryPath, const QString &folder)
+{
+    // What a run ended in the middle of a backup or a restore left: never a finished backup (it
+    // bears its final name only once complete), never a complete kept folder (likewise).
+    const auto remove = [](const QString &file) {
+        if (QFileInfo(file).isDir() ? !QDir(file).removeRecursively() : !QFile::remove(file))
+            qWarning("Velmora: could not delete %s, left by an unfinished backup or restore", qPrintable(file));
+        else
+            qInfo("Velmora: deleted %s, left by an unfinished backup or restore", qPrintable(file));
+    };
+    const QString restoring = libraryPath + restoringSuffix;
+    for (const QString &suffix : {QString(), QStringLiteral("-journal")})
+        if (QFileInfo::exists(restoring + suffix))
+            remove(restoring + suffix);
+    const QDir dir(folder);
+    const QStringList partialFiles =
+        dir.entryList({namePrefix + QStringLiteral("*") + nameSuffix + partialSuffix + QStringLiteral("*")}, QDir::Files);
+    for (const QString &file : partialFiles)
+        remove(dir.filePath(file));
+    const QStringList partialFolders =
+        dir.entryList({damagedPrefix + QStringLiteral("*") + partialSuffix,
+                       QString::fromLatin1(LibraryLog::keptPrefix) + QStringLiteral("*") + partialSuffix},
+                      QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : partialFolders)
+        remove(dir.filePath(name));
+}
+
+void BackupService::removeLeftovers()
+{
+    removeLeftovers(m_provider.path(), m_folder);
 }
 
 BackupService &backupService()

@@ -42,6 +42,11 @@ class BackupService : public QObject
 
 public:
     static constexpr int keptBackups = 10;
+    // A backup being written, a restore's copy beside the library, a damaged library's kept folder
+    // being filled: the names they bear until they are complete.
+    static inline const QString partialSuffix = QStringLiteral(".partial");
+    static inline const QString restoringSuffix = QStringLiteral(".restoring");
+    static inline const QString damagedPrefix = QStringLiteral("damaged_");
 
     // `folder` empty: `backups` beside the folder of the provider's library.
     explicit BackupService(DatabaseProvider &provider, QString folder = {}, QObject *parent = nullptr);
@@ -68,10 +73,17 @@ public:
     // backup of the library as it is now (when that backup fails, nothing is replaced). Fails with
     // UnreadableBackupError for a file that is not a readable library of our tables. The screens
     // see the replaced library as changed (their change counts move) and read it again.
-    // A library opened for reading only because it is damaged is not copied but kept as its files
-    // are, in a folder of `backups/`; the future then holds that folder (otherwise it is empty),
-    // and the library is written as usual afterwards. A write-protected library is not replaced.
+    // A library opened for reading only because it is damaged, or one that cannot be opened at
+    // all, is not copied but kept as its files are, in a folder of `backups/`; the future then
+    // holds that folder (otherwise it is empty), and the library is written as usual afterwards.
+    // A write-protected library is not replaced.
     QFuture<QString> restore(const QString &path);
+
+    // At start-up, before the library is opened: deletes what an unfinished backup or restore left
+    // (a backup's temporary file and its journal, a restore's copy beside the library, a kept
+    // folder not yet complete). On the calling thread; it only deletes files.
+    void removeLeftovers();
+    static void removeLeftovers(const QString &libraryPath, const QString &folder);
 
     // What `path` holds (on the calling thread). `fullCheck` runs integrity_check instead of
     // quick_check.

@@ -137,3 +137,11 @@ QString libraryReadOnlyMessage(const QString &path, std::exception_ptr cause)
     return QStringLiteral("ライブラリ（%1）を開けません：%2読み取り専用で開いたので、ファイルは変更していません。")
         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failureMessage(cause));
 }
+
+QString libraryLogSetAsideMessage(const QString &path, const QString &keptFolder)
+{
+    return QStringLiteral("ライブラリ（%1）の横に、このライブラリのものではない記録ファイル（VLMR.db-wal）がありました。"
+                          "記録ファイルは使わずにライブラリを開きました。見つかったファイルはそのまま %2 に保管してあります。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+             QDir::toNativeSeparators(QFileInfo(keptFolder).absoluteFilePath()));
+}

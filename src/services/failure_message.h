@@ -44,3 +44,8 @@ QString failedRequestText(FailedRequest request, std::exception_ptr failure);
 // for reading only (`failure` being why), naming the file and saying that it was left unchanged.
 QString libraryOpenMessage(const QString &path, std::exception_ptr failure);
 QString libraryReadOnlyMessage(const QString &path, std::exception_ptr cause);
+
+// What the list screens show when the open found a write-ahead log beside the library at `path`
+// that is not its own: the library was opened without it, and the files as found are kept in
+// `keptFolder`.
+QString libraryLogSetAsideMessage(const QString &path, const QString &keptFolder);

@@ -2,6 +2,8 @@
 #include "library_fixture.h"
 #include "services/failure_message.h"
 
+#include "db/library_log.h"
+
 #include "util/uuid_util.h"
 
 #include <SQLiteCpp/Database.h>
@@ -26,6 +28,23 @@ QStringList tableNames(const QString &path)
     while (query.executeStep())
         names << QString::fromStdString(query.getColumn(0).getString());
     return names;
+}
+
+qint64 songCount(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    return db.execAndGet("SELECT count(*) FROM songs").getInt64();
+}
+
+QString integrityOf(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    return QString::fromStdString(db.execAndGet("PRAGMA integrity_check").getString());
+}
+
+QStringList keptFolders(const LibraryFixture &library)
+{
+    return QDir(library.directory.filePath("backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 int userVersion(const QString &path)
@@ -56,8 +75,9 @@ private slots:
         QCOMPARE(await(playlistsMax), 0);
         QCOMPARE(library.provider->openCount(), 1);
 
+        // The specified tables, and our own.
         QCOMPARE(tableNames(library.databasePath()),
-                 (QStringList{"playlists", "relate_song_to_playlist", "songs"}));
+                 (QStringList{"playlists", "relate_song_to_playlist", "songs", "velmora_library"}));
         QCOMPARE(userVersion(library.databasePath()), 1);
 
         SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READONLY);
@@ -91,7 +111,7 @@ private slots:
         const QList<Song> songs = await(library.songDao.getSongs());
         QCOMPARE(songs.size(), 1);
         QCOMPARE(songs.first(), (Song{"kept", "Kept", "Someone", "[C]", 7}));
-        QCOMPARE(tableNames(library.databasePath()).size(), 3);
+        QCOMPARE(tableNames(library.databasePath()).size(), 4);
         QCOMPARE(userVersion(library.databasePath()), 1);
     }
 
@@ -105,7 +125,7 @@ private slots:
             db.exec("PRAGMA user_version = 1");
         }
         await(library.provider->database());
-        QCOMPARE(tableNames(library.databasePath()), QStringList{"marker"});
+        QCOMPARE(tableNames(library.databasePath()), (QStringList{"marker", "velmora_library"}));
     }
 
     void laterSchemaOrForeignFileIsNeverTouched_data()
@@ -157,13 +177,13 @@ private slots:
         QVERIFY(QDir(library.databasePath()).isEmpty());
     }
 
-    void aForeignWalLeavesTheLibraryReadOnlyAndUnchanged()
+    void aDamagedLibraryIsOnlyReadAndLeftUnchanged()
     {
         LibraryFixture library;
         writeLibrary(library.databasePath(), 40);
-        plantForeignWal(library.databasePath());
+        damageLibrary(library.databasePath());
         const QByteArray before = fileBytes(library.databasePath());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^VLMR\\.db failed its open-time check: .*"
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^VLMR\\.db failed its open-time check: [\\s\\S]*"
                                                                              "it is opened for reading only$")));
         // The reorder is a write no screen waits for: its failure is logged as well as thrown.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unhandled database failure: the library is "
@@ -185,7 +205,117 @@ private slots:
         }
         library.provider->close();
         QCOMPARE(fileBytes(library.databasePath()), before);
-        QVERIFY(QFile::exists(library.databasePath() + "-wal"));
+    }
+
+    // A log beside the library that is not its own is never replayed into it: the library opens
+    // without it, writable, with all its songs; the pair as found is kept in backups/ and named; and
+    // the foreign log is nowhere a later open (or any other reader) would replay it.
+    void aLogThatIsNotTheLibrarysOwnIsSetAside_data()
+    {
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<bool>("identity");
+        QTest::newRow("few pages of another library") << "few-pages" << true;
+        QTest::newRow("another library whole") << "other-library" << true;
+        QTest::newRow("another library whole, written before identities") << "other-old-library" << true;
+        QTest::newRow("a database that is no library") << "no-library" << true;
+        QTest::newRow("few pages of another library, beside a library without identity") << "few-pages" << false;
+        QTest::newRow("another library whole, beside a library without identity") << "other-library" << false;
+        QTest::newRow("a database that is no library, beside a library without identity") << "no-library" << false;
+    }
+    void aLogThatIsNotTheLibrarysOwnIsSetAside()
+    {
+        QFETCH(QString, log);
+        QFETCH(bool, identity);
+        LibraryFixture library;
+        const QString path = library.databasePath();
+        writeLibrary(path, 50);
+        if (identity)
+            giveIdentity(path);
+        const QString other = library.directory.filePath("other/VLMR.db");
+        if (log == "few-pages") {
+            writeLibrary(other, 50, "othr-");
+            giveIdentity(other);
+            plantLogOf(path, other, false,
+                       [](SQLite::Database &db) { db.exec("UPDATE songs SET songName = 'Changed' WHERE itemSort <= 3"); });
+        } else if (log == "no-library") {
+            plantLogOf(path, other, true, [](SQLite::Database &db) {
+                db.exec("CREATE TABLE notes(id INTEGER PRIMARY KEY, a TEXT)");
+                db.exec("INSERT INTO notes(a) VALUES ('a note')");
+            });
+        } else {
+            plantLogOf(path, other, true, [log](SQLite::Database &db) {
+                for (const QString &statement : DatabaseProvider::createTableStatements())
+                    db.exec(statement.toStdString());
+                db.exec("PRAGMA user_version = 1");
+                db.exec("INSERT INTO songs VALUES ('foreign', 'Foreign', NULL, NULL, 1)");
+                if (log == "other-library") {
+                    db.exec("CREATE TABLE velmora_library(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+                    db.exec("INSERT INTO velmora_library VALUES ('identity', 'another'), ('schema', '1')");
+                }
+            });
+        }
+        QVERIFY(QFileInfo(path + "-wal").size() > 4096);
+        const QByteArray file = fileBytes(path);
+        const QByteArray foreignLog = fileBytes(path + "-wal");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Velmora: VLMR\\.db-wal does not belong to the library"));
+
+        const LibraryAccess access = await(library.provider->access());
+        QVERIFY(access.writable());
+        QCOMPARE(QFileInfo(access.setAsideLog).dir(), QDir(library.directory.filePath("backups")));
+        QCOMPARE(keptFolders(library), QStringList{QFileInfo(access.setAsideLog).fileName()});
+        QCOMPARE(fileBytes(QDir(access.setAsideLog).filePath("VLMR.db")), file);
+        QCOMPARE(fileBytes(QDir(access.setAsideLog).filePath("VLMR.db-wal")), foreignLog);
+        QVERIFY(libraryLogSetAsideMessage(path, access.setAsideLog).contains(QDir::toNativeSeparators(access.setAsideLog)));
+        QCOMPARE(await(library.songDao.getSongs()).size(), 50);
+        await(library.songService.createSong("new", "New", "", ""));
+        library.provider->close();
+
+        QCOMPARE(songCount(path), 51);
+        QCOMPARE(integrityOf(path), QString("ok"));
+        DatabaseProvider again(QFileInfo(path).absolutePath());
+        QVERIFY(await(again.access()).setAsideLog.isEmpty());
+        again.close();
+        QCOMPARE(songCount(path), 51);
+        QVERIFY(LibraryLog::identityOfFileAlone(path).has_value());
+    }
+
+    // What a crash leaves (songs committed and not yet written into the file) is the library's own
+    // log: it is replayed and kept. Only a library that had no identity to compare leaves the pair
+    // as found in backups/.
+    void theLibrarysOwnCrashLogIsReplayed_data()
+    {
+        QTest::addColumn<bool>("identity");
+        QTest::newRow("library with identity") << true;
+        QTest::newRow("library written before identities") << false;
+    }
+    void theLibrarysOwnCrashLogIsReplayed()
+    {
+        QFETCH(bool, identity);
+        LibraryFixture library;
+        const QString path = library.databasePath();
+        writeLibrary(path, 50);
+        if (identity)
+            giveIdentity(path);
+        leaveCrashLog(path, 10);
+        QVERIFY(QFileInfo(path + "-wal").size() > 4096);
+        const QByteArray log = fileBytes(path + "-wal");
+
+        const LibraryAccess access = await(library.provider->access());
+        QVERIFY(access.writable());
+        QVERIFY(access.setAsideLog.isEmpty());
+        QCOMPARE(await(library.songDao.getSongs()).size(), 60);
+        library.provider->close();
+
+        QCOMPARE(songCount(path), 60);
+        QCOMPARE(integrityOf(path), QString("ok"));
+        QVERIFY(LibraryLog::identityOfFileAlone(path).has_value());
+        const QStringList kept = keptFolders(library);
+        if (identity) {
+            QVERIFY(kept.isEmpty());
+        } else {
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(fileBytes(QDir(library.directory.filePath("backups/" + kept.first())).filePath("VLMR.db-wal")), log);
+        }
     }
 
     void theOpenTimeCheckPassesASoundLibrary()

@@ -197,7 +197,7 @@ private slots:
         writeLibrary(chosen, 3);
         LibraryFixture library;
         writeLibrary(library.databasePath(), 40);
-        plantForeignWal(library.databasePath());
+        damageLibrary(library.databasePath());
         const QByteArray damaged = fileBytes(library.databasePath());
         const QByteArray damagedLog = fileBytes(library.databasePath() + "-wal");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^VLMR\\.db failed its open-time check: "));
@@ -219,6 +219,108 @@ private slots:
         library.provider->close();
         QCOMPARE(integrityOf(library.databasePath()), QString("ok"));
         QVERIFY(!QFile::exists(library.databasePath() + ".restoring"));
+        QCOMPARE(QDir(backups.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(kept).fileName()});
+    }
+
+    // A library so damaged that not even its version can be read is restored over all the same,
+    // its file kept as it is.
+    void restoreOverALibraryThatCannotBeOpened()
+    {
+        QTemporaryDir elsewhere;
+        const QString chosen = elsewhere.filePath("VLMR_2001-02-03_04-05-06.db");
+        writeLibrary(chosen, 3);
+        LibraryFixture library;
+        QDir().mkpath(QFileInfo(library.databasePath()).absolutePath());
+        {
+            QFile file(library.databasePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'g'));
+        }
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, await(library.provider->access()));
+        BackupService backups(*library.provider);
+
+        const QString kept = await(backups.restore(chosen));
+
+        QCOMPARE(QFileInfo(kept).dir(), QDir(backups.folder()));
+        QCOMPARE(fileBytes(QDir(kept).filePath("VLMR.db")), QByteArray(8192, 'g'));
+        QVERIFY(await(library.provider->access()).writable());
+        QCOMPARE(await(library.songService.getSongs()).size(), 3);
+        addSongs(library, {"After"});
+        library.provider->close();
+        QCOMPARE(integrityOf(library.databasePath()), QString("ok"));
+    }
+
+    // The chosen backup gets SQLite's full check before it replaces anything: a file whose index
+    // does not match its table passes the quick check and is still refused.
+    void aBackupWhoseIndexDisagreesWithItsTableIsNotRestored()
+    {
+        LibraryFixture library;
+        addSongs(library, {"Mine"});
+        BackupService backups(*library.provider);
+        const QString bad = QDir(backups.folder()).filePath("VLMR_2001-02-03_04-05-06.db");
+        writeLibrary(bad, 5);
+        {
+            SQLite::Database db(bad.toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("CREATE INDEX songs_itemSort ON songs(itemSort)");
+            // The index's declaration is changed under its entries: they no longer match the rows.
+            db.exec("PRAGMA writable_schema = ON");
+            db.exec("UPDATE sqlite_master SET sql = 'CREATE INDEX songs_itemSort ON songs(songName)'"
+                    " WHERE name = 'songs_itemSort'");
+            db.exec("PRAGMA writable_schema = OFF");
+        }
+        {
+            SQLite::Database db(bad.toStdString(), SQLite::OPEN_READONLY);
+            QCOMPARE(QString::fromStdString(db.execAndGet("PRAGMA quick_check").getString()), QString("ok"));
+        }
+        QVERIFY(integrityOf(bad) != "ok");
+
+        QVERIFY_THROWS_EXCEPTION(UnreadableBackupError, await(backups.restore(bad)));
+        QCOMPARE(namesOf(await(library.songService.getSongs())), QStringList({"Mine"}));
+    }
+
+    // What a run ended inside a backup or a restore left is deleted at the next start; a finished
+    // backup and a complete kept folder stay.
+    void leftoversOfUnfinishedBackupsAndRestoresAreRemoved()
+    {
+        LibraryFixture library;
+        addSongs(library, {"Mine"});
+        BackupService backups(*library.provider);
+        const QString finished = await(backups.backUp());
+        library.provider->close();
+        const QDir folder(backups.folder());
+        const auto write = [](const QString &path) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1000, 'x'));
+        };
+        const QStringList leftovers = {
+            folder.filePath("VLMR_2001-02-03_04-05-06.db.partial"),
+            folder.filePath("VLMR_2001-02-03_04-05-06.db.partial-journal"),
+            folder.filePath("damaged_2001-02-03_04-05-07.partial/VLMR.db"),
+            folder.filePath("log_2001-02-03_04-05-08.partial/VLMR.db"),
+            library.databasePath() + ".restoring",
+            library.databasePath() + ".restoring-journal",
+        };
+        const QStringList kept = {
+            folder.filePath("damaged_2001-02-03_04-05-07/VLMR.db"),
+            folder.filePath("damaged_2001-02-03_04-05-07/VLMR.db-wal"),
+            folder.filePath("log_2001-02-03_04-05-08/VLMR.db-wal"),
+            folder.filePath("notes.txt"),
+        };
+        for (const QString &path : leftovers + kept)
+            write(path);
+
+        BackupService::removeLeftovers(library.databasePath(), backups.folder());
+
+        for (const QString &path : leftovers)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QVERIFY(!QFileInfo::exists(folder.filePath("damaged_2001-02-03_04-05-07.partial")));
+        QVERIFY(!QFileInfo::exists(folder.filePath("log_2001-02-03_04-05-08.partial")));
+        for (const QString &path : kept + QStringList{finished, library.databasePath()})
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(await(backups.backups()).size(), 1);
     }
 
     void unreadableBackupIsListedAndNotRestored_data()

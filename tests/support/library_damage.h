@@ -13,8 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-// A closed, sound library of `songs` songs at `path`, written as the application writes it.
-inline void writeLibrary(const QString &path, int songs)
+#include <functional>
+
+// A closed, sound library of `songs` songs at `path`, written as the application writes it
+// (before libraries had an identity of their own; see giveIdentity). The songs' identifiers are
+// `idPrefix` and a number.
+inline void writeLibrary(const QString &path, int songs, const std::string &idPrefix = "song-")
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -26,7 +30,7 @@ inline void writeLibrary(const QString &path, int songs)
     SQLite::Statement insert(db, "INSERT INTO songs VALUES (?, ?, ?, ?, ?)");
     const std::string source = std::string(400, 'C');
     for (int i = 1; i <= songs; ++i) {
-        insert.bind(1, "song-" + std::to_string(i));
+        insert.bind(1, idPrefix + std::to_string(i));
         insert.bind(2, "Song " + std::to_string(i));
         insert.bind(3, "Artist " + std::to_string(i));
         insert.bind(4, source);
@@ -73,4 +77,71 @@ inline QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Opens the library at `path` once the way the application does, and closes it: a library written
+// by writeLibrary then has its identity.
+inline void giveIdentity(const QString &path)
+{
+    DatabaseProvider provider(QFileInfo(path).absolutePath());
+    provider.database().waitForFinished();
+    provider.close();
+}
+
+// Damages the library at `path` so that SQLite's checks fail while its header and its songs still
+// read: the root page of the playlist entries' table is overwritten.
+inline void damageLibrary(const QString &path)
+{
+    int page = 0;
+    int pageSize = 0;
+    {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        page = db.execAndGet("SELECT rootpage FROM sqlite_master WHERE name = 'relate_song_to_playlist'").getInt();
+        pageSize = db.execAndGet("PRAGMA page_size").getInt();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(qint64(page - 1) * pageSize)
+        || file.write(QByteArray(16, '\xff')) != 16)
+        qFatal("cannot damage %s", qPrintable(path));
+}
+
+// Puts beside the library at `path`, in place of its own log, the write-ahead log of the database
+// `source` after `write`: when `whole`, `source` is made anew and everything `write` puts in it
+// lies in the log (the whole database); otherwise `source` is an existing database and the log
+// holds only the pages that `write` changes in it.
+inline void plantLogOf(const QString &path, const QString &source, bool whole,
+                       const std::function<void(SQLite::Database &)> &write)
+{
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(source + suffix);
+    if (whole)
+        QFile::remove(source);
+    QDir().mkpath(QFileInfo(source).absolutePath());
+    {
+        SQLite::Database db(source.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        db.exec("PRAGMA journal_mode=WAL");
+        db.exec("PRAGMA wal_autocheckpoint=0");
+        write(db);
+    }
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    if (!QFile::copy(source + "-wal", path + "-wal"))
+        qFatal("cannot plant the log of %s", qPrintable(source));
+}
+
+// Commits `songs` more songs to the library at `path` and leaves them in its log, never written
+// into the file: what a crash of the application leaves.
+inline void leaveCrashLog(const QString &path, int songs)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    db.exec("PRAGMA wal_autocheckpoint=0");
+    SQLite::Statement insert(db, "INSERT INTO songs VALUES (?, 'Logged', NULL, NULL, ?)");
+    for (int i = 1; i <= songs; ++i) {
+        insert.bind(1, "logged-" + std::to_string(i));
+        insert.bind(2, 1000 + i);
+        insert.exec();
+        insert.reset();
+    }
 }

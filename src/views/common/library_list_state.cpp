@@ -49,6 +49,9 @@ QCoro::Task<LibraryListState::ApplyRows> LibraryListState::readLibrary()
         problem = libraryReadOnlyMessage(path, granted.value.readOnlyCause);
         writable = false;
     }
+    if (!granted.failure && !granted.value.setAsideLog.isEmpty())
+        problem = (problem.isEmpty() ? QString() : problem + QLatin1Char('\n'))
+            + libraryLogSetAsideMessage(path, granted.value.setAsideLog);
     if (rows.failure) {
         logFailure(m_readingLog.constData(), rows.failure);
         if (problem.isEmpty())

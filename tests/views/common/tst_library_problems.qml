@@ -73,13 +73,12 @@ Item {
             verify(TestLibrary.removePath("databases/VLMR.db"))
         }
 
-        // Last: a library opened for reading only stays so until a backup is restored over it.
+        // A library opened for reading only stays so until a backup is restored over it.
         function test_c_a_damaged_library_is_only_read_until_a_backup_is_restored() {
             TestLibrary.writeDamagedLibrary()
             verify(TestLibrary.makeFolder("backups"))
             TestLibrary.writeLibraryFile("backups/VLMR_2001-02-03_04-05-06.db", 2)
-            ignoreWarning(/^VLMR\.db failed its open-time check: .*; it is opened for reading only$/)
-            ignoreWarning("Reading the playlists failed: column itemSort does not hold an integer")
+            ignoreWarning(/^VLMR\.db failed its open-time check: [\s\S]*; it is opened for reading only$/)
             const shown = problemsShown()
             verify(shown[0].startsWith("ライブラリ（" + TestLibrary.libraryPath() + "）を開けません："), shown[0])
             verify(shown[0].indexOf("壊れています") > 0, shown[0])
@@ -109,6 +108,61 @@ Item {
             tryCompare(songList, "count", 2)
             TestLibrary.addSong("Written after", "", "[C]")
             compare(TestLibrary.songs().length, 3)
+        }
+
+        // A library that cannot be opened at all (not even its version reads) is restored
+        // over all the same, its file kept.
+        function test_d_a_library_that_cannot_be_opened_is_restored_over() {
+            TestLibrary.closeLibrary()
+            TestLibrary.writeUnopenableLibrary()
+            expectOpenFailure("file is not a database")
+            const shown = problemsShown()
+            compare(shown[0], "ライブラリ（" + TestLibrary.libraryPath()
+                    + "）を開けません：ライブラリのファイルが壊れています。ファイルは変更していません。")
+
+            const shell = root.shell
+            Navigator.open("/import-export")
+            tryCompare(shell.stack, "busy", false)
+            const screen = shell.stack.currentItem
+            const rows = findChild(screen, "backupRows")
+            tryCompare(rows, "count", 1)
+            findChild(screen, "resultList").positionViewAtEnd()
+            const restore = findChild(rows.itemAt(0), "restoreButton")
+            tryVerify(() => restore.enabled && restore.visible)
+            mouseClick(restore)
+            const dialog = findChild(screen, "confirmDialog")
+            tryVerify(() => dialog && dialog.opened)
+            mouseClick(findChild(dialog, "yesButton"))
+
+            tryVerify(() => shell.notice.text.startsWith("バックアップから復元しました。傷んだライブラリは「"), 10000,
+                      shell.notice.text)
+            tryCompare(shell.stack, "busy", false)
+            const home = shell.stack.currentItem
+            tryVerify(() => !findChild(home, "problemPane").visible)
+            verify(findChild(home, "addButton").visible)
+            tryCompare(findChild(home, "songList"), "count", 2)
+            TestLibrary.addSong("Written after", "", "[C]")
+            compare(TestLibrary.songs().length, 3)
+        }
+
+        // Last: another database's log beside the library is not used; the lists say so and name
+        // the folder where it is kept, and the library is written as usual.
+        function test_e_a_foreign_log_is_set_aside_and_named() {
+            TestLibrary.closeLibrary()
+            TestLibrary.plantForeignLog()
+            ignoreWarning(/^Velmora: VLMR\.db-wal does not belong to the library/)
+            const shell = createTemporaryObject(shellComponent, root)
+            const home = shell.stack.currentItem
+            const text = findChild(home, "problemText")
+            tryVerify(() => text.text.length > 0, 5000)
+            verify(text.text.startsWith("ライブラリ（" + TestLibrary.libraryPath()
+                                        + "）の横に、このライブラリのものではない記録ファイル（VLMR.db-wal）がありました。"),
+                   text.text)
+            verify(/見つかったファイルはそのまま .*backups\/log_[-_0-9]+ に保管してあります。$/.test(text.text), text.text)
+            tryCompare(findChild(home, "songList"), "count", 3)
+            verify(findChild(home, "addButton").visible)
+            TestLibrary.addSong("Written with the log set aside", "", "[C]")
+            compare(TestLibrary.songs().length, 4)
         }
     }
 }
