@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -35,6 +36,14 @@ void insertSongs(SQLite::Database &db, int first, int count)
         insert.reset();
     }
     transaction.commit();
+}
+
+// Processor time of the whole process so far (every thread), in milliseconds.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 qint64 songCount(const QString &path)
@@ -70,6 +79,7 @@ int main(int argc, char *argv[])
         fail("the crash log is missing");
 
     std::vector<double> times;
+    std::vector<double> processor;
     for (int run = 0; run < 5; ++run) {
         const QString folder = directory.filePath(QStringLiteral("run%1/databases").arg(run));
         QDir().mkpath(folder);
@@ -78,6 +88,7 @@ int main(int argc, char *argv[])
                 fail("cannot copy the library");
         DatabaseProvider provider(folder);
         QElapsedTimer timer;
+        const double processorBefore = processorMs();
         timer.start();
         try {
             if (!provider.access().result().writable())
@@ -86,6 +97,7 @@ int main(int argc, char *argv[])
             fail(error.what());
         }
         times.push_back(timer.nsecsElapsed() / 1e6);
+        processor.push_back(processorMs() - processorBefore);
         provider.close();
         if (songCount(provider.path()) != 11000)
             fail("the songs of the log were not kept");
@@ -96,6 +108,7 @@ int main(int argc, char *argv[])
     }
     std::printf("(library %.1f MB, log %.1f MB)\n", QFileInfo(sourceLibrary).size() / 1e6,
                 QFileInfo(sourceLibrary + QStringLiteral("-wal")).size() / 1e6);
+    std::printf("(processor time of the open %.1f ms)\n", median(processor));
     std::printf("open_with_log_10000_ms %.1f\n", median(times));
     return 0;
 }
