@@ -361,6 +361,24 @@ QString replaceDamaged(std::unique_ptr<DatabaseConnection> &connection, const QS
     return kept;
 }
 
+// A library that could not be opened is replaced only when its file is damaged or is no library
+// this version reads: one that another program holds, or that may not be read, stays as it is
+// and the restore fails with that reason.
+void refuseUnlessUnusable(const QString &library)
+{
+    if (!QFileInfo(library).isFile())
+        return;
+    try {
+        SQLite::Database db(library.toStdString(), SQLite::OPEN_READONLY);
+        db.setBusyTimeout(DatabaseProvider::busyTimeoutMs);
+        db.execAndGet("PRAGMA user_version");
+    } catch (const SQLite::Exception &error) {
+        const int code = error.getErrorCode() & 0xff;
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB)
+            throw;
+    }
+}
+
 } // namespace
 
 QFuture<QString> BackupService::restore(const QString &path)
@@ -372,6 +390,8 @@ QFuture<QString> BackupService::restore(const QString &path)
             std::rethrow_exception(connection->readOnlyCause());
         std::unique_ptr<SQLite::Database> chosen = openChosen(path);
         QString kept;
+        if (!connection)
+            refuseUnlessUnusable(library);
         if (!connection || connection->readOnly()) {
             kept = replaceDamaged(connection, library, *chosen, folder, QDateTime::currentDateTime());
         } else {
