@@ -107,8 +107,9 @@ void FileSaver::fail(QFileDevice::FileError error, const QString &errorText, boo
     m_error = error == QFileDevice::NoError ? QFileDevice::WriteError : error;
     m_errorText = errorText;
     m_shortWrite = shortWrite;
-    qCWarning(saveLog).noquote() << "Writing" << m_path << "failed:" << errorText
-                                 << (shortWrite ? "(short write)" : "");
+    // Said to the user by failureMessage(); the log keeps the system's own words.
+    qCInfo(saveLog).noquote() << "Writing" << m_path << "failed:" << errorText
+                              << (shortWrite ? "(short write)" : "");
 }
 
 QString FileSaver::failureMessage() const
