@@ -1,8 +1,9 @@
 #include "print/sheet_renderer.h"
 
-#include "services/import_export_service.h"
+#include "services/file_saver.h"
 #include "util/chord_source_util.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -10,8 +11,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPromise>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <QTextLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -505,11 +504,13 @@ bool render(QPagedPaintDevice &device, const PrintedSheets &sheets, const Progre
 
 QString writePdf(const QString &path, const PrintedSheets &sheets, const Progress &progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ImportExportService::saveFailureMessage(path, QFileDevice::OpenError, file.errorString(), false, -1, 0);
+    FileSaver file(path);
+    if (!file.open())
+        return file.failureMessage();
     bool drawn = false;
     {
+        // The PDF engine does not look at what its writes return: the device does, and the file is
+        // put in place only when every byte of the finished document reached it.
         QPdfWriter writer(&file);
         writer.setPageLayout(defaultPageLayout());
         writer.setResolution(600);
@@ -520,16 +521,13 @@ QString writePdf(const QString &path, const PrintedSheets &sheets, const Progres
                                                                        + sheets.songs.first().artistName));
         drawn = render(writer, sheets, progress);
     }
-    const qint64 size = file.size();
-    if (drawn && file.error() == QFileDevice::NoError && file.commit())
-        return {};
-    if (!drawn && file.error() == QFileDevice::NoError) {
-        file.cancelWriting();
-        return QStringLiteral("「%1」に保存できませんでした（PDF を作れませんでした）").arg(QFileInfo(path).absoluteFilePath());
+    if (!drawn && !file.failed()) {
+        file.cancel();
+        return QStringLiteral("「%1」に保存できませんでした（PDF を作れませんでした）").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     }
-    const QStorageInfo storage(QFileInfo(path).absolutePath());
-    return ImportExportService::saveFailureMessage(path, file.error(), file.errorString(), false,
-                                                   storage.isValid() ? storage.bytesAvailable() : -1, size);
+    if (!file.commit())
+        return file.failureMessage();
+    return {};
 }
 
 QFuture<QString> writePdfInBackground(const QString &path, PrintedSheets sheets)

@@ -36,8 +36,9 @@ QString keyShiftText(int keyShift);
 // the device could not be painted on.
 bool render(QPagedPaintDevice &device, const PrintedSheets &sheets, const Progress &progress = {});
 
-// Writes the pages as a PDF file at `path` through QSaveFile: the file appears whole or not at
-// all, and a file there before stays as it was when writing fails. Empty on success, otherwise
+// Writes the pages as a PDF file at `path` through FileSaver: the file appears whole or not at
+// all (every write, the flush and the sync checked), and a file there before stays as it was
+// when writing fails. Empty on success, otherwise
 // a sentence for the user naming the file.
 QString writePdf(const QString &path, const PrintedSheets &sheets, const Progress &progress = {});
 

@@ -3,7 +3,8 @@
 #include "services/backup_service.h"
 
 #include "services/failure_message.h"
-#include "services/import_export_service.h"
+#include "services/file_saver.h"
+#include "util/text_rules.h"
 #include "util/utf8_validation.h"
 #include "util/uuid_util.h"
 
@@ -12,9 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
-#include <QStorageInfo>
-#include <QMutex>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -57,6 +55,19 @@ QStringList ChordProFileResult::lines() const
     if (!dropped.isEmpty())
         out << ChordProService::droppedLine(dropped);
     return out;
+}
+
+QString ChordProExportResult::notice(const QString &shownFolder) const
+{
+    if (!error.isEmpty())
+        return error;
+    const QString saved = QStringLiteral("「%1」に %2 曲を保存しました").arg(shownFolder).arg(written);
+    if (failures.isEmpty())
+        return saved;
+    // The count, and the first file's reason: the others' are in the log.
+    const QString notSaved = written > 0 ? saved + QStringLiteral("。%1 曲は保存できませんでした：")
+                                         : QStringLiteral("%1 曲を保存できませんでした：");
+    return notSaved.arg(failures.size()) + failures.first();
 }
 
 qsizetype ChordProImportResult::songCount() const
@@ -151,26 +162,20 @@ QFuture<ChordProExportResult> ChordProService::saveToFolder(QString folder, QLis
         writers.setMaxThreadCount(parallelWrites);
         QList<qsizetype> indexes(songs.size());
         std::iota(indexes.begin(), indexes.end(), 0);
-        std::atomic<bool> failed = false;
         std::atomic<qsizetype> written = 0;
-        QMutex failureLock;
-        qsizetype firstFailure = songs.size();
+        // One text per song, empty for those written: a file that cannot be written is said and
+        // the export goes on with the others.
+        QStringList errors(songs.size());
+        QString *const errorOf = errors.data(); // each writer touches its own element only
         QtConcurrent::blockingMap(&writers, indexes, [&](qsizetype i) {
-            if (failed)
-                return;
-            const QString error =
+            errorOf[i] =
                 writeFile(dir.filePath(names[i]), ChordPro::write(songs[i], i < keyShifts.size() ? keyShifts[i] : 0));
-            if (error.isEmpty()) {
+            if (errorOf[i].isEmpty())
                 ++written;
-                return;
-            }
-            failed = true;
-            const QMutexLocker locker(&failureLock);
-            if (i < firstFailure) {
-                firstFailure = i;
-                result.error = error;
-            }
         });
+        for (QString &error : errors)
+            if (!error.isEmpty())
+                result.failures << std::move(error);
         result.written = written;
         return result;
     });
@@ -237,13 +242,16 @@ QCoro::Task<ChordProImportResult> ChordProService::importFiles(QStringList paths
             continue;
         }
         fileResult.dropped = file.read.dropped;
-        // A song without a title is named after its file.
-        const QString fallbackName = QFileInfo(path).completeBaseName();
+        // A song without a title is named after its file; a name is one line whatever the file
+        // system allows in a file name.
+        QString fallbackName = TextRules::oneLine(QFileInfo(path).completeBaseName()).trimmed();
+        if (fallbackName.isEmpty())
+            fallbackName = QStringLiteral("無題");
         for (const ChordPro::Song &song : file.read.songs) {
-            const QString name = song.name.isEmpty() ? fallbackName : song.name;
+            const QString name = song.name.isEmpty() ? fallbackName : TextRules::oneLine(song.name);
             std::exception_ptr failure;
             try {
-                co_await songs.createSong(UuidUtil::createUuid(), name, song.artist, song.source);
+                co_await songs.createSong(UuidUtil::createUuid(), name, TextRules::oneLine(song.artist), song.source);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -292,16 +300,5 @@ ChordProFileContents ChordProService::readFile(const QString &path)
 
 QString ChordProService::writeFile(const QString &path, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ImportExportService::saveFailureMessage(path, QFileDevice::OpenError, file.errorString(), false, -1,
-                                                       bytes.size());
-    const qint64 written = file.write(bytes);
-    if (written == bytes.size() && file.commit())
-        return {};
-    const QStorageInfo storage(QFileInfo(path).absolutePath());
-    return ImportExportService::saveFailureMessage(path, file.error(), file.errorString(),
-                                                   written >= 0 && written < bytes.size(),
-                                                   storage.isValid() ? storage.bytesAvailable() : -1, bytes.size());
+    return FileSaver::save(path, text.toUtf8());
 }

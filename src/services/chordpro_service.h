@@ -39,9 +39,15 @@ struct ChordProImportResult {
 
 struct ChordProExportResult {
     qsizetype written = 0;  // files written
-    QString error;          // why writing stopped; empty when all were written
+    QString error;          // why nothing could be written (no such folder); empty otherwise
+    QStringList failures;   // why a file was not written, one text per file, in the list's order
 
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return error.isEmpty() && failures.isEmpty(); }
+    // The end notice: how many songs were saved where, and how many were not, with the first
+    // one's reason: "「/music」に 44 曲を保存しました。1 曲は保存できませんでした：「…」に保存でき
+    // ませんでした（…）", or "2 曲を保存できませんでした：…" when none was; `error` alone when the
+    // folder could not be used at all.
+    QString notice(const QString &shownFolder) const;
 };
 
 // A file as read from disk and parsed.
@@ -68,8 +74,8 @@ public:
     static QFuture<QString> saveSongs(QString path, QList<ChordPro::Song> songs, QList<int> keyShifts);
     // One file per song in `folder`, named from name and artist; a name that is taken (by an
     // earlier song of the list or a file already there) gets " (2)", " (3)" …, so that no file is
-    // overwritten. Stops once a file cannot be written: `error` says which (the first in the
-    // list's order), `written` how many were written.
+    // overwritten. A file that cannot be written is listed in `failures` and the others are written
+    // all the same; `written` says how many were.
     static QFuture<ChordProExportResult> saveToFolder(QString folder, QList<ChordPro::Song> songs, QList<int> keyShifts);
 
     // The whole library, in the order of the song list, to `folder`.

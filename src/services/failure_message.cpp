@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <SQLiteCpp/Exception.h>
+#include <cerrno>
 #include <sqlite3.h>
 
 FailureCause failureCause(std::exception_ptr failure)
@@ -144,4 +145,58 @@ QString libraryLogSetAsideMessage(const QString &path, const QString &keptFolder
                           "記録ファイルは使わずにライブラリを開きました。見つかったファイルはそのまま %2 に保管してあります。")
         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
              QDir::toNativeSeparators(QFileInfo(keptFolder).absoluteFilePath()));
+}
+
+QString fileFailureReason(QFileDevice::FileError error, const QString &errorText)
+{
+    struct Known {
+        int code;
+        const char16_t *reason;
+    };
+    static const Known known[] = {
+        {ENAMETOOLONG, u"ファイル名が長すぎます"},
+        {EACCES, u"書き込む権限がありません"},
+        {EPERM, u"書き込む権限がありません"},
+        {EROFS, u"読み取り専用の場所です"},
+        {ENOENT, u"フォルダーが見つかりません"},
+        {ENOTDIR, u"フォルダーではないファイルが途中にあります"},
+        {EISDIR, u"同じ名前のフォルダーがあります"},
+        {EEXIST, u"同じ名前のファイルがあります"},
+        {EFBIG, u"ファイルが大きすぎます"},
+        {EIO, u"ディスクの読み書きに失敗しました"},
+        {EMFILE, u"開いているファイルが多すぎます"},
+        {ENFILE, u"開いているファイルが多すぎます"},
+        {EBUSY, u"ファイルが使用中です"},
+        {ETXTBSY, u"ファイルが使用中です"},
+        {EINVAL, u"ファイル名に使えない文字があります"},
+    };
+    for (const Known &k : known)
+        if (errorText == qt_error_string(k.code))
+            return QString::fromUtf16(k.reason);
+    switch (error) {
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("書き込む権限がありません");
+    case QFileDevice::OpenError:
+        return QStringLiteral("ファイルを作れませんでした");
+    case QFileDevice::RenameError:
+        return QStringLiteral("書き終えたファイルを置き換えられませんでした");
+    default:
+        return QStringLiteral("ファイルに書き込めませんでした");
+    }
+}
+
+QString fileSaveFailureMessage(const QString &path, QFileDevice::FileError error, const QString &errorText,
+                               bool shortWrite, qint64 bytesFree, qint64 bytesNeeded)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const bool noErrorText = error == QFileDevice::NoError || errorText.isEmpty()
+        || errorText == QStringLiteral("Unknown error");
+    const bool diskFull = error == QFileDevice::ResourceError || errorText == qt_error_string(ENOSPC)
+#ifdef EDQUOT
+        || errorText == qt_error_string(EDQUOT)
+#endif
+        || (shortWrite && noErrorText) || (bytesFree >= 0 && bytesFree < bytesNeeded);
+    if (diskFull)
+        return QStringLiteral("「%1」に保存できませんでした。ディスクの空き容量が足りません。").arg(shownPath);
+    return QStringLiteral("「%1」に保存できませんでした（%2）").arg(shownPath, fileFailureReason(error, errorText));
 }

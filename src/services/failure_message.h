@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 #include <exception>
@@ -49,3 +50,12 @@ QString libraryReadOnlyMessage(const QString &path, std::exception_ptr cause);
 // that is not its own: the library was opened without it, and the files as found are kept in
 // `keptFolder`.
 QString libraryLogSetAsideMessage(const QString &path, const QString &keptFolder);
+// Why a file could not be written, as a few Japanese words ("ファイル名が長すぎます"), from what
+// QFile says (`errorText` being the system's English text, which belongs in the log only).
+QString fileFailureReason(QFileDevice::FileError error, const QString &errorText);
+// What is said when writing `path` failed: "「path」に保存できませんでした（reason）", or that the
+// disk is full. A full disk does not always say so: a write may fall short without any error text
+// ("Unknown error"), so a short write, or less free space than the file needs (`bytesFree`, -1
+// when unknown), is taken for a full disk too.
+QString fileSaveFailureMessage(const QString &path, QFileDevice::FileError error, const QString &errorText,
+                               bool shortWrite, qint64 bytesFree, qint64 bytesNeeded);

@@ -1,7 +1,9 @@
 #include "services/import_export_service.h"
 
 #include "services/failure_message.h"
+#include "services/file_saver.h"
 #include "util/csv.h"
+#include "util/text_rules.h"
 #include "util/utf8_validation.h"
 #include "util/uuid_util.h"
 
@@ -11,13 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 
 namespace {
@@ -192,8 +191,9 @@ QCoro::Task<ImportResult> ImportExportService::importFile(QString path, QString 
             break;
         }
         const QString &songId = record.at(0);
-        const QString &songName = record.at(1);
-        const QString &artistName = record.at(2);
+        // Name and artist are one-line fields, whatever the file holds.
+        const QString songName = TextRules::oneLine(record.at(1));
+        const QString artistName = TextRules::oneLine(record.at(2));
         const QString &source = record.at(3);
 
         bool isNew = true;
@@ -260,30 +260,5 @@ LibraryFileContents ImportExportService::readFile(const QString &path)
 
 QString ImportExportService::writeFile(const QString &path, const QList<QStringList> &rows)
 {
-    const QByteArray bytes = Csv::write(rows).toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        // Not the error kind: opening reports too many open files as a resource error.
-        return saveFailureMessage(path, QFileDevice::OpenError, file.errorString(), false, -1, bytes.size());
-    }
-    const qint64 written = file.write(bytes);
-    if (written == bytes.size() && file.commit())
-        return {};
-    // The file could be created, so its folder exists: its free space tells a full disk apart.
-    const QStorageInfo storage(QFileInfo(path).absolutePath());
-    return saveFailureMessage(path, file.error(), file.errorString(), written >= 0 && written < bytes.size(),
-                              storage.isValid() ? storage.bytesAvailable() : -1, bytes.size());
-}
-
-QString ImportExportService::saveFailureMessage(const QString &path, QFileDevice::FileError error,
-                                                const QString &errorText, bool shortWrite, qint64 bytesFree,
-                                                qint64 bytesNeeded)
-{
-    const bool noErrorText = error == QFileDevice::NoError || errorText.isEmpty()
-        || errorText == QStringLiteral("Unknown error");
-    const bool diskFull = error == QFileDevice::ResourceError || errorText == qt_error_string(ENOSPC)
-        || (shortWrite && noErrorText) || (bytesFree >= 0 && bytesFree < bytesNeeded);
-    if (diskFull)
-        return QStringLiteral("「%1」に保存できませんでした。ディスクの空き容量が足りません。").arg(shown(path));
-    return QStringLiteral("「%1」に保存できませんでした（%2）").arg(shown(path), errorText);
+    return FileSaver::save(path, Csv::write(rows).toUtf8());
 }

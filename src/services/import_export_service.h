@@ -3,7 +3,6 @@
 #include "services/song_service.h"
 
 #include <QCoroTask>
-#include <QFileDevice>
 #include <QFuture>
 #include <QList>
 #include <QObject>
@@ -97,14 +96,10 @@ public:
 
     // The file on disk, on the calling thread (the import and the export call them on the pool).
     static LibraryFileContents readFile(const QString &path);
-    // Writes the rows as UTF-8 without a byte-order mark, replacing the file in one step so that a
-    // failed write leaves no half-written file behind. Returns the failure text, or an empty text.
+    // Writes the rows as UTF-8 without a byte-order mark, replacing the file in one step (FileSaver)
+    // so that a failed write leaves the file that was there as it was. Returns the failure text, or
+    // an empty text.
     static QString writeFile(const QString &path, const QList<QStringList> &rows);
-    // What is said when writing `path` failed. A full disk does not always say so: a write may fall
-    // short without any error text ("Unknown error"), so a short write, or less free space than
-    // the file needs (`bytesFree`, -1 when unknown), is taken for a full disk too.
-    static QString saveFailureMessage(const QString &path, QFileDevice::FileError error, const QString &errorText,
-                                      bool shortWrite, qint64 bytesFree, qint64 bytesNeeded);
 
 private:
     SongService &m_songs;

@@ -1,6 +1,7 @@
 #include "util/chordpro.h"
 
 #include "util/chord_source_util.h"
+#include "util/file_location.h"
 
 #include <QHash>
 
@@ -524,14 +525,6 @@ QString fileStem(const QString &name, const QString &artist)
     for (QChar &c : stem)
         if (isUnsafeInFileName(c) || c == u'\u2028' || c == u'\u2029')
             c = u'_';
-    constexpr qsizetype maxLength = 120;
-    if (stem.size() > maxLength) {
-        qsizetype cut = maxLength;
-        // Never half a surrogate pair.
-        if (stem[cut - 1].isHighSurrogate())
-            --cut;
-        stem.truncate(cut);
-    }
     // Windows drops trailing dots and blanks; leading ones hide a file or make "..".
     while (!stem.isEmpty() && (stem.back() == u'.' || stem.back().isSpace()))
         stem.chop(1);
@@ -552,6 +545,15 @@ QString fileStem(const QString &name, const QString &artist)
     if (reserved.contains(base, Qt::CaseInsensitive))
         stem.prepend(u'_');
     return stem;
+}
+
+// The stem cut to what the file system takes with the ending: at most 120 characters and 255 bytes
+// as stored, never inside a character.
+QString fittedName(const QString &stem, const QString &ending)
+{
+    constexpr qsizetype maxStemLength = 120;
+    const QString name = FileLocation::fittedFileName(stem, ending, maxStemLength);
+    return name.isEmpty() ? QStringLiteral("無題") + ending : name;
 }
 
 } // namespace
@@ -595,15 +597,15 @@ ReadResult read(QStringView text)
 
 QString fileName(const QString &name, const QString &artist)
 {
-    return fileStem(name, artist) + QStringLiteral(".chordpro");
+    return fittedName(fileStem(name, artist), QStringLiteral(".chordpro"));
 }
 
 QString uniqueFileName(const QString &name, const QString &artist, QSet<QString> &taken)
 {
     const QString stem = fileStem(name, artist);
-    QString candidate = stem + QStringLiteral(".chordpro");
+    QString candidate = fittedName(stem, QStringLiteral(".chordpro"));
     for (int n = 2; taken.contains(candidate.toCaseFolded()); ++n)
-        candidate = QStringLiteral("%1 (%2).chordpro").arg(stem).arg(n);
+        candidate = fittedName(stem, QStringLiteral(" (%1).chordpro").arg(n));
     taken.insert(candidate.toCaseFolded());
     return candidate;
 }

@@ -67,7 +67,8 @@ ReadResult read(QStringView text);
 // A file name for a song, without folder: "name - artist.chordpro" (or "name.chordpro"), every
 // character that some file system refuses (control characters, < > : " / \ | ? *) replaced by
 // "_", no leading or trailing space or dot, no name that Windows reserves for a device, at most
-// 120 characters before the extension. Never empty, never a path.
+// 120 UTF-16 units before the extension and 255 bytes in all as the file system stores the name
+// (cut between characters as the user sees them). Never empty, never a path.
 QString fileName(const QString &name, const QString &artist);
 // `fileName`, or "… (2).chordpro", "… (3).chordpro" … when `taken` already holds it; compared
 // without case, because Windows and macOS do. Adds the chosen name to `taken` (folded).

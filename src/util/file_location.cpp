@@ -1,5 +1,8 @@
 #include "util/file_location.h"
 
+#include <QFile>
+#include <QTextBoundaryFinder>
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
@@ -62,6 +65,27 @@ QString shownName(const QVariant &location, const QVariant &folder)
     if (location.metaType() == QMetaType::fromType<QUrl>())
         return location.toUrl().toString();
     return location.toString();
+}
+
+QString fittedFileName(const QString &stem, const QString &ending, qsizetype maxStemLength)
+{
+    const qsizetype budget = maxNameBytes - QFile::encodeName(ending).size();
+    if (stem.size() <= maxStemLength && QFile::encodeName(stem).size() <= budget)
+        return stem + ending;
+    // Grapheme by grapheme: the encoded length of a name is the sum of its characters'.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, stem);
+    qsizetype cut = 0;
+    qsizetype bytes = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
+        bytes += QFile::encodeName(stem.mid(cut, next - cut)).size();
+        if (next > maxStemLength || bytes > budget)
+            break;
+        cut = next;
+    }
+    QString fitted = stem.left(cut);
+    while (!fitted.isEmpty() && (fitted.back() == u'.' || fitted.back().isSpace()))
+        fitted.chop(1);
+    return fitted.isEmpty() ? QString() : fitted + ending;
 }
 
 } // namespace FileLocation

@@ -18,4 +18,14 @@ QString localPath(const QVariant &location, const QVariant &folder = {});
 // otherwise the text of the URL.
 QString shownName(const QVariant &location, const QVariant &folder = {});
 
+// The longest file name, in bytes of the name as the file system stores it, that the common file
+// systems take (ext4, Btrfs, XFS, APFS; NTFS counts 255 UTF-16 units, never fewer than these).
+constexpr qsizetype maxNameBytes = 255;
+
+// `stem` + `ending` as a file name that the file system takes: the stem cut, never inside a
+// character as the user sees it (a grapheme), so that the whole name holds at most maxNameBytes
+// once encoded (QFile::encodeName) and the stem at most `maxStemLength` UTF-16 units. Blanks and
+// dots left at the end of a cut stem go too. Empty when not even one character fits.
+QString fittedFileName(const QString &stem, const QString &ending, qsizetype maxStemLength);
+
 } // namespace FileLocation

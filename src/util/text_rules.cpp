@@ -58,6 +58,11 @@ QString asOneLine(const QString &text)
 
 } // namespace
 
+QString oneLine(const QString &text)
+{
+    return asOneLine(text);
+}
+
 FieldEdit oneLineEdit(const QString &before, const QString &after, int limit)
 {
     // The inserted part is what lies between the longest common start and end.

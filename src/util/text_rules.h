@@ -12,6 +12,10 @@ int characterCount(const QString &text);
 // The first `count` characters of `text`, never cutting one in half.
 QString leftCharacters(const QString &text, int count);
 
+// `text` as a one-line field holds it, whatever it came from (a file name, an imported file): line
+// breaks (CR LF counts as one) and tabs become spaces.
+QString oneLine(const QString &text);
+
 struct FieldEdit {
     QString text;
     // Where the cursor belongs: just after what was inserted.

@@ -1,8 +1,10 @@
 // Chord sheets on paper, checked through the PDF's own text (poppler's pdftotext, as a reader
 // would select and search it) and fonts (pdffonts).
 #include "app/app_setup.h"
+#include "file_size_limit.h"
 #include "print/sheet_renderer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -189,6 +191,37 @@ private slots:
             path, PrintedSheets::song({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("[C]"), 0}));
         QVERIFY2(message.contains(path) && message.contains(QStringLiteral("保存できませんでした")), qPrintable(message));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A disk that fills up while the PDF is written, early or at its very end: the PDF that was
+    // there stays as it was, and nothing half-written is left beside it.
+    void fullDiskLeavesThePdfThatWasThere()
+    {
+        const PrintedSheets sheets =
+            PrintedSheets::song({QStringLiteral("満杯"), QStringLiteral("B"), QStringLiteral("[C|G]\nwords"), 0});
+        const QString path = m_dir.filePath(QStringLiteral("full.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray before = written.readAll();
+        written.close();
+        QVERIFY(before.startsWith("%PDF"));
+
+        for (const qsizetype limit : {qsizetype(0), before.size() / 2, before.size() - 16}) {
+            QString message;
+            {
+                const FileSizeLimit full{rlim_t(limit)};
+                QVERIFY(full.set());
+                message = SheetRenderer::writePdf(path, sheets);
+            }
+            QVERIFY2(message.startsWith(QStringLiteral("「%1」に保存できませんでした").arg(path)),
+                     qPrintable(QStringLiteral("%1: %2").arg(limit).arg(message)));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), before);
+            written.close();
+            QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("full.pdf*")}, QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("full.pdf")});
+        }
     }
 
     void keyShiftTexts()

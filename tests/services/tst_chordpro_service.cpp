@@ -1,3 +1,5 @@
+#include "exchange_files.h"
+#include "file_size_limit.h"
 #include "library_fixture.h"
 
 #include "services/chordpro_service.h"
@@ -32,6 +34,10 @@ private slots:
     void importsEachFileOrSaysWhyNot();
     void exportsTheLibraryToAFolderWithoutOverwriting();
     void saysWhenAFolderCannotBeWritten();
+    void fullDiskWritesWhatFitsAndSaysWhatDidNot();
+    void namesLongInBytesAreCutToWhatTheFileSystemTakes();
+    void importStoppedByAFailedStoreCountsWhatWasKept();
+    void namesFromFilesHoldNoLineBreak();
     void savesOneFileOfSeveralSongs();
 };
 
@@ -107,15 +113,134 @@ void TestChordProService::saysWhenAFolderCannotBeWritten()
         await(ChordProService::saveToFolder(folder.filePath("gone"), {{"A", "", ""}}, {}));
     QCOMPARE(missing.written, 0);
     QVERIFY(missing.error.contains("gone"));
+    writeBytes(folder.filePath("plain"), "a file, not a folder");
+    const ChordProExportResult throughAFile =
+        await(ChordProService::saveToFolder(folder.filePath("plain/sub"), {{"A", "", ""}}, {}));
+    QCOMPARE(throughAFile.written, 0);
+    QVERIFY(!throughAFile.ok());
 
-    // A folder that may not be written: the file it stopped at is named.
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const ChordProExportResult readOnly = await(ChordProService::saveToFolder(folder.path(), {{"A", "", ""}}, {}));
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (readOnly.ok())
-        QSKIP("running as a user who may write anywhere");
-    QCOMPARE(readOnly.written, 0);
-    QVERIFY(readOnly.error.contains("A.chordpro"));
+    // A folder where no file can be written (nothing may grow, root or not): every file it did
+    // not write is named, and nothing is left behind.
+    const QString into = folder.filePath("into");
+    QVERIFY(QDir().mkpath(into));
+    ChordProExportResult refused;
+    {
+        const FileSizeLimit full(0);
+        QVERIFY(full.set());
+        refused = await(ChordProService::saveToFolder(into, {{"A", "", "[C]"}, {"B", "", "[G]"}}, {}));
+    }
+    QCOMPARE(refused.written, 0);
+    QCOMPARE(refused.failures.size(), 2);
+    QVERIFY2(refused.failures[0].contains("A.chordpro"), qPrintable(refused.failures[0]));
+    QVERIFY2(refused.failures[1].contains("B.chordpro"), qPrintable(refused.failures[1]));
+    QCOMPARE(QDir(into).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(refused.notice("F"), "2 曲を保存できませんでした：" + refused.failures[0]);
+}
+
+void TestChordProService::fullDiskWritesWhatFitsAndSaysWhatDidNot()
+{
+    // Files of a few bytes fit under the limit, the big one does not; each is held whole in the
+    // writer's buffer until it is committed.
+    QTemporaryDir folder;
+    const QString big = QStringLiteral("[C]ラララ\n").repeated(600);
+    ChordProExportResult result;
+    {
+        const FileSizeLimit full(4096);
+        QVERIFY(full.set());
+        result = await(ChordProService::saveToFolder(folder.path(), {{"A", "", "[C]"}, {"Big", "", big}, {"B", "", "[G]"}}, {}));
+    }
+    QCOMPARE(result.written, 2);
+    QCOMPARE(result.failures.size(), 1);
+    QVERIFY2(result.failures[0].startsWith(QStringLiteral("「%1」に保存できませんでした")
+                                               .arg(QDir::toNativeSeparators(folder.filePath("Big.chordpro")))),
+             qPrintable(result.failures[0]));
+    QVERIFY(!result.ok());
+    QCOMPARE(result.notice("F"), "「F」に 2 曲を保存しました。1 曲は保存できませんでした：" + result.failures[0]);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"A.chordpro", "B.chordpro"}));
+    QCOMPARE(ChordProService::readFile(folder.filePath("B.chordpro")).read.songs, (QList<ChordPro::Song>{{"B", "", "[G]"}}));
+
+    // One song over a file that is there: that file stays as it was.
+    const QString mine = folder.filePath("A.chordpro");
+    const QByteArray before = readBytes(mine);
+    QString error;
+    {
+        const FileSizeLimit full(16);
+        QVERIFY(full.set());
+        error = await(ChordProService::saveSong(mine, {"A", "", big}));
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("「%1」に保存できませんでした").arg(QDir::toNativeSeparators(mine))),
+             qPrintable(error));
+    QCOMPARE(readBytes(mine), before);
+}
+
+void TestChordProService::namesLongInBytesAreCutToWhatTheFileSystemTakes()
+{
+    // 45 + 3 + 40 characters, 261 bytes of UTF-8 before the extension: too long for the file
+    // system as a whole name.
+    const QString title = QStringLiteral("夜").repeated(45);
+    const QString artist = QStringLiteral("空").repeated(40);
+    QTemporaryDir folder;
+    const ChordProExportResult result = await(ChordProService::saveToFolder(
+        folder.path(), {{"A", "", "[C]"}, {title, artist, "[D]"}, {title, artist, "[E]"}, {"B", "", "[G]"}}, {}));
+    QVERIFY2(result.ok(), qPrintable(result.notice("F")));
+    QCOMPARE(result.written, 4);
+    const QStringList names = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(names.size(), 4);
+    const QString first = title + " - " + QStringLiteral("空").repeated(36) + ".chordpro";
+    const QString second = title + " - " + QStringLiteral("空").repeated(34) + " (2).chordpro";
+    QVERIFY2(names.contains(first), qPrintable(names.join('\n')));
+    QVERIFY2(names.contains(second), qPrintable(names.join('\n')));
+    QVERIFY(QFile::encodeName(first).size() <= 255 && QFile::encodeName(second).size() <= 255);
+    QCOMPARE(ChordProService::readFile(folder.filePath(second)).read.songs,
+             (QList<ChordPro::Song>{{title, artist, "[E]"}}));
+}
+
+void TestChordProService::importStoppedByAFailedStoreCountsWhatWasKept()
+{
+    LibraryFixture library;
+    await(library.songService.createSong("old", "Old", "", "[C]"));
+    // The library may not grow any more: the big song needs new pages and meets a full disk.
+    await(library.provider->run([](DatabaseConnection &connection) {
+        const int pages = connection.sqlite().execAndGet("PRAGMA page_count").getInt();
+        connection.sqlite().exec("PRAGMA max_page_count = " + std::to_string(pages));
+        return pages;
+    }));
+    QTemporaryDir files;
+    writeBytes(files.filePath("first.cho"), "{title: One}\n[C]a\n");
+    writeBytes(files.filePath("set.cho"), "{title: Two}\n[C]b\n{new_song}\n{title: Big}\n"
+                                              + QByteArray(200000, 'x') + "\n{new_song}\n{title: Never}\n[G]c\n");
+    writeBytes(files.filePath("later.cho"), "{title: Later}\n[C]d\n");
+    ChordProService service(library.songService);
+    QObject owner;
+
+    const ChordProImportResult result = await(service.importFiles(
+        {files.filePath("first.cho"), files.filePath("set.cho"), files.filePath("later.cho")}, {"", "", ""}, &owner));
+
+    const QList<Song> stored = await(library.songService.getSongs());
+    QCOMPARE(namesOf(stored), (QStringList{"Two", "One", "Old"}));
+    QVERIFY(result.stopped);
+    // What it says it kept is what the library holds: the songs before the one that failed.
+    QCOMPARE(result.songCount(), stored.size() - 1);
+    QCOMPARE(result.summary(), "読込中止：2 曲を読み込みました（読み込めなかったファイル 1 件）");
+    QCOMPARE(result.files.size(), 2);
+    QCOMPARE(result.files[1].songNames, QStringList{"Two"});
+    QVERIFY2(result.files[1].error.endsWith("それより前の 1 曲は読み込まれています。"), qPrintable(result.files[1].error));
+}
+
+void TestChordProService::namesFromFilesHoldNoLineBreak()
+{
+    LibraryFixture library;
+    ChordProService service(library.songService);
+    QTemporaryDir files;
+    const QString broken = files.filePath("two\nlines\r\nand\ttab.cho");
+    writeBytes(broken, "[C]no title\n");
+    QObject owner;
+
+    const ChordProImportResult result = await(service.importFiles({broken}, {""}, &owner));
+    QCOMPARE(result.songCount(), 1);
+    const QList<Song> stored = await(library.songService.getSongs());
+    QCOMPARE(namesOf(stored), QStringList{"two lines and tab"});
 }
 
 void TestChordProService::savesOneFileOfSeveralSongs()

@@ -1,10 +1,13 @@
 #include "exchange_files.h"
+#include "file_size_limit.h"
 #include "library_fixture.h"
 
+#include "services/failure_message.h"
 #include "services/import_export_service.h"
 #include "util/csv.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QTest>
 #include <QPointer>
 #include <QUuid>
@@ -182,6 +185,10 @@ private slots:
         QTest::newRow("no header: the first song is skipped") << QByteArray("a,A,Ann,[C]\r\nb,B,Bob,[G]")
                                                               << QStringLiteral("2行目　新規　B - Bob\n読込完了：新規 1 件・更新 0 件")
                                                               << "header new" << QStringList{"B"};
+        QTest::newRow("line breaks in one-line fields become spaces")
+            << header + "\r\na,\"A\r\nB\",\"Ann\tLee\nJr\",\"[C]\r\n[G]\"\r\n"
+            << QStringLiteral("2行目　新規　A B - Ann Lee Jr\n読込完了：新規 1 件・更新 0 件") << "header new"
+            << QStringList{"A B"};
         QTest::newRow("header only") << header + "\r\n" << nothing << "header" << QStringList{};
         QTest::newRow("header and blank lines") << header + "\r\n\r\n\r\n" << nothing << "header" << QStringList{};
         QTest::newRow("empty file") << QByteArray() << nothing << "" << QStringList{};
@@ -300,6 +307,44 @@ private slots:
         QCOMPARE(await(library.songService.getSongs()).size(), 14);
     }
 
+    void fullDiskLeavesTheFileThatWasThere_data()
+    {
+        QTest::addColumn<int>("songs");
+        QTest::addColumn<int>("limit");
+        // A small file is held whole in QSaveFile's buffer until the commit writes it out.
+        QTest::newRow("small export, nothing written") << 5 << 0;
+        QTest::newRow("small export, cut short") << 5 << 100;
+        QTest::newRow("large export, cut short") << 400 << 20000;
+    }
+
+    void fullDiskLeavesTheFileThatWasThere()
+    {
+        QFETCH(int, songs);
+        QFETCH(int, limit);
+        QTemporaryDir folder;
+        const QByteArray mine = header + "\r\nmine,Mine,Me,[C]";
+        const QString path = writeFile(folder, "mine.csv", mine);
+        QList<QStringList> rows{SongService::csvHeader()};
+        for (int i = 0; i < songs; ++i)
+            rows << QStringList{QStringLiteral("id-%1").arg(i), QStringLiteral("曲 %1").arg(i), "Ann",
+                                QStringLiteral("[C|G|Am|F]\n歌詞の行 %1").arg(i).repeated(2)};
+
+        QString error;
+        {
+            const FileSizeLimit full{rlim_t(limit)};
+            QVERIFY(full.set());
+            error = ImportExportService::writeFile(path, rows);
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("「%1」に保存できませんでした").arg(path)), qPrintable(error));
+        QCOMPARE(readBack(path), mine);
+        // Nothing half-written is left beside it either.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.csv"});
+
+        // With room again, the same export replaces the file.
+        QCOMPARE(ImportExportService::writeFile(path, rows), QString());
+        QCOMPARE(readBack(path), Csv::write(rows).toUtf8());
+    }
+
     void saveFailureSaysWhenTheDiskIsFull_data()
     {
         QTest::addColumn<int>("error");
@@ -307,20 +352,29 @@ private slots:
         QTest::addColumn<bool>("shortWrite");
         QTest::addColumn<qint64>("bytesFree");
         QTest::addColumn<bool>("diskFull");
+        // Said in Japanese; the system's English text goes to the log only.
+        QTest::addColumn<QString>("reason");
 
         const int noError = QFileDevice::NoError;
         const int writeError = QFileDevice::WriteError;
-        QTest::newRow("short write without an error text") << noError << "Unknown error" << true << qint64(-1) << true;
+        const int openError = QFileDevice::OpenError;
+        QTest::newRow("short write without an error text") << noError << "Unknown error" << true << qint64(-1) << true
+                                                           << "";
         QTest::newRow("resource error while writing") << int(QFileDevice::ResourceError) << "No space left on device"
-                                                      << false << qint64(-1) << true;
+                                                      << false << qint64(-1) << true << "";
         QTest::newRow("system's own text for ENOSPC") << writeError << qt_error_string(ENOSPC) << false << qint64(-1)
-                                                      << true;
-        QTest::newRow("less free space than the file") << writeError << "Input/output error" << false << qint64(10)
-                                                       << true;
-        QTest::newRow("no permission") << int(QFileDevice::OpenError) << "Permission denied" << false << qint64(-1)
-                                       << false;
-        QTest::newRow("other write error with room to spare") << writeError << "Input/output error" << false
-                                                              << qint64(1 << 30) << false;
+                                                      << true << "";
+        QTest::newRow("less free space than the file") << writeError << qt_error_string(EIO) << false << qint64(10)
+                                                       << true << "";
+        QTest::newRow("no permission") << openError << qt_error_string(EACCES) << false << qint64(-1) << false
+                                       << "書き込む権限がありません";
+        QTest::newRow("name too long") << openError << qt_error_string(ENAMETOOLONG) << false << qint64(-1) << false
+                                       << "ファイル名が長すぎます";
+        QTest::newRow("other write error with room to spare") << writeError << qt_error_string(EIO) << false
+                                                              << qint64(1 << 30) << false
+                                                              << "ディスクの読み書きに失敗しました";
+        QTest::newRow("a text of no known error") << writeError << "Something odd" << false << qint64(1 << 30)
+                                                  << false << "ファイルに書き込めませんでした";
     }
 
     void saveFailureSaysWhenTheDiskIsFull()
@@ -330,10 +384,11 @@ private slots:
         QFETCH(bool, shortWrite);
         QFETCH(qint64, bytesFree);
         QFETCH(bool, diskFull);
-        const QString message = ImportExportService::saveFailureMessage(
-            QStringLiteral("/music/out.csv"), QFileDevice::FileError(error), errorText, shortWrite, bytesFree, 1000);
+        QFETCH(QString, reason);
+        const QString message = fileSaveFailureMessage(QStringLiteral("/music/out.csv"), QFileDevice::FileError(error),
+                                                       errorText, shortWrite, bytesFree, 1000);
         QCOMPARE(message, diskFull ? QStringLiteral("「/music/out.csv」に保存できませんでした。ディスクの空き容量が足りません。")
-                                   : QStringLiteral("「/music/out.csv」に保存できませんでした（%1）").arg(errorText));
+                                   : QStringLiteral("「/music/out.csv」に保存できませんでした（%1）").arg(reason));
     }
 
     void exportFileNameCarriesTheTime()

@@ -286,6 +286,14 @@ void TestChordPro::namesFiles_data()
     QTest::newRow("device name of Windows") << "con" << "" << "_con.chordpro";
     QTest::newRow("long name cut") << QString(200, 'x') << "" << QString(120, 'x') + ".chordpro";
     QTest::newRow("no half surrogate pair") << QString(119, 'x') + "😀" << "" << QString(119, 'x') + ".chordpro";
+    // 255 bytes of UTF-8 is what the common file systems take as a name, extension included.
+    const QString yo = QStringLiteral("夜");
+    QTest::newRow("Japanese name cut by its bytes") << yo.repeated(45) << QStringLiteral("空").repeated(40)
+                                                    << yo.repeated(45) + " - " + QStringLiteral("空").repeated(36) + ".chordpro";
+    QTest::newRow("never inside a character") << yo.repeated(81) + "e\u0301\u0301" << ""
+                                              << yo.repeated(81) + ".chordpro";
+    QTest::newRow("a cut name ends in no blank") << yo.repeated(81) + " " + yo.repeated(5) << ""
+                                                 << yo.repeated(81) + ".chordpro";
 }
 
 void TestChordPro::namesFiles()

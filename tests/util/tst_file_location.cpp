@@ -1,6 +1,7 @@
 #include "util/file_location.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QUrl>
 
@@ -54,6 +55,22 @@ private slots:
         QCOMPARE(FileLocation::shownName(location, folder).isEmpty(), location.toString().isEmpty());
         if (!path.isEmpty())
             QCOMPARE(FileLocation::shownName(location, folder), QDir::toNativeSeparators(path));
+    }
+
+    void fitsNamesToWhatTheFileSystemTakes()
+    {
+        const QString kanji = QStringLiteral("楽");
+        QCOMPARE(FileLocation::fittedFileName("Song", ".pdf", 120), "Song.pdf");
+        // 251 bytes before ".pdf": 83 characters of 3 bytes.
+        QCOMPARE(FileLocation::fittedFileName(kanji.repeated(100), ".pdf", 120), kanji.repeated(83) + ".pdf");
+        QCOMPARE(FileLocation::fittedFileName(QString(200, 'x'), ".pdf", 120), QString(120, 'x') + ".pdf");
+        // A family of four is one character of 25 bytes: whole or not at all.
+        const QString family = QStringLiteral("👨\u200D👩\u200D👧\u200D👦");
+        QCOMPARE(FileLocation::fittedFileName(QString(230, 'x').left(100) + family.repeated(7), ".pdf", 200),
+                 QString(100, 'x') + family.repeated(6) + ".pdf");
+        QVERIFY(QFile::encodeName(FileLocation::fittedFileName(family.repeated(20), ".pdf", 500)).size() <= 255);
+        // One character longer than any name: nothing fits.
+        QCOMPARE(FileLocation::fittedFileName("e" + QString(200, QChar(0x0301)), ".pdf", 500), QString());
     }
 };
 

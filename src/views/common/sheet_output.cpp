@@ -8,6 +8,7 @@
 #include "util/file_location.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -64,7 +65,9 @@ QString SheetOutput::fileNameFor(const QString &name)
         base.remove(0, 1);
     if (base.isEmpty())
         base = QStringLiteral("velmora");
-    return base.left(120) + QStringLiteral(".pdf");
+    // Within what a file system takes (255 bytes of UTF-8: 85 kanji), never half a character.
+    const QString fitted = FileLocation::fittedFileName(base, QStringLiteral(".pdf"), 120);
+    return fitted.isEmpty() ? QStringLiteral("velmora.pdf") : fitted;
 }
 
 bool SheetOutput::printingPossible()
@@ -174,7 +177,7 @@ void SheetOutput::write(const QString &path, const QString &shownName, PrintedSh
     }
     setBusy(true);
     watch(SheetRenderer::writePdfInBackground(path, std::move(sheets)),
-          QStringLiteral("「%1」に保存しました").arg(QFileInfo(path).fileName()));
+          QStringLiteral("「%1」に保存しました").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
 
 void SheetOutput::print(PrintedSheets sheets)

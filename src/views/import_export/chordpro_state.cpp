@@ -102,14 +102,7 @@ void ChordProState::importFiles(const QVariantList &locations, const QVariant &f
 void ChordProState::finishExport(const ChordProExportResult &result, const QString &shownFolder)
 {
     setBusy(false);
-    if (result.ok()) {
-        emit exportFinished(true, QStringLiteral("「%1」に %2 曲を保存しました").arg(shownFolder).arg(result.written));
-        return;
-    }
-    QString message = result.error;
-    if (result.written > 0)
-        message += QStringLiteral("（ほかの %1 曲は保存されています）").arg(result.written);
-    emit exportFinished(false, message);
+    emit exportFinished(result.ok(), result.notice(shownFolder));
 }
 
 QCoro::Task<> ChordProState::runExportLibrary(QString folder, QString shownFolder)

@@ -104,7 +104,7 @@ Item {
             const written = folder.substring(0, folder.lastIndexOf("/")) + "/friday.pdf"
             dialog.chosen("file://" + written, dialog.currentFolder)
             tryCompare(shell.notice, "shown", true, 10000)
-            compare(shell.notice.text, "「friday.pdf」に保存しました")
+            compare(shell.notice.text, "「" + written + "」に保存しました")
             tryCompare(SheetOutput, "busy", false)
             verify(String(TestLibrary.readTextFile(written)).startsWith("%PDF"))
 

@@ -205,7 +205,8 @@ Item {
             const written = marker.substring(0, marker.lastIndexOf("/")) + "/paper.pdf"
             dialog.chosen("file://" + written, dialog.currentFolder)
             tryCompare(shell.notice, "shown", true, 10000)
-            compare(shell.notice.text, "「paper.pdf」に保存しました")
+            // Where it went, the folder too.
+            compare(shell.notice.text, "「" + written + "」に保存しました")
             verify(String(TestLibrary.readTextFile(written)).startsWith("%PDF"))
         }
 

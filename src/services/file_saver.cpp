@@ -1,0 +1,138 @@
+#include "services/file_saver.h"
+
+#include "services/failure_message.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStorageInfo>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+Q_LOGGING_CATEGORY(saveLog, "velmora.save")
+
+} // namespace
+
+FileSaver::FileSaver(const QString &path)
+    : m_path(path)
+    , m_file(path)
+{
+}
+
+FileSaver::~FileSaver()
+{
+    // An uncommitted QSaveFile removes its temporary file; the target is never touched.
+    if (isOpen())
+        cancel();
+}
+
+bool FileSaver::open(OpenMode)
+{
+    if (!m_file.open(WriteOnly)) {
+        const QFileInfo target(m_path);
+        if (target.isDir())
+            fail(QFileDevice::OpenError, qt_error_string(EISDIR), false);
+        else if (target.exists() && !target.isWritable())
+            fail(QFileDevice::PermissionsError, qt_error_string(EACCES), false);
+        else
+            fail(QFileDevice::OpenError, m_file.errorString(), false);
+        return false;
+    }
+    return QIODevice::open(WriteOnly | Unbuffered);
+}
+
+qint64 FileSaver::readData(char *, qint64)
+{
+    return -1;
+}
+
+qint64 FileSaver::writeData(const char *data, qint64 size)
+{
+    if (m_failed)
+        return -1;
+    m_bytesGiven += size;
+    const qint64 written = m_file.write(data, size);
+    if (written != size) {
+        fail(m_file.error(), m_file.errorString(), written >= 0);
+        return -1;
+    }
+    return written;
+}
+
+bool FileSaver::commit()
+{
+    if (!isOpen())
+        return false;
+    // QSaveFile keeps up to 16 KB in a buffer and does not tell when writing that out at commit
+    // fails: the buffer is flushed here, where a failure shows.
+    if (!m_failed && (!m_file.flush() || m_file.error() != QFileDevice::NoError))
+        fail(m_file.error(), m_file.errorString(), true);
+#ifdef Q_OS_UNIX
+    // Some file systems (network ones, with quotas) say that the disk is full only when the file
+    // is synced; QSaveFile syncs too but ignores the answer. A file system that cannot sync says
+    // EINVAL, which is no failure of this file.
+    if (!m_failed && ::fsync(m_file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        fail(QFileDevice::WriteError, qt_error_string(errno), false);
+#endif
+    QIODevice::close();
+    if (m_failed) {
+        m_file.cancelWriting();
+        m_file.commit(); // removes the temporary file
+        return false;
+    }
+    if (!m_file.commit()) {
+        fail(m_file.error(), m_file.errorString(), false);
+        return false;
+    }
+    return true;
+}
+
+void FileSaver::cancel()
+{
+    QIODevice::close();
+    m_file.cancelWriting();
+    m_file.commit();
+}
+
+void FileSaver::fail(QFileDevice::FileError error, const QString &errorText, bool shortWrite)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_error = error == QFileDevice::NoError ? QFileDevice::WriteError : error;
+    m_errorText = errorText;
+    m_shortWrite = shortWrite;
+    // Said to the user by failureMessage(); the log keeps the system's own words.
+    qCInfo(saveLog).noquote() << "Writing" << m_path << "failed:" << errorText
+                              << (shortWrite ? "(short write)" : "");
+}
+
+QString FileSaver::failureMessage() const
+{
+    if (!m_failed)
+        return {};
+    // The file could be created, so its folder exists: its free space tells a full disk apart.
+    qint64 bytesFree = -1;
+    if (m_error != QFileDevice::OpenError && m_error != QFileDevice::PermissionsError) {
+        const QStorageInfo storage(QFileInfo(m_path).absolutePath());
+        if (storage.isValid())
+            bytesFree = storage.bytesAvailable();
+    }
+    return fileSaveFailureMessage(m_path, m_error, m_errorText, m_shortWrite, bytesFree, m_bytesGiven);
+}
+
+QString FileSaver::save(const QString &path, QByteArrayView bytes)
+{
+    FileSaver file(path);
+    if (!file.open())
+        return file.failureMessage();
+    file.write(bytes.data(), bytes.size());
+    if (!file.commit())
+        return file.failureMessage();
+    return {};
+}
