@@ -18,7 +18,7 @@ ApplicationWindow {
     locale: Qt.locale("en_US") // qmllint disable type
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
-    Material.accent: Theme.primary
+    Material.accent: Theme.accent
 
     AppShell {
         anchors.fill: parent
