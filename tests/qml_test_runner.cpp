@@ -247,8 +247,27 @@ class TestDesktop : public QObject
 {
     Q_OBJECT
 
+    static inline QtMessageHandler s_nextHandler = nullptr;
+
+    static void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (text == QLatin1String("This plugin does not support propagateSizeHints()"))
+            return;
+        s_nextHandler(type, context, text);
+    }
+
 public:
     using QObject::QObject;
+
+    // From now on in this test run, the offscreen platform's note on every widget window with a
+    // size limit (a widget dialog) is dropped: it says nothing about the application. Everything
+    // else goes to the test's own handler (installed when the tests start).
+    Q_INVOKABLE void dropOffscreenNotes()
+    {
+        const QtMessageHandler previous = qInstallMessageHandler(dropPlatformNotes);
+        if (previous != dropPlatformNotes)
+            s_nextHandler = previous;
+    }
 
     // Drags the local files or folders `paths` from outside onto the middle of `item` and drops
     // them there, as a file manager does. True when the drop was taken.

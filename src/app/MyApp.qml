@@ -19,6 +19,8 @@ ApplicationWindow {
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.accent
+    // Qt's own file and folder dialogs veil the window with this colour at half strength.
+    palette.shadow: Theme.dialogShadow
 
     AppShell {
         anchors.fill: parent

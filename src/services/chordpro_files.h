@@ -19,10 +19,9 @@ struct Found {
 const QStringList &extensions();
 // Whether the file name ends in one of them (any case).
 bool hasChordProName(const QString &fileName);
-// The ChordPro files in `folder` and its subfolders, ordered by their path inside it (folders
-// before the files that follow them alphabetically, as a file manager lists them, case
-// ignored). Hidden files and folders are left out, and links to folders are not followed, so that
-// a link back up the tree cannot make the list endless.
+// The ChordPro files in `folder` and its subfolders, ordered by their path inside it, case
+// ignored and numbers by value ("a9" before "a10"). Hidden files and folders are left out, and
+// links to folders are not followed, so that a link back up the tree cannot make the list endless.
 QList<Found> inFolder(const QString &folder);
 // The local paths as the user dropped or chose them: a folder stands for its ChordPro files
 // (inFolder), a file for itself whatever its name (the user chose it), each once, in the order

@@ -33,13 +33,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = dir.filePath(QStringLiteral("songs"));
-        for (const char *name : {"b.cho", "A10.chordpro", "a9.CHO", "sub/c.pro", "sub/deeper/d.crd", "e.chopro",
+        for (const char *name : {"b.cho", "A10.chordpro", "a9.CHO", "a009b.cho", "sub/c.pro", "sub/deeper/d.crd", "e.chopro",
                                  "notes.txt", "cho", ".hidden.cho", ".hidden/h.cho", "folder.cho/x.txt"})
             touch(root + u'/' + QString::fromLatin1(name));
         QVERIFY(QFile::link(root, root + QStringLiteral("/sub/loop")));
 
         const QList<ChordProFiles::Found> found = ChordProFiles::inFolder(root);
-        QCOMPARE(shown(found), (QStringList{"a9.CHO", "A10.chordpro", "b.cho", "e.chopro", "sub/c.pro",
+        QCOMPARE(shown(found), (QStringList{"a9.CHO", "a009b.cho", "A10.chordpro", "b.cho", "e.chopro", "sub/c.pro",
                                             "sub/deeper/d.crd"}));
         QCOMPARE(found.first().path, root + QStringLiteral("/a9.CHO"));
         QVERIFY(ChordProFiles::inFolder(dir.filePath(QStringLiteral("missing"))).isEmpty());

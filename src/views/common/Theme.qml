@@ -34,7 +34,7 @@ QtObject {
     // A field's placeholder and its character count: Material's hint colour when light, a
     // stronger one when dark (Material's 30 % white cannot be read there); on the dark band.
     readonly property color hintText: dark ? "#A6FFFFFF" : "#60000000"
-    readonly property color hintTextOnDark: "#B3FFFFFF"
+    readonly property color hintTextOnDark: "#CCFFFFFF"
 
     // What is wrong with the library, shown above a list instead of rows.
     readonly property color problemBackground: dark ? "#4A1C1C" : "#FFEBEE"
@@ -91,6 +91,8 @@ QtObject {
     // The veil a modal dialog or the drawer lays over the window: dark in the dark form, so that
     // a dialog over a dark stage never flashes (Material's own veil is light there).
     readonly property color modalVeil: dark ? "#B3000000" : "#99303030"
+    // The same for Qt's file and folder dialogs, which lay this colour at half strength.
+    readonly property color dialogShadow: dark ? "black" : "#767676"
     // Over the IMPORT／EXPORT screen while files are dragged onto it.
     readonly property color dropHighlight: dark ? "#E6303030" : "#E6FFFFFF"
 

@@ -29,17 +29,20 @@ Screen {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-        delegate: Label {
-            required property string display
+        // Spelled out: Qt 6.4 does not wrap a delegate in its Component inside an inline component.
+        delegate: Component {
+            Label {
+                required property string display
 
-            width: ListView.view.width - 12
-            text: display
-            // Song and file names come from the files: never read them as markup.
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: Theme.secondaryFontSize
-            topPadding: 2
-            bottomPadding: 2
+                width: ListView.view.width - 12
+                text: display
+                // Song and file names come from the files: never read them as markup.
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.secondaryFontSize
+                topPadding: 2
+                bottomPadding: 2
+            }
         }
     }
 

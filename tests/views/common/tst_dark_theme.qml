@@ -125,7 +125,8 @@ Item {
             tryCompare(dialog, "opened", true)
             tryVerify(() => brightness(cornerOf(app)) <= ground + 0.01, 5000, "veil " + brightness(cornerOf(app)))
             dialog.close()
-            tryCompare(dialog, "visible", false)
+            // Closed, it is gone.
+            tryVerify(() => !findChild(home, "confirmDialog"))
 
             // The drawer.
             const drawer = findChild(home, "commonDrawer")
@@ -142,11 +143,12 @@ Item {
             const screen = shell.stack.currentItem
             compare(screen.header.title, "IMPORT／EXPORT")
             const saveDialog = findChild(screen, "saveDialog")
+            waitForRendering(screen)
+            const screenGround = brightness(cornerOf(app))
+            verify(screenGround < 0.25, screenGround)
             saveDialog.open()
             tryCompare(saveDialog, "visible", true)
-            wait(300)
-            const behind = cornerOf(app)
-            verify(brightness(behind) < 0.25, "veil " + brightness(behind))
+            tryVerify(() => brightness(cornerOf(app)) <= screenGround + 0.01, 5000, "veil " + brightness(cornerOf(app)))
             saveDialog.reject()
             tryCompare(saveDialog, "visible", false)
         }

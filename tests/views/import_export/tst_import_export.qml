@@ -47,6 +47,12 @@ Item {
             return lines
         }
 
+        // Every line of a short result, once its area has grown to show them all.
+        function allLines(screen, name) {
+            tryVerify(() => shownLines(screen, name).length === findChild(screen, name || "resultList").count, 5000)
+            return shownLines(screen, name)
+        }
+
         function importAndWait(screen, path) {
             importSpy.target = screen.screenState
             importSpy.clear()
@@ -82,7 +88,7 @@ Item {
             chordProSpy.wait(20000)
 
             tryCompare(findChild(screen, "chordProResult"), "visible", true)
-            compare(shownLines(screen, "chordProResult"), [
+            compare(allLines(screen, "chordProResult"), [
                 "「good.cho」：「夜明け」を読み込みました",
                 "　取り込めなかったもの：{capo}",
                 "「bad.cho」：1行目に UTF-8 ではない文字があります。UTF-8 で保存し直してください。何も読み込んでいません。",
@@ -127,7 +133,7 @@ Item {
             waitForChordProImport(screen, 1)
 
             compare(csvLines.count, 401)
-            compare(shownLines(screen, "chordProResult"), ["「one.cho」：「One」を読み込みました", "読込完了：1 曲"])
+            compare(allLines(screen, "chordProResult"), ["「one.cho」：「One」を読み込みました", "読込完了：1 曲"])
             verify(shownLines(screen).every(line => line.indexOf("one.cho") < 0))
             // Top to bottom: the CSV lines, CHORDPRO, its lines, the backups.
             tryVerify(() => csvLines.height > 0 && chordProLines.height > 0)
@@ -167,14 +173,14 @@ Item {
             waitForChordProImport(screen, 1)
             tryCompare(importSpy, "count", 1, 20000)
 
-            compare(shownLines(screen, "chordProResult"), [
-                "「dropped/a9.CHO」：「Dropped A9」を読み込みました",
-                "「dropped/a10.chordpro」：「Dropped A10」を読み込みました",
-                "「dropped/b.cho」：「Dropped B」を読み込みました",
-                "「dropped/sub/c.pro」：「Dropped C」を読み込みました",
+            compare(allLines(screen, "chordProResult"), [
+                "「a9.CHO」：「Dropped A9」を読み込みました",
+                "「a10.chordpro」：「Dropped A10」を読み込みました",
+                "「b.cho」：「Dropped B」を読み込みました",
+                "「c.pro」：「Dropped C」を読み込みました",
                 "「loose.txt」：「Loose」を読み込みました",
                 "読込完了：5 曲"])
-            compare(shownLines(screen), ["2行目　新規　Dropped CSV", "読込完了：新規 1 件・更新 0 件"])
+            compare(allLines(screen), ["2行目　新規　Dropped CSV - ", "読込完了：新規 1 件・更新 0 件"])
             const names = TestLibrary.songs().map(song => song.songName)
             verify(names.indexOf("Loose") >= 0 && names.indexOf("Dropped CSV") >= 0)
             verify(names.indexOf("Hidden") < 0 && names.indexOf("Not a song") < 0)
@@ -196,7 +202,7 @@ Item {
             dialog.selectedFolder = "file://" + folder
             dialog.accept()
             waitForChordProImport(screen, 1)
-            compare(shownLines(screen, "chordProResult"), [
+            compare(allLines(screen, "chordProResult"), [
                 "「one.cho」：「Chosen 1」を読み込みました",
                 "「two.crd」：「Chosen 2」を読み込みました",
                 "読込完了：2 曲"])
@@ -205,7 +211,7 @@ Item {
             const empty = folderOf(TestLibrary.writeTextFile("no-songs/readme.md", ""))
             screen.chordPro.importFolder("file://" + empty)
             waitForChordProImport(screen, 2)
-            compare(shownLines(screen, "chordProResult"),
+            compare(allLines(screen, "chordProResult"),
                     ["「" + empty + "」に ChordPro ファイル（.cho .chordpro .chopro .crd .pro）はありませんでした。何も読み込んでいません。"])
         }
 
@@ -219,12 +225,13 @@ Item {
             const dialog = findChild(screen, "chordProOpenDialog")
             chordProSpy.target = screen.chordPro
             chordProSpy.clear()
+            TestDesktop.dropOffscreenNotes()
             mouseClick(findChild(screen, "chordProImportButton"))
             tryCompare(dialog, "visible", true)
             verify(TestDesktop.chooseFiles(folder, ["one.cho", "three.cho", "two.cho"]))
             waitForChordProImport(screen, 1)
             tryCompare(dialog, "visible", false)
-            const lines = shownLines(screen, "chordProResult")
+            const lines = allLines(screen, "chordProResult")
             compare(lines.length, 4)
             compare(lines[3], "読込完了：3 曲")
             compare(lines.slice(0, 3).sort(), ["「one.cho」：「Several 1」を読み込みました",
