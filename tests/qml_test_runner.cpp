@@ -9,7 +9,14 @@
 #include "util/uuid_util.h"
 #include "views/playlists/playlist_songs_state.h"
 
+#include <QApplication>
 #include <QCoroTask>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -258,6 +265,100 @@ public:
     }
 };
 
+// `TestDesktop` in the tests: what a desktop hands the application from outside the window — files
+// dropped from a file manager, choices made in a widget dialog.
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+    static inline QtMessageHandler s_nextHandler = nullptr;
+
+    static void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (text == QLatin1String("This plugin does not support propagateSizeHints()"))
+            return;
+        s_nextHandler(type, context, text);
+    }
+
+public:
+    using QObject::QObject;
+
+    // From now on in this test run, the offscreen platform's note on every widget window with a
+    // size limit (a widget dialog) is dropped: it says nothing about the application. Everything
+    // else goes to the test's own handler (installed when the tests start).
+    Q_INVOKABLE void dropOffscreenNotes()
+    {
+        const QtMessageHandler previous = qInstallMessageHandler(dropPlatformNotes);
+        if (previous != dropPlatformNotes)
+            s_nextHandler = previous;
+    }
+
+    // Drags the local files or folders `paths` from outside onto the middle of `item` and drops
+    // them there, as a file manager does. True when the drop was taken.
+    Q_INVOKABLE bool dropFiles(QQuickItem *item, const QStringList &paths)
+    {
+        QQuickWindow *window = item ? item->window() : nullptr;
+        if (!window)
+            return false;
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        return drop.isAccepted();
+    }
+
+    // In the file dialog that is shown (a widget dialog), goes to `folder`, selects the files
+    // `names` with Ctrl+click on each in its list, and presses the accept button. False when
+    // there is no such dialog or a file is not listed.
+    Q_INVOKABLE bool chooseFiles(const QString &folder, const QStringList &names)
+    {
+        QFileDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QFileDialog *>(widget); found && found->isVisible())
+                dialog = found;
+        if (!dialog)
+            return false;
+        dialog->setDirectory(folder);
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        if (!list)
+            return false;
+        const auto indexOf = [list](const QString &name) {
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row) {
+                const QModelIndex index = list->model()->index(row, 0, root);
+                if (index.data().toString() == name)
+                    return index;
+            }
+            return QModelIndex();
+        };
+        // The folder is read on a thread of the file system model.
+        for (const QString &name : names)
+            if (!QTest::qWaitFor([&] { return indexOf(name).isValid(); }, 5000))
+                return false;
+        list->setFocus();
+        for (const QString &name : names) {
+            const QModelIndex index = indexOf(name);
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list->visualRect(index).center());
+        }
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (!accept || !accept->isEnabled())
+            return false;
+        QTest::mouseClick(accept, Qt::LeftButton);
+        return true;
+    }
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -278,12 +379,20 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("TestLibrary"), new TestLibrary(engine));
         engine->rootContext()->setContextProperty(QStringLiteral("TestKeys"), new TestKeys(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("TestDesktop"), new TestDesktop(engine));
     }
 
 private:
     QTemporaryDir m_directory;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(velmora, Setup)
+// A widget application, as Velmora is: its widget dialogs (files, printing) need one.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "velmora", nullptr, &setup);
+}
 
 #include "qml_test_runner.moc"

@@ -18,7 +18,9 @@ ApplicationWindow {
     locale: Qt.locale("en_US") // qmllint disable type
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
-    Material.accent: Theme.primary
+    Material.accent: Theme.accent
+    // Qt's own file and folder dialogs veil the window with this colour at half strength.
+    palette.shadow: Theme.dialogShadow
 
     AppShell {
         anchors.fill: parent

@@ -179,9 +179,15 @@ QString BackupService::writeBackup(DatabaseConnection &connection, const QString
 
 QFuture<QString> BackupService::backUp()
 {
-    return m_provider.runAlone([folder = m_folder](DatabaseConnection &c) {
+    QFuture<QString> written = m_provider.runAlone([folder = m_folder](DatabaseConnection &c) {
         const QString path = writeBackup(c, folder, QDateTime::currentDateTime());
         prune(folder);
+        return path;
+    });
+    // A failure goes on to the caller unchanged (result() throws it again).
+    return written.then(this, [this](QFuture<QString> done) {
+        const QString path = done.result();
+        emit backupWritten(path);
         return path;
     });
 }

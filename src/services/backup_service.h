@@ -99,6 +99,8 @@ public:
 signals:
     // A backup for the user's safety failed; `message` says so in Japanese (the reason is logged).
     void failed(const QString &message);
+    // backUp() wrote the backup at `path` (said on this object's thread, as the future ends).
+    void backupWritten(const QString &path);
 
 private:
     void announceFailure(const QString &what, std::exception_ptr failure);

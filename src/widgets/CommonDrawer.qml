@@ -23,6 +23,7 @@ Drawer {
     }
 
     focus: true
+    Overlay.modal: ModalVeil {}
     onAboutToShow: {
         const item = entries.Window.activeFocusItem
         _byKeyboard = item !== null && item.visualFocus === true

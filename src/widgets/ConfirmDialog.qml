@@ -32,6 +32,7 @@ Popup {
     width: 311 * fit
     padding: 0
     modal: true
+    Overlay.modal: ModalVeil {}
     focus: true
     closePolicy: Popup.CloseOnEscape
 

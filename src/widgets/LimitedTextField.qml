@@ -61,7 +61,7 @@ ColumnLayout {
         edited = false
     }
 
-    readonly property color errorColor: Material.color(Material.Red, Material.Shade700)
+    readonly property color errorColor: Theme.fieldError
 
     spacing: 4
 
@@ -166,7 +166,7 @@ ColumnLayout {
             objectName: "counter"
             visible: field.maximumLength >= 0
             text: field.characterCount + "/" + field.maximumLength
-            color: field.overLimit ? field.errorColor : field.Material.hintTextColor
+            color: field.overLimit ? field.errorColor : Theme.hintText
             font.pixelSize: 12
         }
     }

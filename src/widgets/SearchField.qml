@@ -21,8 +21,10 @@ TextField {
     inputMethodHints: Qt.ImhNoPredictiveText
     leftPadding: 36
     rightPadding: clearButton.visible ? clearButton.width + 4 : 8
-    Material.theme: darkBand ? Material.Dark : Material.Light
-    Material.accent: darkBand ? Theme.textOnDark : Theme.primary
+    // Off the band the field follows the application's form.
+    Material.theme: darkBand || Theme.dark ? Material.Dark : Material.Light
+    placeholderTextColor: darkBand ? Theme.hintTextOnDark : Theme.hintText
+    Material.accent: darkBand ? Theme.textOnDark : Theme.accent
 
     Icon {
         anchors.left: parent.left

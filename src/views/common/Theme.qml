@@ -30,13 +30,19 @@ QtObject {
     readonly property color primaryIcon: dark ? "#DEFFFFFF" : "#DE000000"
     readonly property color disabledIcon: "#80808080"
     // The small text beside a drawer entry (an import's progress).
-    readonly property color secondaryText: dark ? "#8AFFFFFF" : "#8A000000"
+    readonly property color secondaryText: dark ? "#B3FFFFFF" : "#8A000000"
+    // A field's placeholder and its character count: Material's hint colour when light, a
+    // stronger one when dark (Material's 30 % white cannot be read there); on the dark band.
+    readonly property color hintText: dark ? "#A6FFFFFF" : "#60000000"
+    readonly property color hintTextOnDark: "#CCFFFFFF"
 
     // What is wrong with the library, shown above a list instead of rows.
     readonly property color problemBackground: dark ? "#4A1C1C" : "#FFEBEE"
     readonly property color problemText: dark ? "#FFCDD2" : "#B71C1C"
     // A failure said inside a dialog.
     readonly property color errorText: dark ? "#EF9A9A" : "#C62828"
+    // What is wrong with a field's input, under it (Material's red 700 when light).
+    readonly property color fieldError: dark ? "#EF9A9A" : "#D32F2F"
 
     // The keyboard's focus ring, on light and on the dark band.
     readonly property color focusRing: dark ? "#90CAF9" : "#1565C0"
@@ -51,7 +57,8 @@ QtObject {
     readonly property color dragHandle: dark ? "#BDBDBD" : "#757575"
 
     // The dialogs' own buttons: the confirming one (and the confirmation's frame), the other one.
-    readonly property color dialogAction: "#2196F3"
+    // Dark: a deeper blue, so that its white text stays readable.
+    readonly property color dialogAction: dark ? "#1565C0" : "#2196F3"
     readonly property color dialogSecondaryAction: dark ? "#616161" : "#E0E0E0"
 
     // The transient notice at the bottom of the window.
@@ -73,9 +80,21 @@ QtObject {
     readonly property int bodyFontSize: 16
     readonly property int secondaryFontSize: 14
     readonly property int captionFontSize: 12
+    // The most a list of result lines takes before it scrolls within itself.
+    readonly property int resultAreaHeight: 240
 
-    // The brand colour: the app bar, the Material primary and accent.
+    // The brand colour: the app bar and the Material primary.
     readonly property color primary: "#673AB7"
+    // The Material accent: text buttons, the chosen value, marks and lines that stand out. The
+    // deep purple is too dark to read on the dark surfaces; there it is a light tone of it.
+    readonly property color accent: dark ? "#D1C4E9" : primary
+    // The veil a modal dialog or the drawer lays over the window: dark in the dark form, so that
+    // a dialog over a dark stage never flashes (Material's own veil is light there).
+    readonly property color modalVeil: dark ? "#B3000000" : "#99303030"
+    // The same for Qt's file and folder dialogs, which lay this colour at half strength.
+    readonly property color dialogShadow: dark ? "black" : "#767676"
+    // Over the IMPORT／EXPORT screen while files are dragged onto it.
+    readonly property color dropHighlight: dark ? "#E6303030" : "#E6FFFFFF"
 
     // The chord sheet
     // The frames of the text rows and the borders of the bar rows' cells.

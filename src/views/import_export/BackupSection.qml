@@ -5,7 +5,8 @@ import Velmora
 
 // The library's backups, newest first: when each was taken and what it holds, with "復元" to put
 // it back after a confirmation. One that cannot be read is listed as such and offers no restore.
-// The list is read again whenever the section is made and after every restore.
+// The list is read again whenever the section is made, and by LibraryBackups after every backup
+// (the one before an import included) and every restore.
 ColumnLayout {
     id: section
     objectName: "backupSection"
@@ -16,11 +17,6 @@ ColumnLayout {
     spacing: 8
 
     Component.onCompleted: LibraryBackups.refresh()
-    // An import writes a backup before it starts.
-    Connections {
-        target: LibraryImport
-        function onImportFinished() { LibraryBackups.refresh() }
-    }
 
     Label {
         Layout.topMargin: Theme.margin

@@ -5,14 +5,46 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Velmora
 
-// Writes the song library to a CSV file and reads songs back from one. The result of the last
-// import is shown one line per record under the buttons; the buttons and the lines scroll as one.
+// Writes the song library to a CSV file and reads songs back from one; ChordPro files out and in;
+// the backups. Top to bottom: EXPORT, IMPORT with the CSV import's result lines, CHORDPRO with the
+// ChordPro import's result lines, バックアップ. Each result has its own area, which scrolls when
+// long, so the sections below stay where they are; the whole body scrolls in a small window.
+// Files and folders dropped on the screen are imported: CSV files by the CSV import, the rest
+// (and every ChordPro file of a folder) by the ChordPro import.
 // An import goes on when the screen is left; a screen opened meanwhile shows its progress.
 Screen {
     id: screen
 
     readonly property alias screenState: screenState
     readonly property alias chordPro: chordPro
+
+    // Result lines of one import, in an area of their own that scrolls when they are long.
+    component ResultList: ListView {
+        Layout.leftMargin: Theme.margin
+        Layout.rightMargin: Theme.margin
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(contentHeight, Theme.resultAreaHeight)
+        visible: count > 0
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        // Spelled out: Qt 6.4 does not wrap a delegate in its Component inside an inline component.
+        delegate: Component {
+            Label {
+                required property string display
+
+                width: ListView.view.width - 12
+                text: display
+                // Song and file names come from the files: never read them as markup.
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.secondaryFontSize
+                topPadding: 2
+                bottomPadding: 2
+            }
+        }
+    }
 
     ImportExportState { id: screenState }
 
@@ -32,20 +64,19 @@ Screen {
 
     background: Rectangle { color: Theme.mutedBackground }
 
-    ListView {
-        id: resultList
-        objectName: "resultList"
+    Flickable {
+        id: body
+        objectName: "importExportBody"
         anchors.fill: parent
+        contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: screenState.resultLines
         ScrollBar.vertical: ScrollBar {}
 
-        // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
-        // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
-        // qmllint disable unqualified
-        header: ColumnLayout {
-            width: ListView.view.width
+        ColumnLayout {
+            id: column
+            objectName: "sections"
+            width: body.width
             spacing: 8
 
             Label {
@@ -96,6 +127,11 @@ Screen {
                     font.pixelSize: Theme.bodyFontSize
                 }
             }
+            ResultList {
+                id: resultList
+                objectName: "resultList"
+                model: screenState.resultLines
+            }
 
             // ChordPro: how songs meet other chord tools (the CSV above is the library's backup).
             Label {
@@ -123,6 +159,12 @@ Screen {
                     enabled: !chordPro.busy
                     onClicked: chordProOpenDialog.open()
                 }
+                Button {
+                    objectName: "chordProImportFolderButton"
+                    text: "フォルダーから読込"
+                    enabled: !chordPro.busy
+                    onClicked: chordProImportFolderDialog.open()
+                }
                 BusyIndicator {
                     width: 32
                     height: 32
@@ -131,40 +173,68 @@ Screen {
                 }
             }
             Label {
-                objectName: "chordProResult"
                 Layout.leftMargin: Theme.margin
                 Layout.rightMargin: Theme.margin
                 Layout.fillWidth: true
-                visible: text.length > 0
-                text: chordPro.resultText
-                // Names come from the files: never read them as markup.
-                textFormat: Text.PlainText
+                text: "ファイルやフォルダーをこの画面にドロップしても読み込めます（CSV ファイルは IMPORT で）。"
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.secondaryFontSize
             }
-        }
-        // qmllint enable unqualified
+            ResultList {
+                id: chordProResult
+                objectName: "chordProResult"
+                model: chordPro.resultLines
+            }
 
-        delegate: Label {
-            required property string display
-
-            x: Theme.margin
-            width: ListView.view.width - 2 * Theme.margin
-            text: display
-            // Song names come from the file: never read them as markup.
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.pixelSize: Theme.secondaryFontSize
-            topPadding: 2
-            bottomPadding: 2
-        }
-
-        // The backups come after the import's result lines, at the end of the screen.
-        footer: BackupSection {
-            width: ListView.view.width
-            dialogScreen: screen // qmllint disable unqualified
+            BackupSection {
+                Layout.fillWidth: true
+                dialogScreen: screen
+            }
             Item { Layout.preferredHeight: Theme.margin }
         }
+    }
+
+    // Files and folders dragged from a file manager.
+    DropArea {
+        id: dropArea
+        objectName: "dropArea"
+        anchors.fill: parent
+        enabled: !chordPro.busy
+
+        onEntered: drag => { drag.accepted = drag.hasUrls }
+        onDropped: drop => {
+            if (!drop.hasUrls)
+                return
+            drop.acceptProposedAction()
+            screen.importDropped(drop.urls)
+        }
+
+        Rectangle {
+            objectName: "dropHint"
+            anchors.fill: parent
+            anchors.margins: 4
+            visible: dropArea.containsDrag
+            color: Theme.dropHighlight
+            border.color: Theme.accent
+            border.width: 3
+            radius: 8
+
+            Label {
+                anchors.centerIn: parent
+                width: parent.width - 2 * Theme.margin
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "ここにドロップして読み込みます"
+                color: Theme.textOnSurface
+                font.pixelSize: Theme.titleFontSize
+            }
+        }
+    }
+
+    // What was dropped: CSV files go to the CSV import, the rest to the ChordPro import.
+    function importDropped(urls) {
+        for (const path of chordPro.importDropped(urls))
+            screenState.importFrom(path)
     }
 
     FileDialog {
@@ -203,23 +273,34 @@ Screen {
         onAccepted: chordPro.exportLibrary(selectedFolder)
     }
 
-    FileDialog {
+    // Several files at once (Ctrl+click, Shift+click, Ctrl+A).
+    FilesDialog {
         id: chordProOpenDialog
         objectName: "chordProOpenDialog"
         title: "ChordPro ファイル読込"
-        fileMode: FileDialog.OpenFiles
         acceptLabel: "開く"
         rejectLabel: "キャンセル"
+        dark: Theme.dark
         nameFilters: ["ChordPro (*.cho *.chordpro *.chopro *.crd *.pro)", "すべてのファイル (*)"]
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        onAccepted: chordPro.importFiles(selectedFiles, currentFolder)
+        onAccepted: chordPro.importFiles(selectedFiles)
+    }
+
+    FolderDialog {
+        id: chordProImportFolderDialog
+        objectName: "chordProImportFolderDialog"
+        title: "ChordPro ファイルのフォルダー"
+        acceptLabel: "読込"
+        rejectLabel: "キャンセル"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        onAccepted: chordPro.importFolder(selectedFolder)
     }
 
     Connections {
         target: screenState
+        // Where the file went, or why it did not.
         function onExportFinished(succeeded, message) {
-            if (!succeeded)
-                Navigator.showNotice(message)
+            Navigator.showNotice(message)
         }
     }
 }

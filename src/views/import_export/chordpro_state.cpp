@@ -1,14 +1,18 @@
 #include "views/import_export/chordpro_state.h"
 
 #include "services/backup_service.h"
+#include "services/chordpro_files.h"
 
 #include "services/failure_message.h"
 #include "services/relate_song_to_playlist_service.h"
 #include "util/file_location.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QCoroFuture>
+#include <QFileInfo>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
@@ -99,6 +103,76 @@ void ChordProState::importFiles(const QVariantList &locations, const QVariant &f
         runImport(paths, shownNames);
 }
 
+void ChordProState::importFolder(const QVariant &folder)
+{
+    const QString path = FileLocation::localPath(folder);
+    if (path.isEmpty())
+        runImportFound({}, {FileLocation::shownName(folder)});
+    else
+        runImportFound({path}, {});
+}
+
+QStringList ChordProState::importDropped(const QVariantList &locations)
+{
+    QStringList paths;
+    QStringList notLocal;
+    QStringList csvFiles;
+    for (const QVariant &location : locations) {
+        const QString path = FileLocation::localPath(location);
+        if (path.isEmpty())
+            notLocal << FileLocation::shownName(location);
+        else if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0
+                 && !QFileInfo(path).isDir())
+            csvFiles << path;
+        else
+            paths << path;
+    }
+    if (!paths.isEmpty() || !notLocal.isEmpty())
+        runImportFound(paths, notLocal);
+    return csvFiles;
+}
+
+QCoro::Task<> ChordProState::runImportFound(QStringList paths, QStringList notLocal)
+{
+    QPointer<ChordProState> self = this;
+    setBusy(true);
+    QFuture<QList<ChordProFiles::Found>> listing =
+        QtConcurrent::run([paths] { return ChordProFiles::expand(paths); });
+    const QList<ChordProFiles::Found> found = co_await listing;
+    if (!self)
+        co_return;
+    QStringList filePaths;
+    QStringList shownNames;
+    for (const ChordProFiles::Found &file : found) {
+        filePaths << file.path;
+        shownNames << file.shownName;
+    }
+    // An empty path stands for a location that is no file here: the import names it as such.
+    for (const QString &name : std::as_const(notLocal)) {
+        filePaths << QString();
+        shownNames << name;
+    }
+    if (filePaths.isEmpty()) {
+        QStringList folders;
+        for (const QString &path : std::as_const(paths))
+            folders << QStringLiteral("「%1」").arg(QDir::toNativeSeparators(path));
+        setBusy(false);
+        const QString extensions = u'.' + ChordProFiles::extensions().join(QStringLiteral(" ."));
+        showResult({QStringLiteral("%1に ChordPro ファイル（%2）はありませんでした。何も読み込んでいません。")
+                        .arg(folders.join(u'、'), extensions)});
+        emit importFinished(0);
+        co_return;
+    }
+    co_await runImport(std::move(filePaths), std::move(shownNames));
+}
+
+void ChordProState::showResult(const QStringList &lines)
+{
+    m_resultText = lines.join(u'\n');
+    m_resultLines.setStringList(lines);
+    emit resultChanged();
+}
+
 void ChordProState::finishExport(const ChordProExportResult &result, const QString &shownFolder)
 {
     setBusy(false);
@@ -186,8 +260,7 @@ QCoro::Task<> ChordProState::runImport(QStringList paths, QStringList shownNames
     const ChordProImportResult result = co_await importing;
     if (!self)
         co_return;
-    m_resultText = result.lines().join(u'\n');
     setBusy(false);
-    emit resultChanged();
+    showResult(result.lines());
     emit importFinished(int(result.songCount()));
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringListModel>
 #include <QVariant>
 #include <QVariantMap>
 #include <QVariantList>
@@ -25,12 +26,15 @@ class ChordProState : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The last import's result: a line per file, the report of what was not carried, a summary.
     Q_PROPERTY(QString resultText READ resultText NOTIFY resultChanged)
+    // The same text line by line, for a list view that lays out only what is visible.
+    Q_PROPERTY(QAbstractItemModel *resultLines READ resultLines CONSTANT)
 
 public:
     explicit ChordProState(QObject *parent = nullptr);
 
     bool busy() const { return m_busy; }
     QString resultText() const { return m_resultText; }
+    QAbstractItemModel *resultLines() { return &m_resultLines; }
 
     // "name - artist.chordpro", the name a save dialog proposes.
     Q_INVOKABLE static QString songFileName(const QString &name, const QString &artist);
@@ -48,6 +52,12 @@ public:
     Q_INVOKABLE void exportPlaylist(const QString &playlistId, const QVariant &location, bool oneFile,
                                     const QVariant &folder = {});
     Q_INVOKABLE void importFiles(const QVariantList &locations, const QVariant &folder = {});
+    // Every ChordPro file of the folder and its subfolders (ChordProFiles::inFolder).
+    Q_INVOKABLE void importFolder(const QVariant &folder);
+    // What was dropped on the screen: folders stand for their ChordPro files, files for
+    // themselves, except the CSV files, which are for the CSV import: their local paths are given
+    // back, and nothing is imported here when they are all there is.
+    Q_INVOKABLE QStringList importDropped(const QVariantList &locations);
 
 signals:
     void busyChanged();
@@ -62,10 +72,15 @@ private:
     QCoro::Task<> runExportSong(ChordPro::Song song, QString path, QString shownName);
     QCoro::Task<> runExportPlaylist(QString playlistId, QString path, QString shownName, bool oneFile);
     QCoro::Task<> runImport(QStringList paths, QStringList shownNames);
+    // Lists the folders among `paths` on the thread pool, then imports what was found;
+    // `notLocal` names the locations that are no files of this computer.
+    QCoro::Task<> runImportFound(QStringList paths, QStringList notLocal);
+    void showResult(const QStringList &lines);
     void setBusy(bool busy);
     void finishExport(const ChordProExportResult &result, const QString &shownFolder);
 
     ChordProService m_service;
     bool m_busy = false;
     QString m_resultText;
+    QStringListModel m_resultLines;
 };

@@ -2,6 +2,9 @@
 
 #include "util/file_location.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 
 ImportExportState::ImportExportState(QObject *parent)
     : ImportExportState(songService(), LibraryImport::shared(), parent)
@@ -114,7 +117,12 @@ QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
         emit exportFinished(false, reportFailure("Writing the export", FailedRequest::Save, written.failure));
         co_return;
     }
-    emit exportFinished(written.value.isEmpty(), written.value);
+    if (!written.value.isEmpty()) {
+        emit exportFinished(false, written.value);
+        co_return;
+    }
+    // The whole path: a proposed name in the dialog's folder is easily lost track of.
+    emit exportFinished(true, QStringLiteral("「%1」に保存しました").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
 
 void ImportExportState::showResult(const QStringList &lines)

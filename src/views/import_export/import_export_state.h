@@ -64,7 +64,7 @@ signals:
     void resultChanged();
     void progressTextChanged();
     void importingChanged();
-    // `message` says why the export failed; it is empty when the file was written.
+    // `message` says where the file was written (its whole path), or why it was not.
     void exportFinished(bool succeeded, const QString &message);
     // The result lines now show an import that ended.
     void importFinished();

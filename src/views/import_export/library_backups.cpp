@@ -49,6 +49,8 @@ LibraryBackups::LibraryBackups(BackupService &service, QObject *parent)
     , m_service(&service)
 {
     connect(&service, &BackupService::failed, this, &LibraryBackups::noticeRequested);
+    // A backup written meanwhile (before an import, CSV or ChordPro) is listed at once.
+    connect(&service, &BackupService::backupWritten, this, &LibraryBackups::refresh);
 }
 
 LibraryBackups &LibraryBackups::shared()

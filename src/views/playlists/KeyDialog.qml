@@ -36,6 +36,7 @@ Popup {
     anchors.centerIn: parent
     padding: 24
     modal: true
+    Overlay.modal: ModalVeil {}
     focus: true
     closePolicy: Popup.CloseOnEscape
 

@@ -163,6 +163,7 @@ ScrollView {
         modal: true
         focus: true
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        Overlay.modal: ModalVeil {}
 
         onAboutToShow: {
             // Each opening starts a new search over the whole library.
@@ -310,7 +311,7 @@ ScrollView {
                         visible: choice.chosen
                         name: "check"
                         size: 20
-                        color: Theme.primary
+                        color: Theme.accent
                     }
                 }
 

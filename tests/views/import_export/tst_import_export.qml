@@ -34,9 +34,10 @@ Item {
             return [shell, screen]
         }
 
-        // The texts of the result lines that the list has laid out, top first.
-        function shownLines(screen) {
-            const list = findChild(screen, "resultList")
+        // The texts of the result lines that the list has laid out, top first: the CSV import's, or
+        // those of the list named `name`.
+        function shownLines(screen, name) {
+            const list = findChild(screen, name || "resultList")
             const lines = []
             for (let i = 0; i < list.count; ++i) {
                 const item = list.itemAtIndex(i)
@@ -44,6 +45,12 @@ Item {
                     lines.push(item.text)
             }
             return lines
+        }
+
+        // Every line of a short result, once its area has grown to show them all.
+        function allLines(screen, name) {
+            tryVerify(() => shownLines(screen, name).length === findChild(screen, name || "resultList").count, 5000)
+            return shownLines(screen, name)
         }
 
         function importAndWait(screen, path) {
@@ -56,10 +63,10 @@ Item {
         function test_shows_its_headings_and_buttons_and_goes_back_to_the_songs() {
             const [shell, screen] = createScreen()
             const labels = []
-            const header = findChild(screen, "resultList").headerItem
-            for (let i = 0; i < header.children.length; ++i)
-                if (header.children[i].text !== undefined)
-                    labels.push(header.children[i].text)
+            const sections = findChild(screen, "sections")
+            for (let i = 0; i < sections.children.length; ++i)
+                if (sections.children[i].text !== undefined)
+                    labels.push(sections.children[i].text)
             compare(labels.slice(0, 4), ["EXPORT", "ファイル保存", "IMPORT", "ファイル読込"])
             verify(findChild(screen, "exportButton").enabled)
             verify(findChild(screen, "importButton").enabled)
@@ -73,15 +80,6 @@ Item {
 
         function test_chordpro_import_takes_the_good_file_and_says_why_not_the_other() {
             const [shell, screen] = createScreen()
-            // The section sits under the CSV one; its import dialog takes several files.
-            const openDialog = findChild(screen, "chordProOpenDialog")
-            mouseClick(findChild(screen, "chordProImportButton"))
-            tryCompare(openDialog, "visible", true)
-            compare(openDialog.fileMode, FileDialog.OpenFiles)
-            verify(openDialog.nameFilters[0].indexOf("*.chopro") > 0)
-            openDialog.reject()
-            tryCompare(openDialog, "visible", false)
-
             const good = TestLibrary.writeTextFile("good.cho", "{title: 夜明け}\n{artist: 青空}\n{capo: 2}\n[G]朝が来る\n")
             const bad = TestLibrary.writeLatin1File("bad.cho", "{title: Caf\u00e9}\n[C]x\n")
             chordProSpy.target = screen.chordPro
@@ -89,9 +87,8 @@ Item {
             screen.chordPro.importFiles(["file://" + good, "file://" + bad])
             chordProSpy.wait(20000)
 
-            const shown = findChild(screen, "chordProResult")
-            tryCompare(shown, "visible", true)
-            compare(shown.text.split("\n"), [
+            tryCompare(findChild(screen, "chordProResult"), "visible", true)
+            compare(allLines(screen, "chordProResult"), [
                 "「good.cho」：「夜明け」を読み込みました",
                 "　取り込めなかったもの：{capo}",
                 "「bad.cho」：1行目に UTF-8 ではない文字があります。UTF-8 で保存し直してください。何も読み込んでいません。",
@@ -100,6 +97,168 @@ Item {
             compare(songs[0].songName, "夜明け")
             verify(!songs.some(song => song.songName.startsWith("Caf")))
             compare(songs[0].source, "[G]\n朝が来る")
+        }
+
+        // The folder of `path`, a file written by TestLibrary.
+        function folderOf(path) {
+            return path.substring(0, path.lastIndexOf("/"))
+        }
+
+        function waitForChordProImport(screen, count) {
+            tryCompare(chordProSpy, "count", count, 20000)
+        }
+
+        // Each import's lines stay under its own heading, in an area of their own that scrolls;
+        // the sections below stay where they were however long a result is.
+        function test_results_stay_in_their_own_sections() {
+            const [shell, screen] = createScreen()
+            const sections = findChild(screen, "sections")
+            let heading = null
+            for (let i = 0; i < sections.children.length; ++i)
+                if (sections.children[i].text === "CHORDPRO")
+                    heading = sections.children[i]
+            verify(heading)
+            const backups = findChild(screen, "backupSection")
+            const csvLines = findChild(screen, "resultList")
+            const chordProLines = findChild(screen, "chordProResult")
+            const backupsBefore = backups.y
+
+            let text = "ID,SONG NAME,ARTIST NAME,SCORE"
+            for (let i = 0; i < 400; ++i)
+                text += "\r\n,Many " + i + ",Artist,[C]"
+            importAndWait(screen, TestLibrary.writeTextFile("many.csv", text))
+            chordProSpy.target = screen.chordPro
+            chordProSpy.clear()
+            screen.chordPro.importFiles(["file://" + TestLibrary.writeTextFile("one.cho", "{title: One}\n")])
+            waitForChordProImport(screen, 1)
+
+            compare(csvLines.count, 401)
+            compare(allLines(screen, "chordProResult"), ["「one.cho」：「One」を読み込みました", "読込完了：1 曲"])
+            verify(shownLines(screen).every(line => line.indexOf("one.cho") < 0))
+            // Top to bottom: the CSV lines, CHORDPRO, its lines, the backups.
+            tryVerify(() => csvLines.height > 0 && chordProLines.height > 0)
+            verify(csvLines.y + csvLines.height <= heading.y, csvLines.y + csvLines.height + " " + heading.y)
+            verify(heading.y < chordProLines.y)
+            verify(chordProLines.y + chordProLines.height <= backups.y)
+            // 401 lines take far more than their area, which scrolls to its last line.
+            verify(csvLines.height <= Theme.resultAreaHeight, csvLines.height)
+            verify(csvLines.contentHeight > csvLines.height)
+            verify(backups.y <= backupsBefore + Theme.resultAreaHeight + chordProLines.height + 2 * Theme.margin,
+                   backupsBefore + " → " + backups.y)
+            csvLines.positionViewAtEnd()
+            tryVerify(() => csvLines.itemAtIndex(400) !== null && csvLines.itemAtIndex(400).text.startsWith("読込完了"))
+        }
+
+        // Files and folders dropped on the screen: a folder gives its ChordPro files (in its
+        // subfolders too, hidden ones left out), a dropped file is read whatever its name, and a
+        // CSV file goes to the CSV import.
+        function test_dropped_files_and_folders_are_imported() {
+            const [shell, screen] = createScreen()
+            verify(TestLibrary.makeFolder("dropped/sub"))
+            verify(TestLibrary.makeFolder("dropped/.hidden"))
+            const folder = folderOf(TestLibrary.writeTextFile("dropped/b.cho", "{title: Dropped B}\n"))
+            TestLibrary.writeTextFile("dropped/a10.chordpro", "{title: Dropped A10}\n")
+            TestLibrary.writeTextFile("dropped/a9.CHO", "{title: Dropped A9}\n")
+            TestLibrary.writeTextFile("dropped/sub/c.pro", "{title: Dropped C}\n")
+            TestLibrary.writeTextFile("dropped/notes.txt", "{title: Not a song}\n")
+            TestLibrary.writeTextFile("dropped/.hidden/h.cho", "{title: Hidden}\n")
+            const loose = TestLibrary.writeTextFile("loose.txt", "{title: Loose}\n")
+            const csv = TestLibrary.writeTextFile("dropped.csv", "ID,SONG NAME,ARTIST NAME,SCORE\r\n,Dropped CSV,,[C]")
+
+            chordProSpy.target = screen.chordPro
+            chordProSpy.clear()
+            importSpy.target = screen.screenState
+            importSpy.clear()
+            verify(TestDesktop.dropFiles(findChild(screen, "importExportBody"), [folder, loose, csv]))
+            waitForChordProImport(screen, 1)
+            tryCompare(importSpy, "count", 1, 20000)
+
+            compare(allLines(screen, "chordProResult"), [
+                "「a9.CHO」：「Dropped A9」を読み込みました",
+                "「a10.chordpro」：「Dropped A10」を読み込みました",
+                "「b.cho」：「Dropped B」を読み込みました",
+                "「c.pro」：「Dropped C」を読み込みました",
+                "「loose.txt」：「Loose」を読み込みました",
+                "読込完了：5 曲"])
+            compare(allLines(screen), ["2行目　新規　Dropped CSV - ", "読込完了：新規 1 件・更新 0 件"])
+            const names = TestLibrary.songs().map(song => song.songName)
+            verify(names.indexOf("Loose") >= 0 && names.indexOf("Dropped CSV") >= 0)
+            verify(names.indexOf("Hidden") < 0 && names.indexOf("Not a song") < 0)
+        }
+
+        // "フォルダーから読込" imports every ChordPro file of the chosen folder; a folder without
+        // any says so.
+        function test_folder_import_takes_every_chordpro_file_of_the_folder() {
+            const [shell, screen] = createScreen()
+            verify(TestLibrary.makeFolder("chosen"))
+            const folder = folderOf(TestLibrary.writeTextFile("chosen/one.cho", "{title: Chosen 1}\n"))
+            TestLibrary.writeTextFile("chosen/two.crd", "{title: Chosen 2}\n")
+            TestLibrary.writeTextFile("chosen/readme.md", "{title: Not a song}\n")
+            const dialog = findChild(screen, "chordProImportFolderDialog")
+            chordProSpy.target = screen.chordPro
+            chordProSpy.clear()
+            mouseClick(findChild(screen, "chordProImportFolderButton"))
+            tryCompare(dialog, "visible", true)
+            dialog.selectedFolder = "file://" + folder
+            dialog.accept()
+            waitForChordProImport(screen, 1)
+            compare(allLines(screen, "chordProResult"), [
+                "「one.cho」：「Chosen 1」を読み込みました",
+                "「two.crd」：「Chosen 2」を読み込みました",
+                "読込完了：2 曲"])
+
+            verify(TestLibrary.makeFolder("no-songs"))
+            const empty = folderOf(TestLibrary.writeTextFile("no-songs/readme.md", ""))
+            screen.chordPro.importFolder("file://" + empty)
+            waitForChordProImport(screen, 2)
+            compare(allLines(screen, "chordProResult"),
+                    ["「" + empty + "」に ChordPro ファイル（.cho .chordpro .chopro .crd .pro）はありませんでした。何も読み込んでいません。"])
+        }
+
+        // The import's file dialog selects several files with Ctrl+click and imports them all.
+        function test_chordpro_file_dialog_takes_several_files() {
+            const [shell, screen] = createScreen()
+            verify(TestLibrary.makeFolder("several"))
+            const folder = folderOf(TestLibrary.writeTextFile("several/one.cho", "{title: Several 1}\n"))
+            TestLibrary.writeTextFile("several/two.cho", "{title: Several 2}\n")
+            TestLibrary.writeTextFile("several/three.cho", "{title: Several 3}\n")
+            const dialog = findChild(screen, "chordProOpenDialog")
+            chordProSpy.target = screen.chordPro
+            chordProSpy.clear()
+            TestDesktop.dropOffscreenNotes()
+            mouseClick(findChild(screen, "chordProImportButton"))
+            tryCompare(dialog, "visible", true)
+            verify(TestDesktop.chooseFiles(folder, ["one.cho", "three.cho", "two.cho"]))
+            waitForChordProImport(screen, 1)
+            tryCompare(dialog, "visible", false)
+            const lines = allLines(screen, "chordProResult")
+            compare(lines.length, 4)
+            compare(lines[3], "読込完了：3 曲")
+            compare(lines.slice(0, 3).sort(), ["「one.cho」：「Several 1」を読み込みました",
+                                               "「three.cho」：「Several 3」を読み込みました",
+                                               "「two.cho」：「Several 2」を読み込みました"])
+
+            // キャンセル imports nothing.
+            mouseClick(findChild(screen, "chordProImportButton"))
+            tryCompare(dialog, "visible", true)
+            dialog.reject()
+            tryCompare(dialog, "visible", false)
+            compare(chordProSpy.count, 1)
+        }
+
+        // The backup taken before a ChordPro import is listed as soon as the import has written it,
+        // on the screen that started it.
+        function test_backup_list_shows_the_backup_before_a_chordpro_import() {
+            TestLibrary.removePath("backups")
+            const [shell, screen] = createScreen()
+            const rows = findChild(screen, "backupRows")
+            tryCompare(LibraryBackups, "listed", true)
+            tryCompare(rows, "count", 0)
+            chordProSpy.target = screen.chordPro
+            chordProSpy.clear()
+            screen.chordPro.importFiles(["file://" + TestLibrary.writeTextFile("backed.cho", "{title: Backed}\n")])
+            waitForChordProImport(screen, 1)
+            tryCompare(rows, "count", 1, 10000)
         }
 
         function test_chordpro_export_writes_a_folder_and_a_csv_export_sees_imported_songs() {
@@ -287,8 +446,8 @@ Item {
             compare(findChild(unreadable, "backupText").text, "2001/02/03 04:05:06　読み込めません")
             verify(!findChild(unreadable, "restoreButton").enabled)
 
-            const list = findChild(screen, "resultList")
-            list.positionViewAtEnd()
+            const body = findChild(screen, "importExportBody")
+            body.contentY = Math.max(0, body.contentHeight - body.height)
             const restore = findChild(newest, "restoreButton")
             tryVerify(() => restore.enabled && restore.visible)
             mouseClick(restore)
@@ -324,7 +483,10 @@ Item {
             const written = TestLibrary.readTextFile(path)
             verify(written.startsWith("ID,SONG NAME,ARTIST NAME,SCORE\r\n"), written)
             verify(written.indexOf(",\"Exported, with comma\",Eve,\"[C]\n[G]\"") > 0, written)
-            verify(!shell.notice.shown)
+            // Where the file went, the whole path.
+            tryCompare(shell.notice, "shown", true)
+            compare(shell.notice.text, "「" + path + "」に保存しました")
+            shell.notice.hide()
 
             screen.screenState.exportTo("/nowhere/out.csv")
             exported.wait()
@@ -357,7 +519,7 @@ Item {
             compare(exportSpy.signalArguments[0][0], true, exportSpy.signalArguments[0][1])
             const written = TestLibrary.readTextFile(folder + "/mine2.csv")
             verify(written !== null && written.indexOf(",Typed,Tia,[C]") > 0, written)
-            verify(!shell.notice.shown)
+            tryCompare(shell.notice, "text", "「" + folder + "/mine2.csv」に保存しました")
         }
 
         function test_buttons_open_the_dialogs_and_cancel_changes_nothing() {

@@ -1,0 +1,107 @@
+#include "widgets/files_dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QWindow>
+
+namespace {
+
+// The dark form of the widget dialog, in the dark Material tones of the application's screens:
+// every text at least 4.5:1 against what it is written on.
+QPalette darkPalette()
+{
+    QPalette palette;
+    const QColor window(0x30, 0x30, 0x30);
+    const QColor base(0x21, 0x21, 0x21);
+    const QColor text(Qt::white);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0x42, 0x42, 0x42));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(0xBD, 0xBD, 0xBD));
+    palette.setColor(QPalette::Highlight, QColor(0xB3, 0x9D, 0xDB));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::Link, QColor(0xB3, 0x9D, 0xDB));
+    palette.setColor(QPalette::BrightText, text);
+    palette.setColor(QPalette::Light, QColor(0x61, 0x61, 0x61));
+    palette.setColor(QPalette::Midlight, QColor(0x4A, 0x4A, 0x4A));
+    palette.setColor(QPalette::Mid, QColor(0x29, 0x29, 0x29));
+    palette.setColor(QPalette::Dark, QColor(0x1A, 0x1A, 0x1A));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(0x9E, 0x9E, 0x9E));
+    return palette;
+}
+
+} // namespace
+
+FilesDialog::FilesDialog(QObject *parent)
+    : QObject(parent)
+{
+}
+
+FilesDialog::~FilesDialog()
+{
+    delete m_dialog.data();
+}
+
+void FilesDialog::open()
+{
+    if (m_dialog) {
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        return;
+    }
+    // The application is a widget application; a program without widgets has no such dialog.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning("Velmora: a files dialog needs a widget application");
+        emit rejected();
+        return;
+    }
+    QWindow *window = QGuiApplication::focusWindow();
+    auto *dialog = new QFileDialog(nullptr, m_title, m_currentFolder.toLocalFile());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilters(m_nameFilters);
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("場所："));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名："));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("種類："));
+    if (!m_acceptLabel.isEmpty())
+        dialog->setLabelText(QFileDialog::Accept, m_acceptLabel);
+    if (!m_rejectLabel.isEmpty())
+        dialog->setLabelText(QFileDialog::Reject, m_rejectLabel);
+    if (m_dark)
+        dialog->setPalette(darkPalette());
+    dialog->setWindowModality(Qt::ApplicationModal);
+    // Kept over the application's window by the window manager.
+    dialog->winId();
+    if (window && dialog->windowHandle())
+        dialog->windowHandle()->setTransientParent(window);
+
+    connect(dialog, &QFileDialog::filesSelected, this, [this, dialog](const QStringList &files) {
+        m_selectedFiles.clear();
+        for (const QString &file : files)
+            m_selectedFiles.append(QUrl::fromLocalFile(file));
+        m_currentFolder = dialog->directoryUrl();
+        emit changed();
+        emit accepted();
+    });
+    connect(dialog, &QDialog::rejected, this, &FilesDialog::rejected);
+    connect(dialog, &QObject::destroyed, this, &FilesDialog::visibleChanged);
+    m_dialog = dialog;
+    dialog->show();
+    emit visibleChanged();
+}
+
+void FilesDialog::reject()
+{
+    if (m_dialog)
+        m_dialog->reject();
+}
