@@ -278,7 +278,7 @@ void TestChordPro::roundTripsRandomSongs()
 {
     QRandomGenerator random(15);
     const QStringList chords{"C", "G", "Am", "F#m7", "Bb", "D/F#", "E7(#9)", "コード", "N.C.", "%"};
-    const QStringList words{"歌詞", "さくら", "la", " ", "　", "{x}", "[", "Ünïcödé", "😀"};
+    const QStringList words{"歌詞", "さくら", "la", " ", "　", "{x}", "[", "Ünïcödé", "😀", "#", "\\", "}", "\u200B"};
     const auto text = [&](int maxWords) {
         QString t;
         for (int i = random.bounded(maxWords + 1); i > 0; --i)
