@@ -1,5 +1,7 @@
 #include "print/sheet_renderer.h"
 
+#include "print/paper_font.h"
+
 #include "services/file_saver.h"
 #include "util/chord_source_util.h"
 
@@ -54,7 +56,7 @@ QFont plainlyShaped(QFont font)
 
 QFont uiFont(int pixelSize, bool bold = false)
 {
-    QFont font = plainlyShaped(QFont(QStringLiteral("Noto Sans JP")));
+    QFont font = plainlyShaped(QFont(PaperFont::textFamily()));
     font.setPixelSize(std::max(1, pixelSize));
     if (bold)
         font.setWeight(QFont::Bold);

@@ -38,6 +38,8 @@ QString droppedName(const ChordPro::Dropped &d)
 {
     if (d.kind == ChordPro::Dropped::Kind::GridMargin)
         return QStringLiteral("グリッドの余白の文字");
+    if (d.kind == ChordPro::Dropped::Kind::Chord)
+        return QStringLiteral("コード [%1]").arg(d.name);
     return u'{' + d.name + u'}';
 }
 

@@ -72,6 +72,72 @@ QString withoutSpaces(QStringView text)
     return out;
 }
 
+// Directive arguments as ChordSheetJS and ChordPro read them: "\\", "\{" and "\}" stand for
+// the character after the backslash (a lone "}" would end the directive, a lone backslash makes
+// ChordSheetJS refuse the file).
+QString escapedArgument(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'{' || c == u'}')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString unescapedArgument(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()
+            && (text[i + 1] == u'\\' || text[i + 1] == u'{' || text[i + 1] == u'}'))
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// A text row that other readers would not show as written goes into a comment directive, marked
+// by the count of ZERO WIDTH SPACEs that lead its argument: odd for a text row, even for a
+// comment row; half of them (rounded down) belong to the text itself. A comment without a
+// leading ZERO WIDTH SPACE, every comment of other tools, is written and read as it is.
+QString markedArgument(QStringView text, bool textRow)
+{
+    qsizetype leading = 0;
+    while (leading < text.size() && text[leading] == zeroWidthSpace)
+        ++leading;
+    return QString(2 * leading + (textRow ? 1 : 0), zeroWidthSpace) + escapedArgument(text.sliced(leading));
+}
+
+struct MarkedText
+{
+    QString text;
+    bool textRow = false;
+};
+
+MarkedText unmarkedArgument(QStringView argument)
+{
+    qsizetype leading = 0;
+    while (leading < argument.size() && argument[leading] == zeroWidthSpace)
+        ++leading;
+    return {QString(leading / 2, zeroWidthSpace) + unescapedArgument(argument.sliced(leading)), leading % 2 == 1};
+}
+
+// Whether common ChordPro readers show a lyrics line as the text it is: ChordSheetJS reads "#"
+// anywhere as the start of a comment, "[" as a chord, "{" and "%{" as a directive or an
+// expression, and refuses a file in which they are not closed; ChordPro reads a line starting
+// with "#" as a comment.
+bool readAsWrittenByOthers(QStringView text)
+{
+    for (const QChar c : text)
+        if (c == u'#' || c == u'[' || c == u'{')
+            return false;
+    return true;
+}
+
 // ---- writing ----
 
 // One piece as a grid cell holds it: no blanks (they separate cells), "." when empty. A text that
@@ -114,9 +180,9 @@ void writeGridRow(QString &out, const ChordSourceUtil::Row &row)
 
 void writeSong(QString &out, const ChordPro::Song &song, int keyShift)
 {
-    out += QStringLiteral("{title: ") + oneLine(song.name) + QStringLiteral("}\n");
+    out += QStringLiteral("{title: ") + escapedArgument(oneLine(song.name)) + QStringLiteral("}\n");
     if (!song.artist.isEmpty())
-        out += QStringLiteral("{artist: ") + oneLine(song.artist) + QStringLiteral("}\n");
+        out += QStringLiteral("{artist: ") + escapedArgument(oneLine(song.artist)) + QStringLiteral("}\n");
 
     const QList<ChordSourceUtil::Page> pages = ChordSourceUtil::layoutSheet(song.source, keyShift);
 
@@ -142,11 +208,15 @@ void writeSong(QString &out, const ChordPro::Song &song, int keyShift)
             const ChordSourceUtil::Row &row = rows[r];
             switch (row.kind) {
             case ChordSourceUtil::Row::Kind::Comment:
-                out += QStringLiteral("{comment: ") + row.text + QStringLiteral("}\n");
+                out += QStringLiteral("{comment: ") + markedArgument(row.text, false) + QStringLiteral("}\n");
                 break;
             case ChordSourceUtil::Row::Kind::Text: {
+                if (!readAsWrittenByOthers(row.text)) {
+                    out += QStringLiteral("{comment: ") + markedArgument(row.text, true) + QStringLiteral("}\n");
+                    break;
+                }
                 const bool edge = (p == 0 && r < leadEnd) || (p == lastPage && r >= trailStart);
-                if ((edge && isBlank(row.text)) || row.text.startsWith(zeroWidthSpace) || parseDirective(row.text))
+                if ((edge && isBlank(row.text)) || row.text.startsWith(zeroWidthSpace))
                     out += zeroWidthSpace;
                 out += row.text;
                 out += u'\n';
@@ -427,7 +497,9 @@ private:
     void drop(ChordPro::Dropped::Kind kind, const QString &name)
     {
         // A file may hold thousands of different unknown directives: found by hash, not by search.
-        const QString key = kind == ChordPro::Dropped::Kind::GridMargin ? QString() : u'{' + name;
+        const QString key = kind == ChordPro::Dropped::Kind::GridMargin ? QString()
+                          : kind == ChordPro::Dropped::Kind::Chord    ? u'[' + name
+                                                                      : u'{' + name;
         const auto known = m_droppedIndex.constFind(key);
         if (known != m_droppedIndex.cend()) {
             ++result.dropped[*known].count;
@@ -443,19 +515,23 @@ private:
         if (n == u"title" || n == u"t") {
             if (m_hasTitle)
                 return drop(ChordPro::Dropped::Kind::Directive, n);
-            m_name = oneLine(d.argument);
+            m_name = oneLine(unescapedArgument(d.argument));
             m_hasTitle = true;
         } else if (n == u"artist" || n == u"subtitle" || n == u"st") {
             // {artist} is the artist; a subtitle stands in for it only while there is none.
             const bool subtitle = n != u"artist";
             if (m_hasArtist && (subtitle || !m_artistFromSubtitle))
                 return drop(ChordPro::Dropped::Kind::Directive, n);
-            m_artist = oneLine(d.argument);
+            m_artist = oneLine(unescapedArgument(d.argument));
             m_hasArtist = true;
             m_artistFromSubtitle = subtitle;
         } else if (n == u"comment" || n == u"c" || n == u"comment_italic" || n == u"ci" || n == u"comment_box"
                    || n == u"cb") {
-            addLine(QStringLiteral("{comment:") + oneLine(d.argument) + u'}');
+            const MarkedText marked = unmarkedArgument(oneLine(d.argument));
+            if (marked.textRow)
+                addLine(marked.text, true);
+            else
+                addLine(QStringLiteral("{comment:") + marked.text + u'}');
         } else if (n == u"new_page" || n == u"np") {
             m_elements.append({Element::Kind::PageBreak, {}, false});
         } else if (n == u"new_song" || n == u"ns") {
@@ -489,8 +565,13 @@ private:
             lyrics += line.sliced(from, open - from);
             from = open + chord.size() + 2;
             QStringList cells;
-            for (const QStringView cellText : chord.split(u'|'))
+            for (const QStringView cellText : chord.split(u'|')) {
                 cells.append(withoutSpaces(cellText));
+                // A slash or a dot is no chord: the bar keeps an empty slot, and the list says so.
+                for (const QStringView part : QStringView(cells.back()).split(u'~'))
+                    if (part == u"/" || part == u".")
+                        drop(ChordPro::Dropped::Kind::Chord, part.toString());
+            }
             for (const Measure &measure : readMeasure(cells, measures))
                 measures.append(measure);
         }

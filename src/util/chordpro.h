@@ -17,10 +17,17 @@
 // Reading gives the same back (grids to bar rows, inline chords to a bar row followed by the
 // lyrics, comments, page breaks, title and artist) and lists every directive it does not carry.
 //
-// Our own escape: a line that starts with U+200B ZERO WIDTH SPACE and holds no chords is a text
-// row, read as written after that character. The writer uses it for text rows that would
-// otherwise read back as something else (a line that looks like a directive, a blank line at the
-// start or end of a sheet, which readers skip); other tools show such a line as the text it is.
+// Text rows are written so that common readers (ChordPro, ChordSheetJS) show them as the text they
+// are, and our reading gives them back exactly:
+// - a row without "#", "[" and "{" as a plain line; after a U+200B ZERO WIDTH SPACE when it is
+//   blank at the start or end of a sheet (readers skip those) or starts with that character: a
+//   line that starts with it and holds no chords is a text row, read as written after it;
+// - any other row as a comment, "{comment: …}", whose argument starts with one ZERO WIDTH SPACE
+//   (an odd count of them: a text row; an even count: a comment row; half of them, rounded down,
+//   are the text's own), since other readers take "#" in a lyrics line for a comment, "[" for a
+//   chord and "{" for a directive, and refuse a file in which "[" or "{" is not closed.
+// Directive arguments are written with "\\", "\{" and "\}" for a backslash and braces, as
+// ChordSheetJS reads them (it refuses a lone backslash), and read back the same way.
 namespace ChordPro {
 
 struct Song
@@ -38,6 +45,8 @@ struct Dropped
     enum class Kind {
         Directive,   // a directive we do not carry: `name` is its name as written, in lower case
         GridMargin,  // text before the first or after the last bar line of a grid row
+        Chord,       // an inline chord that our bars hold as an empty slot ("[/]", "[.]"): `name`
+                     // is it as written
     };
     Kind kind = Kind::Directive;
     QString name;

@@ -9,8 +9,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <numeric>
 
 namespace {
 
@@ -26,8 +29,7 @@ QString runPoppler(const QString &tool, const QStringList &arguments)
 }
 
 // The text of each page, in reading order, in compatibility normal form (NFKC), as a PDF viewer's
-// search compares it: Qt's PDF writer names a glyph by the lowest code point the font maps to it,
-// so 金 comes back as the Kangxi radical ⾦ and "fi" as the ligature ﬁ, the same text under NFKC.
+// search compares it (exact characters are checked by everyKanjiAndKanaComesBackAsItself).
 QStringList pageTexts(const QString &pdf)
 {
     QStringList pages = runPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
@@ -36,6 +38,35 @@ QStringList pageTexts(const QString &pdf)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+const QRegularExpression whiteSpace(QStringLiteral("\\s"), QRegularExpression::UseUnicodePropertiesOption);
+
+// The PDF's text as pdftotext gives it back, exactly (no normal form), without any white space.
+QString plainText(const QString &pdf)
+{
+    QString text = runPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.remove(whiteSpace);
+    return text;
+}
+
+// The characters of JIS X 0208 rows `first` … `last` (row 4 hiragana, 5 katakana, 16–47 the
+// level-1 kanji), in table order.
+QString jisRows(int first, int last)
+{
+    QStringDecoder eucJp("EUC-JP");
+    if (!eucJp.isValid())
+        qFatal("no EUC-JP decoder (Qt without ICU)");
+    QString characters;
+    for (int row = first; row <= last; ++row) {
+        for (int cell = 1; cell <= 94; ++cell) {
+            const char bytes[2] = {char(0xA0 + row), char(0xA0 + cell)};
+            const QString c = eucJp.decode(QByteArrayView(bytes, 2));
+            if (c.size() == 1 && c != QChar::ReplacementCharacter)
+                characters += c;
+        }
+    }
+    return characters;
 }
 
 // Each of `words` appears in `text`, in this order; the failure names the first one out of place.
@@ -95,11 +126,12 @@ private slots:
         // Untransposed chords are gone (the shift is applied, not printed beside the original).
         QVERIFY(!pages[1].contains(QStringLiteral("E/G#")));
 
-        // Real fonts: the Japanese UI font and the carried chord font, both embedded.
+        // Real fonts: the paper copy of the Japanese UI font and the carried chord font, both
+        // embedded.
         const QString fonts = runPoppler(QStringLiteral("pdffonts"), {path});
         const QStringList fontRows = fonts.split(QLatin1Char('\n')).mid(2).filter(QRegularExpression(QStringLiteral("\\S")));
         QVERIFY2(fontRows.size() >= 2, qPrintable(fonts));
-        QVERIFY2(fonts.contains(QStringLiteral("NotoSansCJK")), qPrintable(fonts));
+        QVERIFY2(fonts.contains(QStringLiteral("VelmoraNotoSansJP")), qPrintable(fonts));
         for (const QString &row : fontRows)
             QVERIFY2(row.contains(QRegularExpression(QStringLiteral(" yes +(yes|no) +yes "))), qPrintable(fonts));
 
@@ -146,6 +178,99 @@ private slots:
         // The page numbers of a song longer than one page.
         QVERIFY(pages.first().contains(QStringLiteral("1 / %1").arg(pages.size())));
         QVERIFY(pages.last().contains(QStringLiteral("%1 / %1").arg(pages.size())));
+    }
+
+    // Every character of the text comes back from the PDF as itself, not as a radical or a
+    // compatibility character that looks the same: all level-1 kanji of JIS X 0208, the kana,
+    // and the punctuation and spaces of Japanese text; in the song's text rows, title and set
+    // list name.
+    void everyKanjiAndKanaComesBackAsItself()
+    {
+        const QString kanji = jisRows(16, 47);
+        QCOMPARE(kanji.size(), 2965);
+        const QString kana = jisRows(4, 5);
+        QCOMPARE(kana.size(), 83 + 86);
+        // Spaces are no glyphs: a reader puts a space of its own where the gap is.
+        const QString punctuation = QStringLiteral("、。・〈〉「」『』〜ー…／");
+        const QString all = kanji + kana + punctuation;
+        QStringList lines;
+        for (qsizetype at = 0; at < all.size(); at += 20)
+            lines << all.mid(at, 20);
+        PrintedSheets sheets;
+        sheets.setList = true;
+        sheets.playlistName = QStringLiteral("長い歌の青い夜");
+        sheets.songs = {
+            {QStringLiteral("長い歌"), QStringLiteral("西の竜"), QStringLiteral("[C]\n") + lines.join(u'\n'), 0}};
+        const QString path = m_dir.filePath(QStringLiteral("kanji.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
+
+        const QString text = plainText(path);
+        for (const QString &name : {QStringLiteral("長い歌の青い夜"), QStringLiteral("長い歌-西の竜")})
+            QVERIFY2(text.contains(name), qPrintable(name));
+        QStringList wrong;
+        for (const QString &line : lines) {
+            QString written = line;
+            written.remove(whiteSpace);
+            if (!text.contains(written))
+                wrong << line;
+        }
+        if (!wrong.isEmpty()) {
+            // Name the characters that came back as something else.
+            QStringList changed;
+            for (const QString &line : std::as_const(wrong)) {
+                for (const QChar c : line) {
+                    if (!c.isSpace() && !text.contains(c))
+                        changed << QStringLiteral("%1 U+%2").arg(c).arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                }
+            }
+            QFAIL(qPrintable(QStringLiteral("%1 of %2 lines differ; missing: %3")
+                                 .arg(wrong.size())
+                                 .arg(lines.size())
+                                 .arg(changed.join(QStringLiteral(", ")))));
+        }
+    }
+
+    // Bar rows at the foot of a paper page: every row goes to the next page when it does not fit,
+    // none is lost or doubled. Each row carries its own number in its chords, read back in order.
+    void everyBarRowOnceInOrder()
+    {
+        const QStringList digits = {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
+                                    QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Cm"),
+                                    QStringLiteral("Dm"), QStringLiteral("Em")};
+        const int rows = 200;
+        QStringList source;
+        for (int i = 0; i < rows; ++i) {
+            source << QStringLiteral("[%1|%2|%3]").arg(digits[i / 100], digits[i / 10 % 10], digits[i % 10]);
+            // A comment every few rows moves the foot of each page to another place in a row.
+            if (i % 7 == 3)
+                source << QStringLiteral("{comment:c%1}").arg(i);
+        }
+        const QString path = m_dir.filePath(QStringLiteral("bars.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song({QStringLiteral("Bars"), QStringLiteral("Rows"),
+                                                                    source.join(u'\n'), 0})),
+                 QString());
+
+        const QStringList pages = pageTexts(path);
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        QList<int> numbers;
+        const QRegularExpression chordRow(QStringLiteral("^\\s*(\\S+)\\s+(\\S+)\\s+(\\S+)\\s*$"));
+        for (const QString &page : pages) {
+            for (const QString &line : page.split(u'\n')) {
+                const QRegularExpressionMatch match = chordRow.match(line);
+                if (!match.hasMatch())
+                    continue;
+                int number = 0;
+                for (int k = 1; k <= 3; ++k) {
+                    const qsizetype digit = digits.indexOf(match.captured(k));
+                    number = digit < 0 ? -1 : (number < 0 ? -1 : number * 10 + int(digit));
+                }
+                if (number >= 0)
+                    numbers << number;
+            }
+        }
+        QList<int> expected(rows);
+        std::iota(expected.begin(), expected.end(), 0);
+        QCOMPARE(numbers, expected);
     }
 
     // A set list: the running order with the keys first, then every song on its own pages in its

@@ -3,7 +3,10 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 using ChordPro::Dropped;
 
@@ -21,6 +24,44 @@ QString fixture(const char *name)
     return QString::fromUtf8(file.readAll());
 }
 
+// How common ChordPro readers show a line outside a grid, as far as a text row goes: nothing when
+// they show something else or refuse the whole file. Their rules (ChordPro 6, ChordSheetJS 15):
+// - "{comment: …}" shows its argument, trimmed; in it "\\", "\{" and "\}" stand for the
+//   character after the backslash, any other backslash makes ChordSheetJS refuse the file, and a
+//   brace not so written ends or breaks the directive;
+// - in a lyrics line "#" starts a comment (ChordPro at the start, ChordSheetJS anywhere), "["
+//   a chord, "{" a directive and "%{" an expression (ChordSheetJS anywhere), and ChordSheetJS
+//   refuses a file in which "[" or "{" is not closed; "]", "}", "|" and "\" are text.
+std::optional<QString> shownByOtherReaders(const QString &line)
+{
+    static const QRegularExpression comment(QStringLiteral("^\\{(?:comment|c): ?(.*)\\}$"));
+    if (const QRegularExpressionMatch match = comment.match(line); match.hasMatch()) {
+        const QString argument = match.captured(1);
+        QString shown;
+        for (qsizetype i = 0; i < argument.size(); ++i) {
+            const QChar c = argument[i];
+            if (c == u'{' || c == u'}')
+                return std::nullopt;
+            if (c == u'\\') {
+                if (i + 1 == argument.size() || !QStringView(u"\\{}").contains(argument[i + 1]))
+                    return std::nullopt;
+                ++i;
+            }
+            shown += argument[i];
+        }
+        return shown.trimmed();
+    }
+    if (line.contains(u'#') || line.contains(u'[') || line.contains(u'{'))
+        return std::nullopt;
+    return line;
+}
+
+// A text as a reader shows it to the eye: without zero width spaces, trimmed.
+QString visible(QString text)
+{
+    return text.remove(QChar(0x200B)).trimmed();
+}
+
 // What the sheet shows: the rows of every page.
 QList<ChordSourceUtil::Page> shown(const QString &source) { return ChordSourceUtil::layoutSheet(source, 0); }
 
@@ -35,6 +76,9 @@ private slots:
     void writes();
     void reads_data();
     void reads();
+    void otherReadersShowTextRows_data();
+    void otherReadersShowTextRows();
+    void titleAndArtistKeepTheirBraces();
     void reportsWhatItDoesNotCarry();
     void transposesForAPlaylistEntry();
     void writesSeveralSongs();
@@ -67,12 +111,13 @@ void TestChordPro::writes_data()
     QTest::newRow("text ends a section, a new one starts")
         << "[C]\nla\n[G][D]" << grid(1, "| C . . . |\n") + "la\n" + grid(2, "| G . . . | D . . . |\n");
     QTest::newRow("comment") << "{comment:Intro}" << "{comment: Intro}\n";
-    QTest::newRow("comment: only the captured text") << "x {comment: a} [C] {b} y" << "{comment:  a} [C] {b}\n";
+    QTest::newRow("comment: only the captured text; braces escaped")
+        << "x {comment: a\\b} [C] {b} y" << "{comment:  a\\\\b\\} [C] \\{b}\n";
     QTest::newRow("text rows, Japanese, inner blank kept") << "歌詞　です\n\nB" << "歌詞　です\n\nB\n";
     QTest::newRow("page break") << "A\n[nextpage]\nB" << "A\n\n{new_page}\nB\n";
     QTest::newRow("page break inside a line") << "A[nextpage]\nB" << "A\n{new_page}\nB\n";
-    QTest::newRow("text that reads as a directive is escaped")
-        << "{title: not a title}" << QString(QChar(0x200B)) + "{title: not a title}\n";
+    QTest::newRow("text that reads as a directive is a marked comment")
+        << "{title: not a title}" << "{comment: " + QString(QChar(0x200B)) + "\\{title: not a title\\}}\n";
     QTest::newRow("blank lines at the edges are escaped, inner ones not")
         << "\nA\n\nB\n" << QString(QChar(0x200B)) + "\nA\n\nB\n" + QChar(0x200B) + "\n";
     QTest::newRow("empty sheet") << "" << QString(QChar(0x200B)) + "\n";
@@ -131,6 +176,11 @@ void TestChordPro::reads_data()
         << head() + "{sog}\n| nextpage |\n{eog}\nB" << sheet("[nextpage] \nB");
     QTest::newRow("a right bracket in a chord is dropped") << head() + "{sog}\n| C] ]. G |\n{eog}" << sheet("[C||G]");
     QTest::newRow("no title: empty name") << "[C]x" << ChordPro::Song{"", "", "[C]\nx"};
+    QTest::newRow("escapes in directive arguments")
+        << "{title: a\\\\b\\}}\n{artist: \\{x\\y}\n{comment: c\\}d}" << ChordPro::Song{"a\\b}", "{x\\y", "{comment:c}d}"};
+    QTest::newRow("comment marked as a text row")
+        << head() + "{comment: \u200B# note}\n{c:\u200B\u200Bkept}\n{comment: \u200B\u200B\u200Bx}"
+        << sheet("# note\n{comment:\u200Bkept}\n\u200Bx");
 }
 
 void TestChordPro::reads()
@@ -140,6 +190,50 @@ void TestChordPro::reads()
     const ChordPro::ReadResult result = ChordPro::read(text);
     QCOMPARE(result.songs.size(), 1);
     QCOMPARE(result.songs[0], song);
+}
+
+// A text row, the line we write for it, and that line read by other tools and by ours: other
+// readers show the row's text, ours gives the row back exactly.
+void TestChordPro::otherReadersShowTextRows_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("line");
+
+    const QString zw(QChar(0x200B));
+    const auto marked = [&](const QString &argument) { return "{comment: " + zw + argument + "}"; };
+    QTest::newRow("hash first") << "# note" << marked("# note");
+    QTest::newRow("hash after blanks") << "   # note" << marked("   # note");
+    QTest::newRow("hash inside") << "C# の形で" << marked("C# の形で");
+    QTest::newRow("a directive") << "{key: G}" << marked("\\{key: G\\}");
+    QTest::newRow("a title") << "{title: fake}" << marked("\\{title: fake\\}");
+    QTest::newRow("a directive after a zero width space")
+        << zw + "{key: G}" << "{comment: " + zw + zw + zw + "\\{key: G\\}}";
+    QTest::newRow("unclosed bracket") << "lyric [ unclosed" << marked("lyric [ unclosed");
+    QTest::newRow("unclosed brace") << "x { y" << marked("x \\{ y");
+    QTest::newRow("an expression") << "100%{x} off" << marked("100%\\{x\\} off");
+    QTest::newRow("backslash beside braces") << "a\\b {c}" << marked("a\\\\b \\{c\\}");
+    QTest::newRow("closing marks alone are plain") << "] and } | \\ alone" << "] and } | \\ alone";
+    QTest::newRow("zero width space first, plain") << zw + "x" << zw + zw + "x";
+    QTest::newRow("Japanese lyrics plain") << "歌詞　です" << "歌詞　です";
+}
+
+void TestChordPro::otherReadersShowTextRows()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, line);
+    QCOMPARE(ChordPro::write({"S", "", row}), head() + line + "\n");
+    const std::optional<QString> shown = shownByOtherReaders(line);
+    QVERIFY2(shown.has_value(), qPrintable(line));
+    QCOMPARE(visible(*shown), visible(row));
+    QCOMPARE(ChordPro::read(head() + line + "\n").songs.value(0).source, row);
+}
+
+void TestChordPro::titleAndArtistKeepTheirBraces()
+{
+    const ChordPro::Song song{"AC\\DC {live}", "x}y", "la"};
+    const QString file = ChordPro::write(song);
+    QCOMPARE(file, "{title: AC\\\\DC \\{live\\}}\n{artist: x\\}y}\nla\n");
+    QCOMPARE(ChordPro::read(file).songs, QList<ChordPro::Song>{song});
 }
 
 void TestChordPro::reportsWhatItDoesNotCarry()
@@ -156,6 +250,11 @@ void TestChordPro::reportsWhatItDoesNotCarry()
     QCOMPARE(result.songs.value(0).source, "[C]\nla\n[C]");
 
     QVERIFY(ChordPro::read(QString("{title: Clean}\n[C]x")).dropped.isEmpty());
+
+    // A slash or a dot as an inline chord becomes an empty slot, and is named.
+    const ChordPro::ReadResult slashes = ChordPro::read(QString("{title: A}\n[C|/]la [.]x [ / ]y"));
+    QCOMPARE(slashes.dropped, (QList<Dropped>{{Dropped::Kind::Chord, "/", 2}, {Dropped::Kind::Chord, ".", 1}}));
+    QCOMPARE(slashes.songs.value(0).source, "[C][][]\nla x y");
 }
 
 void TestChordPro::transposesForAPlaylistEntry()
@@ -179,7 +278,7 @@ void TestChordPro::roundTripsRandomSongs()
 {
     QRandomGenerator random(15);
     const QStringList chords{"C", "G", "Am", "F#m7", "Bb", "D/F#", "E7(#9)", "コード", "N.C.", "%"};
-    const QStringList words{"歌詞", "さくら", "la", " ", "　", "{x}", "[", "Ünïcödé", "😀"};
+    const QStringList words{"歌詞", "さくら", "la", " ", "　", "{x}", "[", "Ünïcödé", "😀", "#", "\\", "}", "\u200B"};
     const auto text = [&](int maxWords) {
         QString t;
         for (int i = random.bounded(maxWords + 1); i > 0; --i)
