@@ -7,6 +7,7 @@
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
 #include "util/uuid_util.h"
+#include "views/common/screen_state.h"
 #include "views/playlists/playlist_songs_state.h"
 
 #include <QApplication>
@@ -205,6 +206,9 @@ public:
 
     // Reload cycles of playlist songs screens that are running.
     Q_INVOKABLE int playlistSongsCycles() { return PlaylistSongsState::runningCycles(); }
+
+    // First reads begun by the screens so far.
+    Q_INVOKABLE int screenReadsBegun() { return ScreenState::firstReadsBegun(); }
 
 private:
     // Catches inside the coroutine: QCoro::waitFor does not return from a task that failed.

@@ -40,6 +40,9 @@ public:
     // Kept by the confirmation dialog, so that close() and the other operations can reach it.
     Q_INVOKABLE void dialogOpened(QObject *dialog);
     Q_INVOKABLE void dialogClosed(QObject *dialog);
+    // Closes the open confirmation dialog, if there is one; the screen stays (a confirmed action
+    // that failed, whose screen then says why).
+    Q_INVOKABLE void closeDialog();
 
     qreal noticeHeight() const { return m_noticeHeight; }
     void setNoticeHeight(qreal height);
@@ -55,8 +58,6 @@ signals:
     void noticeHeightChanged();
 
 private:
-    void closeDialog();
-
     QPointer<QObject> m_dialog;
     qreal m_noticeHeight = 0;
 };

@@ -15,45 +15,6 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
 
-// Shown when another Velmora holds the library but could not be asked to come to the front.
-const char alreadyRunningWindow[] = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Layouts
-import Velmora
-
-ApplicationWindow {
-    width: 420
-    height: 160
-    visible: true
-    title: "Velmora"
-    font.family: "Noto Sans JP"
-    Material.theme: Material.Light
-    Material.accent: Theme.primary
-
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 20
-        spacing: 16
-        Label {
-            Layout.fillWidth: true
-            wrapMode: Text.Wrap
-            text: "Velmora はすでに起動しています。同じライブラリを二つの Velmora で同時に開くことはできません。"
-        }
-        Button {
-            Layout.alignment: Qt.AlignRight
-            text: "OK"
-            focus: true
-            onClicked: Qt.quit()
-            Keys.onReturnPressed: Qt.quit()
-            Keys.onEnterPressed: Qt.quit()
-            Keys.onEscapePressed: Qt.quit()
-        }
-    }
-}
-)";
-
 // Whether this executable is the one in the build folder (`make run`, the tests), as opposed to
 // an installed copy.
 bool runsFromBuildFolder()
@@ -81,29 +42,47 @@ bool enterDataFolder()
     return false;
 }
 
-// --smoke-test: ends once the first frame of the window is drawn and the library is open, with 0
-// when it could be opened for writing (an installed package's check that the application starts).
-void quitAfterFirstFrame(QQmlApplicationEngine &engine)
+// Loads a window of the QML module "Velmora" (its files and singletons, Theme included, are
+// compiled in under qrc:/qt/qml).
+void loadWindow(QQmlApplicationEngine &engine, const char *file)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/") + QLatin1String(file)));
+}
+
+// --smoke-test: ends once the first frame of the window is drawn, with the status that `status`
+// then gives (an installed package's check that the application starts).
+template<typename Status>
+void quitAfterFirstFrame(QQmlApplicationEngine &engine, Status status)
 {
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window) {
         QCoreApplication::exit(1);
         return;
     }
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, status] {
         QObject::disconnect(window, &QQuickWindow::frameSwapped, window, nullptr);
-        dbProvider().access().then(window, [](QFuture<LibraryAccess> access) {
-            int status = 0;
-            try {
-                status = access.result().writable() ? 0 : 2;
-            } catch (const std::exception &error) {
-                std::fprintf(stderr, "Velmora: the library could not be opened: %s\n", error.what());
-                status = 2;
-            }
-            QCoreApplication::exit(status);
-        });
+        status(window);
     }, Qt::QueuedConnection);
 }
+
+// The main window's smoke test: 0 when the library could be opened for writing.
+void exitWithLibraryAccess(QQuickWindow *window)
+{
+    dbProvider().access().then(window, [](QFuture<LibraryAccess> access) {
+        int status = 0;
+        try {
+            status = access.result().writable() ? 0 : 2;
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "Velmora: the library could not be opened: %s\n", error.what());
+            status = 2;
+        }
+        QCoreApplication::exit(status);
+    });
+}
+
+// A second start's smoke test once its window is drawn: another Velmora holds the library.
+constexpr int alreadyRunningStatus = 3;
 
 } // namespace
 
@@ -125,13 +104,16 @@ int main(int argc, char *argv[])
         }
         std::fprintf(stderr, "Velmora is already running on this library (%s).\n", qPrintable(instance.lockPath()));
         QQmlApplicationEngine notice;
-        notice.loadData(QByteArray(alreadyRunningWindow));
-        return notice.rootObjects().isEmpty() ? 1 : app.exec();
+        loadWindow(notice, "AlreadyRunning.qml");
+        if (notice.rootObjects().isEmpty())
+            return 1;
+        if (smokeTest)
+            quitAfterFirstFrame(notice, [](QQuickWindow *) { QCoreApplication::exit(alreadyRunningStatus); });
+        return app.exec();
     }
 
     // SQLite runs inside this process; the database file is opened by the first store request.
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     // What a run that ended inside a backup or a restore left is deleted before anything starts.
@@ -139,9 +121,9 @@ int main(int argc, char *argv[])
     // Once a day, when the library changed since its newest backup: decided by the files as the
     // last run left them, so asked before the window's first read.
     backupService().backUpDaily();
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/MyApp.qml")));
+    loadWindow(engine, "MyApp.qml");
     if (smokeTest)
-        quitAfterFirstFrame(engine);
+        quitAfterFirstFrame(engine, exitWithLibraryAccess);
     const int status = app.exec();
     // What was saved just before the window closed is written before the process ends.
     closeSharedDatabase();

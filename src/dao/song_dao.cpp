@@ -78,6 +78,15 @@ QFuture<qint64> SongDao::createSong(const Song &song)
     return m_provider.run([song](DatabaseConnection &c) { return c.insert(songsTable, song.toDatabaseJson()); });
 }
 
+QFuture<qint64> SongDao::createSongOnTop(const Song &song)
+{
+    return m_provider.runAtomic([song](DatabaseConnection &c) {
+        Song stored = song;
+        stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
+        return c.insert(songsTable, stored.toDatabaseJson());
+    });
+}
+
 QFuture<int> SongDao::update(const Song &song)
 {
     return m_provider.run([song](DatabaseConnection &c) {

@@ -18,6 +18,10 @@ public:
     // The song of the playlist's entry at `position`, or the empty song.
     QFuture<Song> getSongByPlaylistOrder(const QString &playlistId, qint64 position);
     QFuture<qint64> createSong(const Song &song);
+    // Adds the song at the top: its itemSort is the largest one + 1, read in the same request as
+    // the insert, so that no other write can come between them and take the same place.
+    // `song.itemSort` is not used. The result is the new row's id.
+    QFuture<qint64> createSongOnTop(const Song &song);
     QFuture<int> update(const Song &song);
     QFuture<int> updateSort(const QString &songId, qint64 itemSort);
     // One updateSort per (songId, itemSort) pair, as one request that takes effect whole or not at

@@ -35,10 +35,12 @@ QCoro::Task<Song> SongService::getSongByPlaylistOrder(QString playlistId, qint64
 
 QCoro::Task<qint64> SongService::createSong(QString songId, QString songName, QString artistName, QString source)
 {
-    const qint64 maxSort = co_await m_songs.getMaxSort();
+    // The position and the insert in one request: read apart, a song added while another is
+    // being added (an import running meanwhile) would take the same position.
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
-    const Song song{songId, songName, artistName, source, maxSort + 1};
-    co_return co_await m_songs.createSong(song);
+    const Song song{songId, songName, artistName, source, 0};
+    QFuture<qint64> created = m_songs.createSongOnTop(song);
+    co_return co_await created;
 }
 
 QFuture<int> SongService::updateSong(const QString &songId, const QString &songName, const QString &artistName,

@@ -19,6 +19,8 @@ public:
     QCoro::Task<Song> getSongById(QString songId);
     QCoro::Task<QList<Song>> getSongsByPlaylistId(QString playlistId);
     QCoro::Task<Song> getSongByPlaylistOrder(QString playlistId, qint64 order);
+    // Adds the song at the top (largest itemSort + 1, taken in the same request as the insert, so
+    // that songs added at once, or while an import runs, each get their own place).
     QCoro::Task<qint64> createSong(QString songId, QString songName, QString artistName, QString source);
     // Completes once the song is written (with the number of rows changed: 0 when there is no such
     // song), or fails with the store's error.

@@ -1,9 +1,12 @@
 // Two starts of the real application on one library folder, as separate processes.
 #include "app/app_setup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +75,29 @@ private slots:
         QVERIFY(other.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(listening(SingleInstance::serverName(elsewhere.filePath("databases"))), 30000);
         QCOMPARE(other.state(), QProcess::Running);
+    }
+
+    // A second start that cannot reach the first (it holds the lock but does not answer) shows a
+    // window saying so, built from the application's own QML without a warning.
+    void aSecondStartThatCannotReachTheFirstSaysSo()
+    {
+        QTemporaryDir directory;
+        const QString folder = directory.filePath("databases");
+        QVERIFY(QDir().mkpath(folder));
+        QLockFile held(folder + "/VLMR.db.lock");
+        QVERIFY(held.tryLock(0));
+
+        Velmora second(directory.path());
+        second.setArguments({QStringLiteral("--smoke-test")});
+        second.start();
+        QVERIFY(second.waitForFinished(30000));
+        const QString errors = QString::fromLocal8Bit(second.readAllStandardError());
+        // 3: its window was drawn, and it ends without opening the library.
+        QCOMPARE(second.exitCode(), 3);
+        QVERIFY2(errors.contains("already running on this library ("), qPrintable(errors));
+        static const QRegularExpression qmlWarning(QStringLiteral("Error|\\.qml:|Unknown File|qml:"));
+        QVERIFY2(!errors.contains(qmlWarning), qPrintable(errors));
+        QVERIFY(!QFile::exists(folder + "/VLMR.db"));
     }
 
     void theLockOfACrashedStartIsTakenOver()

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <vector>
+
 Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
@@ -53,6 +55,35 @@ private slots:
         const QList<Song> songs = await(library.songService.getSongs());
         QCOMPARE(idsOf(songs), (QStringList{"second", "first"}));
         QCOMPARE(sortsOf(songs), (QList<qint64>{2, 1}));
+    }
+
+    // Songs added while others are being added, as the song editor does while an import runs:
+    // every one gets a place of its own, and one that cannot be stored takes none.
+    void songsAddedAtOnceEachTakeTheirOwnPlace()
+    {
+        LibraryFixture library;
+        await(library.songService.createSong("first", "First", "", ""));
+        std::vector<QCoro::Task<qint64>> added;
+        std::vector<QCoro::Task<int>> imported;
+        for (int i = 0; i < 100; ++i) {
+            added.push_back(library.songService.createSong(QStringLiteral("added %1").arg(i), "A", "", ""));
+            imported.push_back(library.songService.updateSongFromCsv(QStringLiteral("imported %1").arg(i), "I", "", ""));
+        }
+        QCoro::Task<qint64> duplicate = library.songService.createSong("first", "Again", "", "");
+        for (auto &task : added)
+            await(std::move(task));
+        for (auto &task : imported)
+            QCOMPARE(await(std::move(task)), 1);
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, await(std::move(duplicate)));
+
+        const QList<Song> songs = await(library.songService.getSongs());
+        QCOMPARE(songs.size(), 201);
+        // Issued in this order, stored in this order: 201 … 1 from the top, none shared.
+        for (qsizetype i = 0; i < songs.size(); ++i)
+            QCOMPARE(songs.at(i).itemSort, songs.size() - i);
+        QCOMPARE(songs.last().songId, QStringLiteral("first"));
+        QCOMPARE(songs.first().songId, QStringLiteral("imported 99"));
+        QCOMPARE(songs.at(1).songId, QStringLiteral("added 99"));
     }
 
     void deleteRenumbersSongsAndTheEntriesOfItsPlaylists()

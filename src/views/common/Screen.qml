@@ -42,6 +42,20 @@ Page {
         return value === undefined || value === null ? "" : String(value)
     }
 
+    // Whether the screen has been taken off the page stack (closed, or replaced by another): it is
+    // then on its way out, gone once its exit transition ends, and its state (ScreenState) begins
+    // no read any more. A screen never put on a stack has not left one.
+    function leftStack(): bool {
+        const view = screen.StackView.view
+        const index = screen.StackView.index
+        return screen._stacked && (view === null || index < 0 || view.get(index, StackView.DontLoad) !== screen)
+    }
+    property bool _stacked: false
+    StackView.onViewChanged: {
+        if (StackView.view)
+            _stacked = true
+    }
+
     // While hidden the header takes no room, and the bar, when shown, lies over the content.
     header: Item {
         // What is written on the bar, read by scripts as the screen's header title.

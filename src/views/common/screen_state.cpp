@@ -1,6 +1,9 @@
 #include "views/common/screen_state.h"
 
 #include <QCoroTimer>
+#include <QMetaMethod>
+
+int ScreenState::s_firstReadsBegun = 0;
 
 ScreenState::ScreenState(QObject *parent)
     : QObject(parent)
@@ -29,15 +32,39 @@ QCoro::Task<> ScreenState::loadAfterPause()
 {
     // Awaited into a name, never inside a condition: g++ 12 resumes a dead frame then.
     const bool here = co_await pause();
-    if (here)
-        co_await load();
+    if (!here)
+        co_return;
+    ++s_firstReadsBegun;
+    co_await load();
 }
 
 QCoro::Task<bool> ScreenState::pause()
 {
     QPointer<ScreenState> self = this;
     co_await QCoro::sleepFor(m_loadDelay);
-    co_return !self.isNull();
+    co_return !self.isNull() && !self->screenClosed();
+}
+
+bool ScreenState::screenClosed() const
+{
+    // The screen is the state's parent (Screen.qml's leftStack()); a state made outside a screen
+    // has none, and is never closed.
+    QObject *screen = parent();
+    if (!screen)
+        return false;
+    const QMetaObject *type = screen->metaObject();
+    const int index = type->indexOfMethod("leftStack()");
+    if (index < 0)
+        return false;
+    const QMetaMethod leftStack = type->method(index);
+    if (leftStack.returnMetaType() == QMetaType::fromType<bool>()) {
+        bool left = false;
+        leftStack.invoke(screen, Qt::DirectConnection, Q_RETURN_ARG(bool, left));
+        return left;
+    }
+    QVariant left;
+    leftStack.invoke(screen, Qt::DirectConnection, Q_RETURN_ARG(QVariant, left));
+    return left.toBool();
 }
 
 QCoro::Task<bool> ScreenState::firstLoadEnded()

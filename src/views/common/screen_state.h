@@ -43,8 +43,8 @@ struct RequestResult<QCoro::Task<T>> {
 };
 
 // What the state object of every screen has: its first read, `loadDelay` after the screen is made
-// (the pause lets the screen's entrance play before anything is read), `loaded` once what it read
-// is shown, requests awaited so that a screen closed meanwhile is left untouched, and failures
+// (the pause lets the screen's entrance play before anything is read; a screen closed within it
+// reads nothing), `loaded` once what it read is shown, requests awaited so that a screen closed meanwhile is left untouched, and failures
 // written to the log and told in the screen's own words. A screen's state extends it with what it
 // reads and applies.
 class ScreenState : public QObject, public QQmlParserStatus
@@ -73,6 +73,10 @@ public:
     void classBegin() override {}
     void componentComplete() override { startLoading(); }
 
+    // First reads (load()) begun in the process so far, of all screens: a screen closed within its
+    // pause adds none.
+    static int firstReadsBegun() { return s_firstReadsBegun; }
+
 signals:
     void loadedChanged();
     void savingChanged();
@@ -92,9 +96,13 @@ protected:
     virtual QCoro::Task<> load() { co_return; }
     void setLoaded(bool loaded);
 
-    // The screen's pause; false when the state was deleted meanwhile. Await these into a name,
-    // never inside a condition (`if (co_await pause())`): g++ 12 then resumes a destroyed frame.
+    // The screen's pause; false when the state was deleted meanwhile, or its screen was closed
+    // (taken off the page stack: it is on its way out, and reads nothing more). Await these into
+    // a name, never inside a condition (`if (co_await pause())`): g++ 12 then resumes a destroyed
+    // frame.
     QCoro::Task<bool> pause();
+    // Whether the screen this state belongs to has been taken off the page stack.
+    bool screenClosed() const;
     // Waits for the first read to end (at once when it has); false when the state was deleted
     // meanwhile. A read issued after it cannot then be overtaken by it.
     QCoro::Task<bool> firstLoadEnded();
@@ -135,6 +143,8 @@ private:
     template<typename T>
     QCoro::Task<> endStore(const char *request, FailedRequest shown, QCoro::Task<Settled<T>> storing);
     QCoro::Task<> loadAfterPause();
+
+    static int s_firstReadsBegun;
 
     const std::chrono::milliseconds m_loadDelay;
     const bool m_readsAtStart;

@@ -4,7 +4,8 @@ import Velmora
 // An existing playlist (route argument: its playlistId): its name and songs once read. Saving
 // writes them in its place and closes this screen with "更新しました"; the open folder shows the
 // playlist's songs instead without saving; the waste bin deletes after a confirmation. A failed
-// save says why and keeps the screen with the typed name and the chosen songs.
+// save or deletion says why and keeps the screen with the typed name and the chosen songs (a
+// failed deletion closes its confirmation first).
 Screen {
     id: screen
 
@@ -15,6 +16,8 @@ Screen {
         id: screenState
         playlistId: screen.argumentText
         onDeleted: Navigator.closeToBottom()
+        // The question goes; the form says why the playlist is still there.
+        onDeleteFailed: Navigator.closeDialog()
         // The name field shows the stored name again whenever the chosen songs change, unless the
         // user has typed a name of their own: that is kept.
         onRefreshed: {

@@ -72,6 +72,7 @@ QCoro::Task<> EditPlaylistState::deletePlaylist(QString playlistId)
     if (removed.failure) {
         // Nothing was deleted: the screen stays and says why.
         setFailureText(reportFailure("Deleting the playlist", FailedRequest::Delete, removed.failure));
+        emit deleteFailed();
         co_return;
     }
     emit deleted();

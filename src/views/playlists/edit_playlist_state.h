@@ -41,7 +41,8 @@ public:
     // why and nothing else happens. A save while one runs is ignored.
     Q_INVOKABLE void save(const QString &name, bool nameEdited);
     // Deletes the playlist and its entries (not its songs) and emits deleted() once the playlist
-    // is gone; when it cannot be deleted, failureText says why and nothing else happens.
+    // is gone; when it cannot be deleted, failureText says why, deleteFailed() is emitted and
+    // nothing else happens.
     Q_INVOKABLE void delete_();
 
 signals:
@@ -49,6 +50,7 @@ signals:
     // Also when the playlist has been read: `loaded` is true by then.
     void playlistChanged();
     void deleted();
+    void deleteFailed();
 
 private:
     QCoro::Task<> load() override;

@@ -7,7 +7,8 @@ import Velmora
 // An existing song (route argument: its songId): the form filled once the song has been read.
 // Saving writes it in its place and shows the viewer instead of this screen with "更新しました";
 // the eye leaves without saving; the waste bin deletes after a confirmation. A field the user did
-// not touch is written back exactly as it was read; a failed save says why and keeps the screen.
+// not touch is written back exactly as it was read; a failed save or deletion says why and keeps
+// the screen (a failed deletion closes its confirmation first).
 Screen {
     id: screen
 
@@ -27,6 +28,8 @@ Screen {
             Navigator.showNotice("更新しました")
         }
         onDeleted: Navigator.backToStart()
+        // The question goes; the form says why the song is still there.
+        onDeleteFailed: Navigator.closeDialog()
     }
 
     title: screenState.songName

@@ -51,6 +51,7 @@ QCoro::Task<> EditSongState::deleteSong()
     if (removed.failure) {
         // Nothing was deleted: the screen stays, with what was typed, and says why.
         setFailureText(reportFailure("Deleting the song", FailedRequest::Delete, removed.failure));
+        emit deleteFailed();
         co_return;
     }
     emit deleted();

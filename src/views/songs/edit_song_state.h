@@ -37,13 +37,14 @@ public:
     // says why and nothing else happens. A save while one runs is ignored.
     Q_INVOKABLE void save(const QVariantMap &edits);
     // Deletes the song (and its playlist entries) and emits deleted() once the song is gone; when
-    // it cannot be deleted, failureText says why and nothing else happens. A second call while one
-    // runs is ignored.
+    // it cannot be deleted, failureText says why, deleteFailed() is emitted and nothing else
+    // happens. A second call while one runs is ignored.
     Q_INVOKABLE void delete_();
 
 signals:
     void deletingChanged();
     void deleted();
+    void deleteFailed();
 
 private:
     QCoro::Task<> deleteSong();

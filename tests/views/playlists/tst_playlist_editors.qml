@@ -488,16 +488,23 @@ Item {
             settle(shell)
             const screen = shell.stack.currentItem
             tryCompare(screen.header, "title", "Kept")
-            ignoreWarning(/^Deleting the playlist failed: attempt to write a readonly database/)
             TestLibrary.setLibraryReadOnly(true)
-            mouseClick(findChild(screen, "deleteButton"))
-            let dialog = null
-            tryVerify(() => (dialog = findChild(screen, "confirmDialog")) !== null && dialog.opened)
-            mouseClick(findChild(dialog.contentItem, "yesButton"))
-            tryCompare(screen.screenState, "failureText", "削除できませんでした。ライブラリのファイルに書き込む権限がありません。")
-            compare(shell.stack.depth, 2)
-            verify(shell.stack.currentItem === screen)
-            compare(TestLibrary.playlistSongs(playlistId).length, 1)
+            const failure = findChild(screen.form, "failureText")
+            // Twice: the same failure again closes its question again.
+            for (let attempt = 0; attempt < 2; ++attempt) {
+                ignoreWarning(/^Deleting the playlist failed: attempt to write a readonly database/)
+                mouseClick(findChild(screen, "deleteButton"))
+                let dialog = null
+                tryVerify(() => (dialog = findChild(screen, "confirmDialog")) !== null && dialog.opened)
+                mouseClick(findChild(dialog.contentItem, "yesButton"))
+                tryCompare(failure, "text", "削除できませんでした。ライブラリのファイルに書き込む権限がありません。")
+                // The question is gone and the reason stays on the screen.
+                tryVerify(() => findChild(screen, "confirmDialog") === null)
+                verify(failure.visible)
+                compare(shell.stack.depth, 2)
+                verify(shell.stack.currentItem === screen)
+                compare(TestLibrary.playlistSongs(playlistId).length, 1)
+            }
             TestLibrary.setLibraryReadOnly(false)
         }
 

@@ -406,16 +406,22 @@ Item {
             const editor = screen()
             const depth = shell.stack.depth
             typeInto(form().artistField, " typed")
-            ignoreWarning(/^Deleting the song failed: attempt to write a readonly database/)
             TestLibrary.setLibraryReadOnly(true)
-            const dialog = confirmDialog()
-            mouseClick(findChild(dialog.contentItem, "yesButton"))
             const failure = findChild(editor, "failureText")
-            tryCompare(failure, "text", "削除できませんでした。ライブラリのファイルに書き込む権限がありません。")
-            compare(shell.stack.depth, depth)
-            verify(screen() === editor)
-            compare(form().artistName, "S typed")
-            compare(TestLibrary.songs().length, 1)
+            // Twice: the same failure again closes its question again.
+            for (let attempt = 0; attempt < 2; ++attempt) {
+                ignoreWarning(/^Deleting the song failed: attempt to write a readonly database/)
+                const dialog = confirmDialog()
+                mouseClick(findChild(dialog.contentItem, "yesButton"))
+                tryCompare(failure, "text", "削除できませんでした。ライブラリのファイルに書き込む権限がありません。")
+                // The question is gone and the reason stays on the screen.
+                tryVerify(() => findChild(editor, "confirmDialog") === null)
+                verify(failure.visible)
+                compare(shell.stack.depth, depth)
+                verify(screen() === editor)
+                compare(form().artistName, "S typed")
+                compare(TestLibrary.songs().length, 1)
+            }
             TestLibrary.setLibraryReadOnly(false)
         }
 

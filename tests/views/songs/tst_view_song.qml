@@ -482,20 +482,41 @@ Item {
             compare(pager.count, 3)
         }
 
-        // A load whose screen went during its pause touches nothing: no warning, no crash.
+        // A screen closed inside its load pause reads nothing: its state begins no read, whether
+        // the screen is still leaving (its exit transition outlasts the pause) or already gone.
+        // Closed by the back navigation, replaced in place, and unwound by the way to the start.
         function test_screens_closed_inside_their_load_pause() {
             const songId = threePages()
-            for (const route of ["/view", "/edit", "/"]) {
-                Navigator.open(route, songId)
-                wait(20)
+            const playlistId = TestLibrary.addPlaylist("Set", [songId])
+            const home = screen()
+            tryCompare(home.screenState, "loaded", true)
+            const begun = TestLibrary.screenReadsBegun()
+            const routes = [["/view", songId], ["/edit", songId], ["/", undefined], ["/playlist", undefined],
+                            ["/playlist-songs", playlistId], ["/playlist-edit", playlistId],
+                            ["/playlist-view", { songId: songId, playlistId: playlistId }], ["/import-export", undefined]]
+            for (const [route, argument] of routes) {
+                Navigator.open(route, argument)
+                verify(screen() !== home, route)
                 Navigator.close()
                 settle()
             }
             Navigator.open("/view", songId)
+            Navigator.openInPlace("/edit", songId)
+            Navigator.close()
+            settle()
+            compare(shell.stack.depth, 1)
+            // Past every pause; the song list beneath read nothing anew either (nothing changed).
+            wait(500)
+            compare(TestLibrary.screenReadsBegun(), begun)
+
+            // The way to the start makes one new song list, which reads; the viewer it replaced
+            // within its pause does not.
+            Navigator.open("/view", songId)
             Navigator.backToStart()
             settle()
-            // Past every pause and read.
-            wait(500)
+            tryCompare(screen().screenState, "loaded", true)
+            wait(300)
+            compare(TestLibrary.screenReadsBegun(), begun + 1)
             compare(shell.stack.depth, 1)
         }
 
