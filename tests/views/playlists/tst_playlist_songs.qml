@@ -119,7 +119,9 @@ Item {
             tryCompare(menu, "opened", true)
             mouseClick(menu.itemAt(1))
             tryCompare(shell.notice, "shown", true)
-            verify(shell.notice.text.indexOf("印刷できません") >= 0, shell.notice.text)
+            // No printer here (the tests run as a widget application, as Velmora does).
+            verify(shell.notice.text.indexOf("プリンターが見つかりません") >= 0
+                   || shell.notice.text.indexOf("印刷できません") >= 0, shell.notice.text)
         }
 
         // The visible button labelled `text` under `item`.
