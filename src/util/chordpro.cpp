@@ -527,11 +527,16 @@ private:
             m_artistFromSubtitle = subtitle;
         } else if (n == u"comment" || n == u"c" || n == u"comment_italic" || n == u"ci" || n == u"comment_box"
                    || n == u"cb") {
-            const MarkedText marked = unmarkedArgument(oneLine(d.argument));
-            if (marked.textRow)
+            // A text row keeps what its line held (a carriage return or line separator inside it).
+            // One that holds chords or a comment, which we never write so, is read as a line.
+            const MarkedText marked = unmarkedArgument(d.argument);
+            if (marked.textRow && (!ChordSourceUtil::matchBars(marked.text).isEmpty()
+                                   || ChordSourceUtil::matchComment(marked.text)))
+                readPlainLine(marked.text);
+            else if (marked.textRow)
                 addLine(marked.text, true);
             else
-                addLine(QStringLiteral("{comment:") + marked.text + u'}');
+                addLine(QStringLiteral("{comment:") + oneLine(marked.text) + u'}');
         } else if (n == u"new_page" || n == u"np") {
             m_elements.append({Element::Kind::PageBreak, {}, false});
         } else if (n == u"new_song" || n == u"ns") {

@@ -34,7 +34,8 @@ QString fixture(const char *name)
 //   refuses a file in which "[" or "{" is not closed; "]", "}", "|" and "\" are text.
 std::optional<QString> shownByOtherReaders(const QString &line)
 {
-    static const QRegularExpression comment(QStringLiteral("^\\{(?:comment|c): ?(.*)\\}$"));
+    static const QRegularExpression comment(QStringLiteral("^\\{(?:comment|c): ?(.*)\\}$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     if (const QRegularExpressionMatch match = comment.match(line); match.hasMatch()) {
         const QString argument = match.captured(1);
         QString shown;
@@ -181,6 +182,8 @@ void TestChordPro::reads_data()
     QTest::newRow("comment marked as a text row")
         << head() + "{comment: \u200B# note}\n{c:\u200B\u200Bkept}\n{comment: \u200B\u200B\u200Bx}"
         << sheet("# note\n{comment:\u200Bkept}\n\u200Bx");
+    QTest::newRow("a marked text row with chords is read as a line")
+        << head() + "{comment: \u200B[C~]la}" << sheet("[C]\nla");
 }
 
 void TestChordPro::reads()
@@ -214,6 +217,7 @@ void TestChordPro::otherReadersShowTextRows_data()
     QTest::newRow("backslash beside braces") << "a\\b {c}" << marked("a\\\\b \\{c\\}");
     QTest::newRow("closing marks alone are plain") << "] and } | \\ alone" << "] and } | \\ alone";
     QTest::newRow("zero width space first, plain") << zw + "x" << zw + zw + "x";
+    QTest::newRow("line separators inside stay") << "x {\u2028y\rz" << marked("x \\{\u2028y\rz");
     QTest::newRow("Japanese lyrics plain") << "歌詞　です" << "歌詞　です";
 }
 
