@@ -47,16 +47,15 @@ QCoro::Task<bool> ScreenState::pause()
 
 bool ScreenState::screenClosed() const
 {
-    // The screen is the state's parent (Screen.qml's leftStack()); a state made outside a screen
-    // has none, and is never closed.
+    // The screen (Screen.qml, which tells with leftStack()) holds the state among its contents, a
+    // few parents up; a state made outside a screen is never closed.
     QObject *screen = parent();
+    int index = -1;
+    while (screen && (index = screen->metaObject()->indexOfMethod("leftStack()")) < 0)
+        screen = screen->parent();
     if (!screen)
         return false;
-    const QMetaObject *type = screen->metaObject();
-    const int index = type->indexOfMethod("leftStack()");
-    if (index < 0)
-        return false;
-    const QMetaMethod leftStack = type->method(index);
+    const QMetaMethod leftStack = screen->metaObject()->method(index);
     if (leftStack.returnMetaType() == QMetaType::fromType<bool>()) {
         bool left = false;
         leftStack.invoke(screen, Qt::DirectConnection, Q_RETURN_ARG(bool, left));

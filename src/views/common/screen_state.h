@@ -44,9 +44,9 @@ struct RequestResult<QCoro::Task<T>> {
 
 // What the state object of every screen has: its first read, `loadDelay` after the screen is made
 // (the pause lets the screen's entrance play before anything is read; a screen closed within it
-// reads nothing), `loaded` once what it read is shown, requests awaited so that a screen closed meanwhile is left untouched, and failures
-// written to the log and told in the screen's own words. A screen's state extends it with what it
-// reads and applies.
+// reads nothing), `loaded` once what it read is shown, requests awaited so that a screen closed
+// meanwhile is left untouched, and failures written to the log and told in the screen's own
+// words. A screen's state extends it with what it reads and applies.
 class ScreenState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
