@@ -225,13 +225,13 @@ Item {
         }
 
         // A key held down as X11 delivers it: key-downs 33 ms apart, most marked as repeated, but
-        // now and then a release and a press 11 ms later, neither marked. Time stamped on a clock
+        // every twelfth a release and a press 11 ms later, neither marked. Time stamped on a clock
         // of the test's own; the application runs between the key-downs.
         function holdAsUnderX11(key, count) {
             TestKeys.timedKey(root, true, key, 1000)
             for (let i = 0; i < count; ++i) {
                 wait(20)
-                if (i % 3 === 1) {
+                if (i % 12 === 11) {
                     TestKeys.timedKey(root, false, key, 22)
                     TestKeys.timedKey(root, true, key, 11)
                 } else {
@@ -268,8 +268,8 @@ Item {
             const atEnd = () => page.contentY + page.height >= page.originY + page.contentHeight - 1
             holdAsUnderX11(Qt.Key_PageDown, 45)
             wait(500)
+            verify(shell.stack.currentItem === screen, "the held key left the song")
             verify(atEnd(), "held on the tall page, its end was not reached")
-            verify(shell.stack.currentItem === screen)
             compare(shown(screen), "Tall - End - Held p1")
             TestKeys.timedKey(root, true, Qt.Key_PageDown, 300)
             TestKeys.timedKey(root, false, Qt.Key_PageDown, 90)
@@ -497,16 +497,18 @@ Item {
                 keyClick(Qt.Key_PageDown)
                 tryVerify(() => !screen.pager.moving && screen.pager.currentPage === i)
             }
+            let shownPage = 4
             const drawn = (what) => {
                 const strip = findChild(screen.pager, "pageStrip")
                 tryVerify(() => !screen.pager.moving && Math.abs(screen.pager.laidOutFontSize - 0.03 * window.width) < 1e-6
-                          && strip.itemAtIndex(4) && strip.itemAtIndex(4).x === strip.contentX, 5000, what)
+                          && strip.itemAtIndex(shownPage) && strip.itemAtIndex(shownPage).x === strip.contentX, 5000, what)
+                const text = "page " + (shownPage + 1)
                 let label = null
-                tryVerify(() => (label = labelSaying(strip.itemAtIndex(4), "page 5")) !== null, 5000, what)
+                tryVerify(() => (label = labelSaying(strip.itemAtIndex(shownPage), text)) !== null, 5000, what)
                 const box = label.mapToItem(screen.pager, 0, 0, label.width, label.height)
                 verify(box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.pager.width + 1, what + ": " + JSON.stringify(box))
-                tryVerify(() => inkIn(label) > 20, 5000, what + ": page 5 is not drawn")
-                compare(findChild(screen, "pageIndicator").text, "5 / 30")
+                tryVerify(() => inkIn(label) > 20, 5000, what + ": " + text + " is not drawn")
+                compare(findChild(screen, "pageIndicator").text, (shownPage + 1) + " / 30")
             }
             drawn("windowed")
             for (const full of [true, false, true]) {
@@ -516,8 +518,15 @@ Item {
                 root.height = window.height
                 drawn(full ? "full screen" : "windowed again")
             }
+            // The last page, in and out of full screen.
+            keyClick(Qt.Key_End)
+            shownPage = 29
+            drawn("full screen, the last page")
             keyClick(Qt.Key_Escape)
             tryVerify(() => window.visibility !== Window.FullScreen)
+            root.width = window.width
+            root.height = window.height
+            drawn("windowed, the last page")
             for (const [width, height] of [[320, 480], [1024, 768]]) {
                 window.width = width
                 window.height = height

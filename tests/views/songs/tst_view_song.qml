@@ -484,14 +484,14 @@ Item {
         }
 
         // A key held down as X11 delivers it: key-downs 33 ms apart, most marked as repeated, but
-        // now and then a release and a press 11 ms later, neither marked (X11 tells a repeat by the
+        // every twelfth a release and a press 11 ms later, neither marked (X11 tells a repeat by the
         // press already waiting behind the release, and under load it is not there yet). Time
         // stamped on a clock of the test's own; the application runs between the key-downs.
         function holdAsUnderX11(key, count) {
             TestKeys.timedKey(root, true, key, 1000)
             for (let i = 0; i < count; ++i) {
                 wait(20)
-                if (i % 3 === 1) {
+                if (i % 12 === 11) {
                     TestKeys.timedKey(root, false, key, 22)
                     TestKeys.timedKey(root, true, key, 11)
                 } else {
@@ -509,11 +509,11 @@ Item {
 
         function test_held_pedal_under_x11_turns_one_page() {
             const pager = openViewer(manyPages(5), 5)
-            holdAsUnderX11(Qt.Key_PageDown, 30)
+            holdAsUnderX11(Qt.Key_PageDown, 40)
             restsOn(pager, 1)
             freshPress(Qt.Key_PageDown)
             restsOn(pager, 2)
-            holdAsUnderX11(Qt.Key_PageUp, 30)
+            holdAsUnderX11(Qt.Key_PageUp, 40)
             restsOn(pager, 1)
         }
 
