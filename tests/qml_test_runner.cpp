@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -254,19 +255,35 @@ public:
     }
 
     // Fresh presses and releases of `key`, `count` of them, delivered at once with no event handled
-    // in between (QtTest's keyClick lets the events waiting run after each key).
+    // in between (QtTest's keyClick lets the events waiting run after each key). Their time stamps
+    // are those of a quick hand: a press a fifth of a second after the release before.
     Q_INVOKABLE void quickPresses(QQuickItem *item, int key, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            timedKey(item, true, key, 200);
+            timedKey(item, false, key, 80);
+        }
+    }
+
+    // A press (or release) of `key` to the window of `item`, time-stamped `after` milliseconds after
+    // the event sent here before, on a clock of these events' own: the time between two events is
+    // what the test says, however long a loaded machine takes to deliver them. (The clock is far
+    // ahead of the one of QtTest's key events: a release sent here and a press sent by QtTest are
+    // never taken for a repeat.)
+    Q_INVOKABLE void timedKey(QQuickItem *item, bool press, int key, int after, bool autoRepeat = false)
     {
         QQuickWindow *window = item ? item->window() : nullptr;
         if (!window)
             return;
-        for (int i = 0; i < count; ++i) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(window, &release);
-        }
+        m_clock += quint64(std::max(0, after));
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, text, autoRepeat);
+        event.setTimestamp(m_clock);
+        QCoreApplication::sendEvent(window, &event);
     }
+
+private:
+    quint64 m_clock = quint64(1) << 40;
 };
 
 // `TestDesktop` in the tests: what a desktop hands the application from outside the window — files

@@ -16,6 +16,18 @@ const QString positionSelect = QStringLiteral(
     " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId"
     " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort = ?"
     " ORDER BY relate_song_to_playlist.itemSort DESC");
+// The neighbours of a position, however far: the entries' songs joined in (an entry of a song
+// that is gone has none and is passed over).
+const QString belowSelect = QStringLiteral(
+    "SELECT songs.* FROM relate_song_to_playlist"
+    " JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort < ?"
+    " ORDER BY relate_song_to_playlist.itemSort DESC LIMIT 1");
+const QString aboveSelect = QStringLiteral(
+    "SELECT songs.* FROM relate_song_to_playlist"
+    " JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort > ?"
+    " ORDER BY relate_song_to_playlist.itemSort ASC LIMIT 1");
 
 QList<Song> toSongs(const QList<DatabaseRow> &rows)
 {
@@ -70,6 +82,20 @@ QFuture<Song> SongDao::getSongByPlaylistOrder(const QString &playlistId, qint64 
 {
     return m_provider.run([playlistId, position](DatabaseConnection &c) {
         return firstSong(DatabaseProvider::insertSelectQuery(c, positionSelect, {playlistId, position}));
+    });
+}
+
+QFuture<Song> SongDao::getSongBelowPlaylistOrder(const QString &playlistId, qint64 position)
+{
+    return m_provider.run([playlistId, position](DatabaseConnection &c) {
+        return firstSong(DatabaseProvider::insertSelectQuery(c, belowSelect, {playlistId, position}));
+    });
+}
+
+QFuture<Song> SongDao::getSongAbovePlaylistOrder(const QString &playlistId, qint64 position)
+{
+    return m_provider.run([playlistId, position](DatabaseConnection &c) {
+        return firstSong(DatabaseProvider::insertSelectQuery(c, aboveSelect, {playlistId, position}));
     });
 }
 

@@ -17,6 +17,11 @@ public:
     QFuture<QList<Song>> getSongsByPlaylistId(const QString &playlistId);
     // The song of the playlist's entry at `position`, or the empty song.
     QFuture<Song> getSongByPlaylistOrder(const QString &playlistId, qint64 position);
+    // The song of the playlist's entry with the next lower position than `position` (the song listed
+    // below it, played next), or with the next higher one (above, played before); the empty song when
+    // there is none. Positions may leave gaps; an entry whose song is gone is passed over.
+    QFuture<Song> getSongBelowPlaylistOrder(const QString &playlistId, qint64 position);
+    QFuture<Song> getSongAbovePlaylistOrder(const QString &playlistId, qint64 position);
     QFuture<qint64> createSong(const Song &song);
     // Adds the song at the top: its itemSort is the largest one + 1, read in the same request as
     // the insert, so that no other write can come between them and take the same place.

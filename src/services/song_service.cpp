@@ -33,6 +33,16 @@ QCoro::Task<Song> SongService::getSongByPlaylistOrder(QString playlistId, qint64
     co_return co_await m_songs.getSongByPlaylistOrder(playlistId, order);
 }
 
+QCoro::Task<Song> SongService::getNextSongInPlaylist(QString playlistId, qint64 order)
+{
+    co_return co_await m_songs.getSongBelowPlaylistOrder(playlistId, order);
+}
+
+QCoro::Task<Song> SongService::getPreviousSongInPlaylist(QString playlistId, qint64 order)
+{
+    co_return co_await m_songs.getSongAbovePlaylistOrder(playlistId, order);
+}
+
 QCoro::Task<qint64> SongService::createSong(QString songId, QString songName, QString artistName, QString source)
 {
     // The position and the insert in one request: read apart, a song added while another is

@@ -19,6 +19,10 @@ public:
     QCoro::Task<Song> getSongById(QString songId);
     QCoro::Task<QList<Song>> getSongsByPlaylistId(QString playlistId);
     QCoro::Task<Song> getSongByPlaylistOrder(QString playlistId, qint64 order);
+    // The playlist's song played after the entry at `order` (the next lower position, however far)
+    // and the one played before it (the next higher); the empty song when there is none.
+    QCoro::Task<Song> getNextSongInPlaylist(QString playlistId, qint64 order);
+    QCoro::Task<Song> getPreviousSongInPlaylist(QString playlistId, qint64 order);
     // Adds the song at the top (largest itemSort + 1, taken in the same request as the insert, so
     // that songs added at once, or while an import runs, each get their own place).
     QCoro::Task<qint64> createSong(QString songId, QString songName, QString artistName, QString source);

@@ -64,6 +64,42 @@ private slots:
         QCOMPARE(await(library.songDao.getSongsByPlaylistId("it's a")).size(), 0);
     }
 
+    // The songs played after and before an entry are those of the nearest lower and higher
+    // positions, however far: gaps in the positions end nothing; an entry whose song is gone is
+    // passed over; another playlist's entries are not looked at.
+    void playlistNeighboursAcrossGaps_data()
+    {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<QString>("above");
+        QTest::newRow("top") << qint64(20) << QStringLiteral("B") << QString();
+        QTest::newRow("across a gap") << qint64(9) << QStringLiteral("D") << QStringLiteral("A");
+        QTest::newRow("past a lost song") << qint64(5) << QStringLiteral("D") << QStringLiteral("B");
+        QTest::newRow("last") << qint64(2) << QString() << QStringLiteral("B");
+        QTest::newRow("from a position no entry holds") << qint64(7) << QStringLiteral("D") << QStringLiteral("B");
+        QTest::newRow("beyond the top") << qint64(99) << QStringLiteral("A") << QString();
+    }
+
+    void playlistNeighboursAcrossGaps()
+    {
+        QFETCH(qint64, position);
+        QFETCH(QString, below);
+        QFETCH(QString, above);
+        LibraryFixture library;
+        for (const char *id : {"A", "B", "D", "E"})
+            await(library.songDao.createSong(Song{id, id, "", "", 1}));
+        const QString playlist = QStringLiteral("set");
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"A", playlist, 0, 20}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"B", playlist, 0, 9}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"lost", playlist, 0, 5}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"D", playlist, 0, 2}));
+        await(library.relationDao.createRelation(RelateSongToPlaylist{"E", "other", 0, 8}));
+        QCOMPARE(await(library.songDao.getSongBelowPlaylistOrder(playlist, position)).songId, below);
+        QCOMPARE(await(library.songDao.getSongAbovePlaylistOrder(playlist, position)).songId, above);
+        QCOMPARE(await(library.songService.getNextSongInPlaylist(playlist, position)).songId, below);
+        QCOMPARE(await(library.songService.getPreviousSongInPlaylist(playlist, position)).songId, above);
+    }
+
     void rowsWrittenByOtherToolsAreRead()
     {
         LibraryFixture library;

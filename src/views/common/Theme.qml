@@ -113,4 +113,11 @@ QtObject {
     readonly property color sheetArrow: dark ? "#DEFFFFFF" : "#DE000000"
     // The row of page arrows; the page area takes the window's height less it and the app bar.
     readonly property int sheetArrowRowHeight: 70
+
+    // The stage's texts beside the page arrows ("n / N", what comes next): this share of the
+    // sheet's font size, so that they grow with the window and the zoom, and never smaller or larger
+    // than these (the largest still fits the arrow row on one line).
+    readonly property real stageInfoScale: 0.5
+    readonly property int stageInfoMinFontSize: 16
+    readonly property int stageInfoMaxFontSize: 40
 }

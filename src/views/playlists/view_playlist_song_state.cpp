@@ -8,7 +8,8 @@
 
 namespace {
 
-// A song of a playlist with its entry and the songs one position above and below it.
+// A song of a playlist with its entry and the songs listed just above and below it (the nearest
+// positions: a removal may leave a gap in them).
 struct PlaylistSong {
     Song song;
     Playlist playlist;
@@ -34,10 +35,8 @@ QCoro::Task<PlaylistSong> readPlaylistSong(QString songId, QString playlistId)
     read.song = co_await songService().getSongById(songId);
     read.playlist = co_await playlistService().getPlaylistById(playlistId);
     read.entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
-    const qint64 abovePosition = read.entry.itemSort + 1;
-    read.above = co_await songService().getSongByPlaylistOrder(playlistId, abovePosition);
-    const qint64 belowPosition = read.entry.itemSort - 1;
-    read.below = co_await songService().getSongByPlaylistOrder(playlistId, belowPosition);
+    read.above = co_await songService().getPreviousSongInPlaylist(playlistId, read.entry.itemSort);
+    read.below = co_await songService().getNextSongInPlaylist(playlistId, read.entry.itemSort);
     read.belowKey = co_await entryKey(playlistId, read.below);
     co_return read;
 }
@@ -47,8 +46,8 @@ QCoro::Task<PlaylistSong> readNeighbours(QString songId, QString playlistId)
 {
     PlaylistSong read;
     read.entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
-    read.above = co_await songService().getSongByPlaylistOrder(playlistId, read.entry.itemSort + 1);
-    read.below = co_await songService().getSongByPlaylistOrder(playlistId, read.entry.itemSort - 1);
+    read.above = co_await songService().getPreviousSongInPlaylist(playlistId, read.entry.itemSort);
+    read.below = co_await songService().getNextSongInPlaylist(playlistId, read.entry.itemSort);
     read.belowKey = co_await entryKey(playlistId, read.below);
     co_return read;
 }
@@ -170,9 +169,10 @@ QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
 {
     const QString expected = (next ? m_songBelow : m_songAbove).songId;
     const QString missing = next ? QStringLiteral("次の曲が見つかりません。") : QStringLiteral("前の曲が見つかりません。");
-    // The common case costs one read: the neighbour is still at its place.
-    const qint64 neighbourPosition = m_entry.itemSort + (next ? -1 : 1);
-    const Settled<Song> found = co_await settle(songService().getSongByPlaylistOrder(m_playlistId, neighbourPosition));
+    // The common case costs one read: the neighbour is still next to this song's place.
+    QCoro::Task<Song> neighbour = next ? songService().getNextSongInPlaylist(m_playlistId, m_entry.itemSort)
+                                       : songService().getPreviousSongInPlaylist(m_playlistId, m_entry.itemSort);
+    const Settled<Song> found = co_await settle(std::move(neighbour));
     if (found.gone)
         co_return;
     if (!found.failure && found.value.songId == expected) {

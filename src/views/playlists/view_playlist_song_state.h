@@ -12,7 +12,8 @@
 #include <chrono>
 
 // One song of a playlist: 100 ms after the screen is made it reads the song, the playlist, the
-// song's entry (its key shift and position) and the songs one position above and below, once.
+// song's entry (its key shift and position) and the songs listed next to it, once: the entries with
+// the nearest higher and lower positions, so that a gap in the positions ends nothing.
 // The screen lays the sheet out in the entry's key when `loaded` turns true.
 class ViewPlaylistSongState : public ScreenState
 {

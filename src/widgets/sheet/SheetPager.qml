@@ -121,19 +121,26 @@ Item {
             return
         strip.forceLayout()
         const item = strip.itemAtIndex(_targetPage)
-        if (item)
-            _pageMoved(_targetPage, item.x)
-        else
+        if (item) {
+            _targetX = item.x
+            strip.contentX = item.x
+        } else {
             strip.positionViewAtIndex(_targetPage, ListView.Beginning)
+        }
     }
 
-    // A page was laid out at x: the page the area rests on keeps the view on it, whole.
+    // A page was laid out at x: the page the area rests on keeps the view on it, whole. The view
+    // follows once the list has laid out all its pages, not in the middle of it: the list decides
+    // which pages to draw by where the view stood when it began, and a view moved meanwhile would
+    // show the page it rests on undrawn. (Until then the view and _targetX stay as they were, so
+    // that `position` does not jump.)
     function _pageMoved(index, x) {
         if (index !== _targetPage)
             return
-        _targetX = x
-        if (!turn.running && !strip.moving)
-            strip.contentX = x
+        if (turn.running || strip.moving)
+            _targetX = x
+        else
+            Qt.callLater(pager._restPage) // qmllint disable type
     }
 
     // After a swipe: on to the neighbouring page in the swipe's direction when it was fast or went
@@ -246,6 +253,7 @@ Item {
 
     NumberAnimation {
         id: turn
+        objectName: "pageTurn"
         target: strip
         property: "contentX"
         duration: 300

@@ -37,6 +37,9 @@ Flickable {
     // The window is in full screen: the screen hides its app bar and the page area grows.
     readonly property bool fullScreen: Window.window !== null && Window.window.visibility === Window.FullScreen
     default property alias pageAreaData: pager.data
+    // The size of "n / N" and of what comes next: a share of the sheet's font size.
+    readonly property real infoFontSize: Math.round(Math.max(Theme.stageInfoMinFontSize,
+        Math.min(Theme.stageInfoMaxFontSize, Theme.stageInfoScale * pager.fontSize * pager.zoom)))
 
     signal pastLastPage()
     signal beforeFirstPage()
@@ -161,12 +164,19 @@ Flickable {
         return plain && (_stepOf(event) !== 0 || event.key === Qt.Key_Home || event.key === Qt.Key_End)
     }
 
+    // Tells a held key's repeats from fresh presses, also those a platform does not mark as such.
+    KeyRepeat {
+        id: keyRepeat
+        target: view
+    }
+
     Keys.onPressed: (event) => {
+        const repeat = event.isAutoRepeat || keyRepeat.isRepeat(event.key)
         const stageAction = _stageAction(event)
         if (stageAction !== null) {
             event.accepted = true
             // A held F11 or Ctrl+D would flicker.
-            if (!event.isAutoRepeat || ((event.modifiers & Qt.ControlModifier) && event.key !== Qt.Key_D))
+            if (!repeat || ((event.modifiers & Qt.ControlModifier) && event.key !== Qt.Key_D))
                 stageAction()
             return
         }
@@ -183,7 +193,7 @@ Flickable {
         event.accepted = true
         if (_loading) {
             // A held key queues nothing: it could carry a turn on into a song not yet seen.
-            if (!event.isAutoRepeat && step !== 0)
+            if (!repeat && step !== 0)
                 _queuedStep = step
             return
         }
@@ -194,7 +204,7 @@ Flickable {
                 setPrev()
             return
         }
-        if (!event.isAutoRepeat)
+        if (!repeat)
             _holdTurned = false
         else if (_holdTurned)
             return
@@ -209,7 +219,7 @@ Flickable {
             _holdTurned = pager.setNext()
         else
             _holdTurned = pager.setPrev()
-        if (_holdTurned || event.isAutoRepeat || home || end)
+        if (_holdTurned || repeat || home || end)
             return
         _holdTurned = true
         if (step > 0)
@@ -267,7 +277,7 @@ Flickable {
             id: pager
             objectName: "pager"
             width: parent.width
-            height: Math.max(0, view.Window.height - (view.fullScreen ? 0 : Theme.appBarHeight) - Theme.sheetArrowRowHeight)
+            height: Math.max(0, view.Window.height - (view.fullScreen ? 0 : Theme.appBarHeight) - arrowRow.height)
             sheet: chordSheet
             fontSize: 0.03 * view.Window.width
             zoom: StageSettings.zoom
@@ -277,30 +287,38 @@ Flickable {
         Item {
             id: arrowRow
             width: parent.width
-            height: Theme.sheetArrowRowHeight
+            // Taller only when what it says needs two lines at a large size (a narrow window zoomed
+            // in).
+            height: Math.max(Theme.sheetArrowRowHeight, info.height + 8)
 
-            // Where am I, and on the last page what comes next.
-            Column {
+            // Where am I, and on the last page what comes next: on one line where there is room,
+            // at a size that grows with the sheet's (the window and the zoom), readable from where
+            // the player stands.
+            Flow {
+                id: info
                 anchors.left: parent.left
                 anchors.leftMargin: Theme.margin
                 anchors.right: arrows.left
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
+                spacing: 0.5 * view.infoFontSize
 
                 Label {
                     objectName: "pageIndicator"
                     text: pager.count > 0 ? (pager.currentPage + 1) + " / " + pager.count : ""
                     color: Theme.sheetArrow
+                    font.pixelSize: view.infoFontSize
                 }
                 Label {
                     objectName: "upNext"
-                    width: parent.width
+                    width: Math.min(implicitWidth, info.width)
                     visible: text.length > 0 && pager.count > 0 && pager.currentPage === pager.count - 1
                     text: view.upNext
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.sheetArrow
                     font.bold: true
+                    font.pixelSize: view.infoFontSize
                 }
             }
 

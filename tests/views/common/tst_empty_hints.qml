@@ -89,6 +89,67 @@ Item {
             tryVerify(() => shownHint(fullSongs) === null)
         }
 
+        // The inked lines of `item` as the window shows it: for each, the width its ink spans.
+        function inkedLines(item) {
+            const image = grabImage(root)
+            const box = item.mapToItem(root, 0, 0, item.width, item.height)
+            const lines = []
+            let inLine = false
+            for (let y = Math.max(0, Math.floor(box.y)); y < Math.min(image.height, box.y + box.height); ++y) {
+                let left = -1
+                let right = -1
+                for (let x = Math.max(0, Math.floor(box.x)); x < Math.min(image.width, box.x + box.width); ++x) {
+                    const pixel = image.pixel(x, y)
+                    if ((pixel.r + pixel.g + pixel.b) / 3 < 0.8) {
+                        if (left < 0)
+                            left = x
+                        right = x
+                    }
+                }
+                if (left < 0) {
+                    inLine = false
+                } else if (!inLine) {
+                    inLine = true
+                    lines.push([left, right])
+                } else {
+                    const line = lines[lines.length - 1]
+                    line[0] = Math.min(line[0], left)
+                    line[1] = Math.max(line[1], right)
+                }
+            }
+            return lines.map(line => line[1] - line[0] + 1)
+        }
+
+        // A hint too long for one line breaks between its phrases, never leaving a sentence's last
+        // characters alone on a line (「す。」).
+        function test_hints_break_between_phrases() {
+            const window = root.Window.window
+            for (const width of [1024, 800]) {
+                window.width = width
+                root.width = width
+                tryCompare(root.Window, "width", width)
+                const shell = openShell()
+                const home = shell.stack.currentItem
+                tryVerify(() => shownHint(home) !== null)
+                const songHint = shownHint(home)
+                waitForRendering(songHint)
+                for (const line of inkedLines(songHint))
+                    verify(line > 4 * songHint.font.pixelSize, width + ": " + inkedLines(songHint))
+                const all = open(shell, "/playlist")
+                tryVerify(() => shownHint(all) !== null)
+                const hint = shownHint(all)
+                waitForRendering(hint)
+                const lines = inkedLines(hint)
+                compare(lines.length, 2, width + ": " + lines)
+                // 「プレイリストがまだありません。」 over 「右下の＋で作成できます。」, centred.
+                verify(lines[1] > 10 * hint.font.pixelSize, width + ": " + lines)
+                verify(lines[0] > lines[1], width + ": " + lines)
+                shell.destroy()
+            }
+            window.width = 800
+            root.width = 800
+        }
+
         // Rows that cannot be read are said instead; no hint suggests an empty library.
         function test_no_hint_over_a_problem() {
             TestLibrary.runSql("INSERT INTO songs VALUES ('binary', x'00ff', '', '', 100)")

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtTest
 import Velmora
 
@@ -9,6 +10,8 @@ Item {
     id: root
     width: 800
     height: 600
+    // As the application's window: the text of a dark sheet is light.
+    Material.theme: StageSettings.dark ? Material.Dark : Material.Light
 
     Component {
         id: shellComponent
@@ -43,7 +46,11 @@ Item {
 
         function cleanup() {
             TestLibrary.setLibraryReadOnly(false)
+            StageSettings.dark = false
             const window = root.Window.window
+            if (window.visibility === Window.FullScreen)
+                window.visibility = Window.Windowed
+            tryVerify(() => window.visibility !== Window.FullScreen)
             window.width = 800
             window.height = 600
             root.width = 800
@@ -195,11 +202,13 @@ Item {
             verify(shell.stack.currentItem === alpha)
             compare(shown(alpha), "Alpha - First - Gig p1")
             keyRelease(Qt.Key_PageDown)
-
+            // A fresh press comes a moment after the release (sooner, it is the key's repeat).
+            wait(150)
             keyPress(Qt.Key_PageDown)
             const bravo = replaced(shell, alpha)
             compare(shown(bravo), "Bravo - Second - Gig p0")
             keyRelease(Qt.Key_PageDown)
+            wait(150)
             keyPress(Qt.Key_PageDown)
             const charlie = replaced(shell, bravo)
             compare(shown(charlie), "Charlie - Third - Gig p0")
@@ -210,8 +219,61 @@ Item {
             verify(shell.stack.currentItem === charlie)
             compare(shown(charlie), "Charlie - Third - Gig p0")
             keyRelease(Qt.Key_PageDown)
+            wait(150)
             keyClick(Qt.Key_PageDown)
             tryVerify(() => !charlie.pager.moving && charlie.pager.currentPage === 1)
+        }
+
+        // A key held down as X11 delivers it: key-downs 33 ms apart, most marked as repeated, but
+        // every twelfth a release and a press 11 ms later, neither marked. Time stamped on a clock
+        // of the test's own; the application runs between the key-downs.
+        function holdAsUnderX11(key, count) {
+            TestKeys.timedKey(root, true, key, 1000)
+            for (let i = 0; i < count; ++i) {
+                wait(20)
+                if (i % 12 === 11) {
+                    TestKeys.timedKey(root, false, key, 22)
+                    TestKeys.timedKey(root, true, key, 11)
+                } else {
+                    TestKeys.timedKey(root, true, key, 33, true)
+                }
+            }
+            TestKeys.timedKey(root, false, key, 33)
+        }
+
+        // A pedal held on a song's first page turns to its last and stays in the song, also when
+        // that page is taller than the view: the hold scrolls it to its end and goes no further.
+        // Only a fresh press goes on to the next song.
+        function test_held_pedal_under_x11_stays_in_the_song() {
+            const shell = openViewer(songA)
+            const alpha = shell.stack.currentItem
+            holdAsUnderX11(Qt.Key_PageDown, 40)
+            // Time enough for a check of the next song and its viewer.
+            wait(500)
+            verify(shell.stack.currentItem === alpha)
+            compare(shown(alpha), "Alpha - First - Gig p1")
+
+            const lines = []
+            for (let i = 1; i <= 40; ++i)
+                lines.push("[C|G]\nline " + i)
+            const tall = TestLibrary.addSong("Tall", "End", "[Am]\n[nextpage]\n" + lines.join("\n"))
+            const list = TestLibrary.addPlaylist("Held", [tall, songB])
+            Navigator.open("/playlist-view", { songId: tall, playlistId: list })
+            settle(shell)
+            const screen = waitForSheet(shell)
+            screen.pager.setPage(1)
+            tryVerify(() => !screen.pager.moving && screen.pager.currentPage === 1)
+            const page = findChild(screen.pager, "pageStrip").itemAtIndex(1)
+            tryVerify(() => page.contentHeight > 3 * page.height)
+            const atEnd = () => page.contentY + page.height >= page.originY + page.contentHeight - 1
+            holdAsUnderX11(Qt.Key_PageDown, 45)
+            wait(500)
+            verify(shell.stack.currentItem === screen, "the held key left the song")
+            verify(atEnd(), "held on the tall page, its end was not reached")
+            compare(shown(screen), "Tall - End - Held p1")
+            TestKeys.timedKey(root, true, Qt.Key_PageDown, 300)
+            TestKeys.timedKey(root, false, Qt.Key_PageDown, 90)
+            compare(replaced(shell, screen).screenState.title, "Bravo - Second - Held")
         }
 
         // A press while the next song is still being read is kept and turns once it is shown.
@@ -384,6 +446,120 @@ Item {
             compare(shown(screen), "Delta - Fourth - Long p2")
         }
 
+        // The visible text item saying `text` under `item`, or null.
+        function labelSaying(item, text) {
+            if (item.visible === false)
+                return null
+            if (item.text === text && item.hasOwnProperty("font"))
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = labelSaying(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // How many pixels of `item`'s box the window shows in ink: light on the dark sheet.
+        function inkIn(item) {
+            const image = grabImage(root)
+            const box = item.mapToItem(root, 0, 0, item.width, item.height)
+            let ink = 0
+            for (let y = Math.max(0, Math.ceil(box.y)); y < Math.min(image.height, box.y + box.height); ++y) {
+                for (let x = Math.max(0, Math.ceil(box.x)); x < Math.min(image.width, box.x + box.width); ++x) {
+                    const pixel = image.pixel(x, y)
+                    if ((pixel.r + pixel.g + pixel.b) / 3 > 0.5)
+                        ++ink
+                }
+            }
+            return ink
+        }
+
+        // The playlist viewer in dark full screen on the fifth page of a long song, entering and
+        // leaving full screen and resized: the page is drawn each time, not only "5 / 30".
+        function test_page_is_drawn_in_dark_full_screen() {
+            const pages = []
+            for (let i = 1; i <= 30; ++i)
+                pages.push("[C|G]\npage " + i)
+            const longSong = TestLibrary.addSong("Long", "", pages.join("\n[nextpage]\n"))
+            const list = TestLibrary.addPlaylist("Dark", [longSong, songB])
+            const window = root.Window.window
+            window.width = 1024
+            window.height = 768
+            root.width = 1024
+            root.height = 768
+            StageSettings.dark = true
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: longSong, playlistId: list })
+            settle(shell)
+            const screen = waitForSheet(shell)
+            for (let i = 1; i <= 4; ++i) {
+                keyClick(Qt.Key_PageDown)
+                tryVerify(() => !screen.pager.moving && screen.pager.currentPage === i)
+            }
+            let shownPage = 4
+            const drawn = (what) => {
+                const strip = findChild(screen.pager, "pageStrip")
+                tryVerify(() => !screen.pager.moving && Math.abs(screen.pager.laidOutFontSize - 0.03 * window.width) < 1e-6
+                          && strip.itemAtIndex(shownPage) && strip.itemAtIndex(shownPage).x === strip.contentX, 5000, what)
+                const text = "page " + (shownPage + 1)
+                let label = null
+                tryVerify(() => (label = labelSaying(strip.itemAtIndex(shownPage), text)) !== null, 5000, what)
+                const box = label.mapToItem(screen.pager, 0, 0, label.width, label.height)
+                verify(box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.pager.width + 1, what + ": " + JSON.stringify(box))
+                tryVerify(() => inkIn(label) > 20, 5000, what + ": " + text + " is not drawn")
+                compare(findChild(screen, "pageIndicator").text, (shownPage + 1) + " / 30")
+            }
+            drawn("windowed")
+            for (const full of [true, false, true]) {
+                keyClick(Qt.Key_F11)
+                tryVerify(() => (window.visibility === Window.FullScreen) === full)
+                root.width = window.width
+                root.height = window.height
+                drawn(full ? "full screen" : "windowed again")
+            }
+            // The last page, in and out of full screen.
+            keyClick(Qt.Key_End)
+            shownPage = 29
+            drawn("full screen, the last page")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => window.visibility !== Window.FullScreen)
+            root.width = window.width
+            root.height = window.height
+            drawn("windowed, the last page")
+            for (const [width, height] of [[320, 480], [1024, 768]]) {
+                window.width = width
+                window.height = height
+                root.width = width
+                root.height = height
+                drawn(width + "×" + height)
+            }
+        }
+
+        // On a big screen what comes next is written large, and whole.
+        function test_what_comes_next_is_large_on_a_big_screen() {
+            const window = root.Window.window
+            window.width = 1920
+            window.height = 1080
+            root.width = 1920
+            root.height = 1080
+            const shell = openViewer(songB)
+            const screen = shell.stack.currentItem
+            const upNext = findChild(screen, "upNext")
+            const indicator = findChild(screen, "pageIndicator")
+            tryVerify(() => Math.abs(screen.pager.laidOutFontSize - 0.03 * 1920) < 1e-6)
+            tryCompare(upNext, "text", "次：Charlie（キー 0）")
+            verify(upNext.visible)
+            verify(upNext.font.pixelSize >= 24, upNext.font.pixelSize)
+            compare(indicator.font.pixelSize, upNext.font.pixelSize)
+            verify(!upNext.truncated)
+            // Within the window, beside the arrows.
+            const box = upNext.mapToItem(root, 0, 0, upNext.width, upNext.height)
+            verify(box.y >= 0 && box.y + box.height <= root.height, JSON.stringify(box))
+            const arrows = findChild(screen, "previousPageButton").mapToItem(root, 0, 0)
+            verify(box.x + box.width <= arrows.x, JSON.stringify(box))
+        }
+
         // The next song was deleted elsewhere (another window, an import) after this one was read.
         function test_deleted_neighbour_keeps_the_song_and_says_so() {
             const x = TestLibrary.addSong("Xray", "", "[C]")
@@ -406,6 +582,49 @@ Item {
             compare(screen.screenState.nextSong.songId, z)
             mouseClick(findChild(screen, "nextPageButton"))
             compare(replaced(shell, screen).screenState.title, "Zulu -  - Gone")
+        }
+
+        // Positions with gaps (left by any means): the next song is the entry of the next lower
+        // position, the previous one of the next higher, both in a viewer opened after the gap and
+        // after an entry was taken out elsewhere while the viewer was open.
+        function test_gaps_in_the_positions_end_nothing() {
+            const p = TestLibrary.addSong("Papa", "", "[C]")
+            const q = TestLibrary.addSong("Quebec", "", "[D]")
+            const r = TestLibrary.addSong("Romeo", "", "[E]")
+            const t = TestLibrary.addSong("Tango", "", "[F]")
+            const list = TestLibrary.addPlaylist("Gaps", [p, q, r, t])
+            // Positions 40, 30, 2, 1.
+            TestLibrary.runSql("UPDATE relate_song_to_playlist SET itemSort = itemSort * 10 WHERE playlistId = '"
+                               + list + "' AND itemSort > 2")
+            compare(TestLibrary.relation(list, q).itemSort, 30)
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: q, playlistId: list })
+            settle(shell)
+            let screen = waitForSheet(shell)
+            compare(findChild(screen, "upNext").text, "次：Romeo（キー 0）")
+            screen = press(shell, Qt.Key_Right)
+            compare(shown(screen), "Romeo -  - Gaps p0")
+            screen = press(shell, Qt.Key_Left)
+            compare(shown(screen), "Quebec -  - Gaps p0")
+            screen = press(shell, Qt.Key_Left)
+            compare(shown(screen), "Papa -  - Gaps p0")
+            screen = press(shell, Qt.Key_Right)
+            compare(shown(screen), "Quebec -  - Gaps p0")
+
+            // Romeo taken out of the set elsewhere: the viewer says so, reads the order again and
+            // goes on to Tango.
+            TestLibrary.runSql("DELETE FROM relate_song_to_playlist WHERE playlistId = '" + list + "' AND songId = '" + r + "'")
+            keyClick(Qt.Key_Right)
+            tryCompare(shell.notice, "text", "次の曲が見つかりません。曲順を読み直しました。")
+            settle(shell)
+            verify(shell.stack.currentItem === screen)
+            compare(screen.screenState.nextSong.songId, t)
+            compare(findChild(screen, "upNext").text, "次：Tango（キー 0）")
+            screen = press(shell, Qt.Key_Right)
+            compare(shown(screen), "Tango -  - Gaps p0")
+            compare(findChild(screen, "upNext").text, "最後の曲")
+            screen = press(shell, Qt.Key_Left)
+            compare(shown(screen), "Quebec -  - Gaps p0")
         }
 
         function test_song_no_longer_in_the_playlist_says_so() {

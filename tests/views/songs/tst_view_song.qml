@@ -108,6 +108,49 @@ Item {
             return found
         }
 
+        // The visible text item saying `text` under `item`, or null.
+        function labelSaying(item, text) {
+            if (item.visible === false)
+                return null
+            if (item.text === text && item.hasOwnProperty("font"))
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = labelSaying(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // How many pixels of `item`'s box the window shows in ink: dark on a light sheet, light on
+        // a dark one. None when the box is drawn blank.
+        function inkIn(item) {
+            const image = grabImage(root)
+            const box = item.mapToItem(root, 0, 0, item.width, item.height)
+            let ink = 0
+            for (let y = Math.max(0, Math.ceil(box.y)); y < Math.min(image.height, box.y + box.height); ++y) {
+                for (let x = Math.max(0, Math.ceil(box.x)); x < Math.min(image.width, box.x + box.width); ++x) {
+                    const brightness = (image.pixel(x, y).r + image.pixel(x, y).g + image.pixel(x, y).b) / 3
+                    if (StageSettings.dark ? brightness > 0.5 : brightness < 0.5)
+                        ++ink
+                }
+            }
+            return ink
+        }
+
+        // The page `index` is shown and drawn: it rests whole in the page area, its row saying
+        // `text` is built and lies inside the area, and the window shows that row's text.
+        function drawsPage(pager, index, text) {
+            showsWhole(pager, index)
+            const page = findChild(pager, "pageStrip").itemAtIndex(index)
+            let label = null
+            tryVerify(() => (label = labelSaying(page, text)) !== null, 5000, "no row says " + text)
+            const box = label.mapToItem(pager, 0, 0, label.width, label.height)
+            verify(box.x >= 0 && box.y >= 0 && box.x + box.width <= pager.width + 1
+                   && box.y + box.height <= pager.height + 1, text + " lies outside the area: " + JSON.stringify(box))
+            tryVerify(() => inkIn(label) > 20, 5000, text + " is not drawn at " + root.Window.width + "×" + root.Window.height)
+        }
+
         function threePages() {
             return TestLibrary.addSong("Three", "Pages", "[Bb|Eb]\n[nextpage]\nsecond\n[nextpage]\nthird")
         }
@@ -229,6 +272,52 @@ Item {
             keyClick(Qt.Key_Left)
             restsOn(pager, 3)
             showsWhole(pager, 3)
+        }
+
+        // Laid out for the window's size as it is now, once that size has settled.
+        function laidOutForWindow(pager) {
+            tryVerify(() => Math.abs(pager.laidOutFontSize - 0.03 * root.Window.width * StageSettings.zoom) < 1e-6
+                      && pager.laidOutPageHeight === root.Window.height, 5000)
+        }
+
+        // After any resize, full screen or zoom the page shown is drawn, on every page of a long
+        // song: the first, the fourth and the last.
+        function test_page_is_drawn_after_resizes_and_full_screen_data() {
+            return [{ tag: "page 1", page: 0 }, { tag: "page 4", page: 3 }, { tag: "page 30", page: 29 }]
+        }
+
+        function test_page_is_drawn_after_resizes_and_full_screen(data) {
+            resizeWindow(1024, 768)
+            const pager = openViewer(manyPages(30), 30)
+            for (let i = 0; i < data.page && i < 3; ++i) {
+                keyClick(Qt.Key_PageDown)
+                restsOn(pager, i + 1)
+            }
+            if (data.page > 3) {
+                keyClick(Qt.Key_End)
+                restsOn(pager, data.page)
+            }
+            const text = "page " + (data.page + 1)
+            drawsPage(pager, data.page, text)
+            for (const [width, height] of [[320, 480], [1024, 768], [1920, 1000], [1024, 768], [640, 480], [1024, 768]]) {
+                resizeWindow(width, height)
+                laidOutForWindow(pager)
+                drawsPage(pager, data.page, text)
+            }
+            const window = root.Window.window
+            for (const full of [true, false]) {
+                keyClick(Qt.Key_F11)
+                tryVerify(() => (window.visibility === Window.FullScreen) === full)
+                // The shell fills the window, as in the application.
+                root.width = window.width
+                root.height = window.height
+                laidOutForWindow(pager)
+                drawsPage(pager, data.page, text)
+            }
+            keyClick(Qt.Key_Plus, Qt.ControlModifier)
+            laidOutForWindow(pager)
+            drawsPage(pager, data.page, text)
+            compare(findChild(screen(), "pageIndicator").text, (data.page + 1) + " / 30")
         }
 
         function test_resize_lays_the_sheet_out_again_at_the_same_row() {
@@ -384,6 +473,8 @@ Item {
                 restsOn(pager, 1)
             }
             keyRelease(Qt.Key_PageDown)
+            // A fresh press comes a moment after the release (sooner, it is the key's repeat).
+            wait(150)
             keyClick(Qt.Key_PageDown)
             restsOn(pager, 2)
             keyPress(Qt.Key_Right)
@@ -393,8 +484,43 @@ Item {
             keyRelease(Qt.Key_Right)
         }
 
+        // A key held down as X11 delivers it: key-downs 33 ms apart, most marked as repeated, but
+        // every twelfth a release and a press 11 ms later, neither marked (X11 tells a repeat by the
+        // press already waiting behind the release, and under load it is not there yet). Time
+        // stamped on a clock of the test's own; the application runs between the key-downs.
+        function holdAsUnderX11(key, count) {
+            TestKeys.timedKey(root, true, key, 1000)
+            for (let i = 0; i < count; ++i) {
+                wait(20)
+                if (i % 12 === 11) {
+                    TestKeys.timedKey(root, false, key, 22)
+                    TestKeys.timedKey(root, true, key, 11)
+                } else {
+                    TestKeys.timedKey(root, true, key, 33, true)
+                }
+            }
+            TestKeys.timedKey(root, false, key, 33)
+        }
+
+        // A press and a release a person makes, well after the key was let go.
+        function freshPress(key) {
+            TestKeys.timedKey(root, true, key, 300)
+            TestKeys.timedKey(root, false, key, 90)
+        }
+
+        function test_held_pedal_under_x11_turns_one_page() {
+            const pager = openViewer(manyPages(5), 5)
+            holdAsUnderX11(Qt.Key_PageDown, 40)
+            restsOn(pager, 1)
+            freshPress(Qt.Key_PageDown)
+            restsOn(pager, 2)
+            holdAsUnderX11(Qt.Key_PageUp, 40)
+            restsOn(pager, 1)
+        }
+
         // A page taller than the area: PageDown scrolls it on until its end is in sight and only
         // then turns; PageUp scrolls back to its top before turning back; Right turns at once.
+        // Each step scrolls by less than the view, so that every row is shown whole on the way.
         function test_tall_page_scrolls_before_it_turns() {
             const lines = []
             for (let i = 1; i <= 80; ++i)
@@ -404,15 +530,30 @@ Item {
             tryVerify(() => strip.itemAtIndex(0) && strip.itemAtIndex(0).contentHeight > 2 * strip.itemAtIndex(0).height)
             const page = strip.itemAtIndex(0)
             const atEnd = () => page.contentY + page.height >= page.originY + page.contentHeight - 1
+            // The rows shown whole at the current scroll.
+            const shown = new Set()
+            const look = () => {
+                page.forceLayout()
+                for (let row = 0; row < page.count; ++row) {
+                    const item = page.itemAtIndex(row)
+                    if (item && item.y >= page.contentY - 1 && item.y + item.height <= page.contentY + page.height + 1)
+                        shown.add(row)
+                }
+            }
+            look()
             let scrolls = 0
             while (!atEnd()) {
                 const y = page.contentY
                 keyClick(Qt.Key_PageDown)
                 restsOn(pager, 0)
                 verify(page.contentY > y)
+                verify(page.contentY - y <= 0.9 * page.height, "a step of " + (page.contentY - y) + " in a view of " + page.height)
+                look()
                 verify(++scrolls < 50)
             }
             verify(scrolls >= 2, scrolls)
+            for (let row = 0; row < page.count; ++row)
+                verify(shown.has(row), "row " + row + " was never shown whole")
             keyClick(Qt.Key_Space)
             restsOn(pager, 1)
             keyClick(Qt.Key_PageUp)

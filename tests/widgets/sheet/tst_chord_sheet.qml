@@ -339,6 +339,12 @@ Rectangle {
 
         function test_turnTakesThreeHundredMilliseconds() {
             const pager = pagerOf("A\n[nextpage]\nB", 280, 0, 20)
+            // As the turn is set up: a clock of a loaded machine cannot tell 300 ms from 700 ms
+            // (the scene graph may step animations by frames, not by the clock).
+            const turn = findChild(pager, "pageTurn")
+            verify(turn)
+            compare(turn.duration, 300)
+            compare(turn.easing.type, Easing.InOutQuad)
             const started = Date.now()
             verify(pager.setNext())
             // Read against the clock, since a busy machine draws fewer frames: the turn is under
