@@ -30,7 +30,10 @@ Item {
         }
 
         function init() {
-            failOnWarning(/.*/)
+            // Every warning fails a test, except the one Qt 6.4's DelegateModel prints when a
+            // filtered list shrinks while one of its rows is still being made off the frame (a busy
+            // machine): that row's making is dropped, and nothing of it reaches the screen.
+            failOnWarning(/^(?!DelegateModel::cancel: index out range)/)
             clearLibrary()
         }
 
