@@ -15,8 +15,17 @@ LocalStrageProvider::LocalStrageProvider(QString directory)
     }
     QDir().mkpath(directory);
     QFile file(m_path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        m_open = file.write(QJsonDocument(QJsonObject()).toJson(QJsonDocument::Compact)) >= 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return;
+    const QByteArray empty = QJsonDocument(QJsonObject()).toJson(QJsonDocument::Compact);
+    m_open = file.write(empty) == empty.size() && file.flush();
+    // A store that could not be written whole (a full disk) is not left behind for the next start
+    // to take as made.
+    // (QFile::remove() on this file would keep it, since its close fails again.)
+    if (!m_open) {
+        file.close();
+        QFile::remove(m_path);
+    }
 }
 
 LocalStrageProvider &lsProvider()

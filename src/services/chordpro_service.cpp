@@ -260,8 +260,11 @@ QCoro::Task<ChordProImportResult> ChordProService::importFiles(QStringList paths
             if (!guard)
                 co_return ChordProImportResult{};
             if (failure) {
-                fileResult.error = QStringLiteral("「%1」を保存できなかったため、読込を中止しました（%2）。")
-                                       .arg(name, failureMessage(failure));
+                // The reason is a sentence of its own; inside the brackets it goes without its full stop.
+                QString reason = failureMessage(failure);
+                if (reason.endsWith(QChar(u'。')))
+                    reason.chop(1);
+                fileResult.error = QStringLiteral("「%1」を保存できなかったため、読込を中止しました（%2）。").arg(name, reason);
                 if (!fileResult.songNames.isEmpty())
                     fileResult.error += QStringLiteral("それより前の %1 曲は読み込まれています。")
                                             .arg(fileResult.songNames.size());

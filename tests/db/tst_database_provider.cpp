@@ -1,8 +1,10 @@
+#include "file_size_limit.h"
 #include "library_damage.h"
 #include "library_fixture.h"
 #include "services/failure_message.h"
 
 #include "db/library_log.h"
+#include "db/localstrage_provider.h"
 
 #include "util/uuid_util.h"
 
@@ -87,6 +89,26 @@ private slots:
                  QStringLiteral("CREATE TABLE songs(\n      songId TEXT PRIMARY KEY,\n      songName TEXT NOT NULL,\n"
                                 "      artistName TEXT DEFAULT NULL,\n      source TEXT DEFAULT NULL,\n"
                                 "      itemSort INTEGER NOT NULL\n    )"));
+    }
+
+    // The small "VLMR" store beside the library: on a full disk it is not left behind empty, so the
+    // next start makes it again.
+    void theStoreFileIsMadeWholeOrNotAtAll()
+    {
+        QTemporaryDir folder;
+        {
+            FileSizeLimit fullDisk(1);
+            QVERIFY(fullDisk.set());
+            LocalStrageProvider store(folder.path());
+            QVERIFY(!store.isOpen());
+        }
+        QVERIFY(!QFile::exists(folder.filePath("VLMR")));
+
+        LocalStrageProvider store(folder.path());
+        QVERIFY(store.isOpen());
+        QFile written(folder.filePath("VLMR"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("{}"));
     }
 
     void statementTextsKeepTheirLayout()

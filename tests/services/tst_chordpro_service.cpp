@@ -226,6 +226,9 @@ void TestChordProService::importStoppedByAFailedStoreCountsWhatWasKept()
     QCOMPARE(result.files.size(), 2);
     QCOMPARE(result.files[1].songNames, QStringList{"Two"});
     QVERIFY2(result.files[1].error.endsWith("それより前の 1 曲は読み込まれています。"), qPrintable(result.files[1].error));
+    QVERIFY2(result.files[1].error.startsWith("「Big」を保存できなかったため、読込を中止しました（")
+                 && !result.files[1].error.contains("。）"),
+             qPrintable(result.files[1].error));
 }
 
 void TestChordProService::namesFromFilesHoldNoLineBreak()
