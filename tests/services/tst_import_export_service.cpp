@@ -291,16 +291,16 @@ private slots:
         QCOMPARE(done, (QList<qsizetype>{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         QCOMPARE(result.created(), 10);
 
-        // Its owner gone while a record is being stored, the import touches nothing more: that
-        // record is stored, no further one, and nothing more is reported.
-        // (A deferred deletion is handled before the reply to the next store request, which comes
-        // later from the database's thread.)
+        // Its owner gone while the import runs, the import touches nothing more once its next store
+        // request comes back: that record is stored, no further one, and nothing more is reported.
+        // (The owner goes at once: a deferred deletion may come before or after the reply to the
+        // next store request, whichever the database's thread is quicker for.)
         QPointer<QObject> shortLived = new QObject;
         done.clear();
         await(service.importFile(path, {}, shortLived, [&](ImportProgress progress) {
             done << progress.done;
             if (progress.done == 3)
-                shortLived->deleteLater();
+                delete shortLived.data();
         }));
         QVERIFY(!shortLived);
         QCOMPARE(done, (QList<qsizetype>{0, 0, 1, 2, 3}));
