@@ -68,8 +68,9 @@ Screen {
                     text: "ChordPro に保存（1 ファイル）"
                     enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
                     onTriggered: {
+                        // One file name inside the folder's URL: "#" or "%" in it is no fragment or escape.
                         chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
-                            + chordPro.songFileName(screenState.name, "")
+                            + encodeURIComponent(chordPro.songFileName(screenState.name, ""))
                         chordProSaveDialog.open()
                     }
                 }

@@ -60,8 +60,9 @@ Screen {
                     text: "ChordPro に保存"
                     enabled: screenState.loaded && !chordPro.busy
                     onTriggered: {
+                        // One file name inside the folder's URL: "#" or "%" in it is no fragment or escape.
                         chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
-                            + chordPro.songFileName(form.songName, form.artistName)
+                            + encodeURIComponent(chordPro.songFileName(form.songName, form.artistName))
                         chordProSaveDialog.open()
                     }
                 }

@@ -210,6 +210,17 @@ Item {
                     + "{start_of_grid: 1x4}\n| C G . . |\n{end_of_grid}\nla\n")
         }
 
+        // The proposed name is one file name, whatever it holds: "#" or "%" in a file URL would
+        // otherwise begin a fragment or an escape, and "C# Blues" would be saved as "C".
+        function test_more_menu_saves_a_name_that_holds_url_characters() {
+            const songId = TestLibrary.addSong("C# Blues", "50% off", "[C]")
+            openViewer(songId, 1)
+            const path = saveThroughMoreMenu(screen(), "chordProSaveItem", "C# Blues - 50% off.chordpro")
+            tryCompare(shell.notice, "shown", true)
+            verify(shell.notice.text.indexOf("C# Blues - 50% off.chordpro") > 0, shell.notice.text)
+            verify(TestLibrary.readTextFile(path).startsWith("{title: C# Blues}\n{artist: 50% off}\n"))
+        }
+
         function test_title_and_untransposed_sheet() {
             const songId = threePages()
             Navigator.open("/view", songId)
