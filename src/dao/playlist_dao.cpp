@@ -89,16 +89,6 @@ QFuture<qint64> PlaylistDao::getMaxSort()
     return m_provider.run([](DatabaseConnection &c) { return DatabaseProvider::getMaxSort(c, playlistsTable); });
 }
 
-QFuture<LibraryAccess> PlaylistDao::getLibraryAccess()
-{
-    return m_provider.access();
-}
-
-QFuture<qint64> PlaylistDao::getChangeCount()
-{
-    return m_provider.changeCount();
-}
-
 QFuture<void> PlaylistDao::createWithEntries(const QString &playlistId, const QString &name, const QStringList &songIds)
 {
     return m_provider.runAtomic([playlistId, name, songIds](DatabaseConnection &c) {

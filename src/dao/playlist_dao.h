@@ -22,11 +22,6 @@ public:
     QFuture<int> delete_(const QString &playlistId);
     QFuture<qint64> getMaxSort();
 
-    // See SongDao: the library's access, its file, its count of changed rows.
-    QFuture<LibraryAccess> getLibraryAccess();
-    QString databasePath() const { return m_provider.path(); }
-    QFuture<qint64> getChangeCount();
-
     // A playlist written together with its entries (`songIds` at positions n … 1), all or nothing,
     // so that a failed save leaves no playlist without its songs. A new one goes to the top
     // (largest itemSort + 1) with every key shift 0; an updated one keeps the key shifts of the

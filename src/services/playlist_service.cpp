@@ -83,21 +83,6 @@ QFuture<int> PlaylistService::reorderPlaylistSongOrder(const QString &playlistId
     return stored;
 }
 
-QFuture<LibraryAccess> PlaylistService::libraryAccess()
-{
-    return m_playlists.getLibraryAccess();
-}
-
-QString PlaylistService::libraryPath() const
-{
-    return m_playlists.databasePath();
-}
-
-QFuture<qint64> PlaylistService::changeCount()
-{
-    return m_playlists.getChangeCount();
-}
-
 PlaylistService &playlistService()
 {
     static PlaylistService service(playlistDao(), relateSongToPlaylistDao());

@@ -32,11 +32,6 @@ public:
     QFuture<int> reorderPlaylists(const QList<Playlist> &playlists);
     QFuture<int> reorderPlaylistSongOrder(const QString &playlistId, const QList<Song> &songs);
 
-    // See SongService: the library's access, its file, its count of changed rows.
-    QFuture<LibraryAccess> libraryAccess();
-    QString libraryPath() const;
-    QFuture<qint64> changeCount();
-
 private:
     PlaylistDao &m_playlists;
     RelateSongToPlaylistDao &m_relations;
