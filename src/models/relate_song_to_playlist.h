@@ -11,12 +11,18 @@ struct RelateSongToPlaylist {
     Q_PROPERTY(QString playlistId MEMBER playlistId)
     Q_PROPERTY(qint64 songKey MEMBER songKey)
     Q_PROPERTY(qint64 itemSort MEMBER itemSort)
+    Q_PROPERTY(QString note MEMBER note)
+    Q_PROPERTY(int capo MEMBER capo)
 
 public:
     QString songId;
     QString playlistId;
     qint64 songKey = 0;
     qint64 itemSort = 0;
+    // Kept in a table of our own beside the entry, forgotten with it: a one-line cue for this
+    // place in the set (at most 100 characters) and a capo for it (-1: the song's own).
+    QString note {};
+    int capo = -1;
 
     DatabaseMap toDatabaseJson() const;
     static RelateSongToPlaylist fromDatabaseJson(const DatabaseRow &row);

@@ -13,6 +13,11 @@ struct Song {
     Q_PROPERTY(QString artistName MEMBER artistName)
     Q_PROPERTY(QString source MEMBER source)
     Q_PROPERTY(qint64 itemSort MEMBER itemSort)
+    Q_PROPERTY(QString musicKey MEMBER musicKey)
+    Q_PROPERTY(int capo MEMBER capo)
+    Q_PROPERTY(int tempo MEMBER tempo)
+    Q_PROPERTY(QString timeSignature MEMBER timeSignature)
+    Q_PROPERTY(int lengthSeconds MEMBER lengthSeconds)
 
 public:
     QString songId;
@@ -20,6 +25,19 @@ public:
     QString artistName;
     QString source;
     qint64 itemSort = 0;
+
+    // What the song's music is, kept in a table of our own beside `songs` (the `songs` row and the
+    // CSV row stay the four texts and the order above). Each one is optional:
+    // the key the chart is written in, as a chart writes it ("A", "Bb", "F#m"; empty: not known),
+    QString musicKey {};
+    // the capo's fret (0: no capo; at most 11),
+    int capo = 0;
+    // the tempo in beats per minute (0: not known; otherwise 20–300),
+    int tempo = 0;
+    // the time signature ("4/4", "6/8", …; empty: not known),
+    QString timeSignature {};
+    // and how long the song plays, in seconds (0: not known).
+    int lengthSeconds = 0;
 
     bool isEmpty() const { return songId.isEmpty(); }
 
