@@ -11,6 +11,10 @@ namespace {
 constexpr std::array<QStringView, 12> noteNames = {
     u"C", u"C#", u"D", u"D#", u"E", u"F", u"F#", u"G", u"G#", u"A", u"A#", u"B",
 };
+// The names a sheet in flats respells sharps with.
+constexpr std::array<QStringView, 12> flatNoteNames = {
+    u"C", u"Db", u"D", u"Eb", u"E", u"F", u"Gb", u"G", u"Ab", u"A", u"Bb", u"B",
+};
 
 constexpr QStringView pageMarker = u"[nextpage]\n";
 constexpr QStringView commentOpener = u"{comment:";
@@ -66,22 +70,43 @@ QStringView shiftedName(int index, int keyShift)
     return noteNames[((index + keyShift % 12) % 12 + 12) % 12];
 }
 
-// The transposed chords of one sheet, each worked out once: a sheet uses a handful of chords
-// thousands of times, and a shared copy costs no allocation.
+// A note name whose accidental goes the other way than `accidentals` asks: the name to write
+// instead, else nothing.
+std::optional<QStringView> respelt(QStringView text, ChordSourceUtil::Accidentals accidentals)
+{
+    using Accidentals = ChordSourceUtil::Accidentals;
+    const std::optional<NoteName> note = readNoteName(text);
+    if (!note || note->length < 2)
+        return std::nullopt;
+    const bool sharp = text[1] == u'#';
+    const int pitch = (note->index + 12) % 12;
+    if (accidentals == Accidentals::Flats && sharp)
+        return flatNoteNames[pitch];
+    if (accidentals == Accidentals::Sharps && !sharp)
+        return noteNames[pitch];
+    return std::nullopt;
+}
+
+// The moved and respelt chords of one sheet, each worked out once: a sheet uses a handful of
+// chords thousands of times, and a shared copy costs no allocation.
 class TransposedChords
 {
 public:
-    explicit TransposedChords(int keyShift) : m_keyShift(keyShift) {}
+    TransposedChords(int keyShift, ChordSourceUtil::Accidentals accidentals)
+        : m_keyShift(keyShift)
+        , m_accidentals(accidentals)
+    {
+    }
 
     // The views are into the source, which outlives the layout.
     QString operator()(QStringView chord)
     {
         if (chord.size() > maxRemembered)
-            return ChordSourceUtil::convertKey(chord, m_keyShift);
+            return ChordSourceUtil::moveChord(chord, m_keyShift, m_accidentals);
         const std::u16string_view key(chord.utf16(), size_t(chord.size()));
         if (const auto known = m_known.find(key); known != m_known.end())
             return known->second;
-        QString moved = ChordSourceUtil::convertKey(chord, m_keyShift);
+        QString moved = ChordSourceUtil::moveChord(chord, m_keyShift, m_accidentals);
         m_known.emplace(key, moved);
         return moved;
     }
@@ -89,6 +114,7 @@ public:
 private:
     static constexpr qsizetype maxRemembered = 32;
     int m_keyShift;
+    ChordSourceUtil::Accidentals m_accidentals;
     std::unordered_map<std::u16string_view, QString> m_known;
 };
 
@@ -189,10 +215,47 @@ QString ChordSourceUtil::convertKey(QStringView chord, int keyShift)
     return result;
 }
 
-QList<ChordSourceUtil::Page> ChordSourceUtil::layoutSheet(QStringView source, int keyShift)
+QString ChordSourceUtil::spellChord(QStringView chord, Accidentals accidentals)
+{
+    if (accidentals == Accidentals::AsWritten)
+        return chord.toString();
+    const std::optional<QStringView> root = respelt(chord, accidentals);
+    QStringView rest = root ? chord.sliced(2) : chord;
+    // A bass note only after a chord that starts with a note: "N.C./Bb" is no chord.
+    std::optional<QStringView> bass;
+    qsizetype slash = -1;
+    if (readNoteName(chord)) {
+        slash = rest.lastIndexOf(u'/');
+        if (slash >= 0)
+            bass = respelt(rest.sliced(slash + 1), accidentals);
+    }
+    if (!root && !bass)
+        return chord.toString();
+    QString result;
+    result.reserve(chord.size());
+    if (root)
+        result += *root;
+    if (bass) {
+        result += rest.first(slash + 1);
+        result += *bass;
+        result += rest.sliced(slash + 3);
+    } else {
+        result += rest;
+    }
+    return result;
+}
+
+QString ChordSourceUtil::moveChord(QStringView chord, int keyShift, Accidentals accidentals)
+{
+    if (accidentals == Accidentals::AsWritten)
+        return convertKey(chord, keyShift);
+    return spellChord(convertKey(chord, keyShift), accidentals);
+}
+
+QList<ChordSourceUtil::Page> ChordSourceUtil::layoutSheet(QStringView source, int keyShift, Accidentals accidentals)
 {
     QList<Page> pages;
-    TransposedChords convert(keyShift);
+    TransposedChords convert(keyShift, accidentals);
     qsizetype start = 0;
     for (;;) {
         const qsizetype marker = source.indexOf(pageMarker, start);
@@ -204,9 +267,10 @@ QList<ChordSourceUtil::Page> ChordSourceUtil::layoutSheet(QStringView source, in
     }
 }
 
-ChordSourceUtil::Row ChordSourceUtil::layoutLine(QStringView line, int keyShift)
+ChordSourceUtil::Row ChordSourceUtil::layoutLine(QStringView line, int keyShift, Accidentals accidentals)
 {
-    return ::layoutLine(line, [keyShift](QStringView chord) { return convertKey(chord, keyShift); });
+    return ::layoutLine(line,
+                        [keyShift, accidentals](QStringView chord) { return moveChord(chord, keyShift, accidentals); });
 }
 
 std::optional<QStringView> ChordSourceUtil::matchComment(QStringView line)
@@ -252,9 +316,10 @@ QList<QStringView> ChordSourceUtil::matchBars(QStringView line)
     }
 }
 
-ChordSourceUtil::Bar ChordSourceUtil::makeBar(QStringView barText, int keyShift)
+ChordSourceUtil::Bar ChordSourceUtil::makeBar(QStringView barText, int keyShift, Accidentals accidentals)
 {
-    return ::makeBar(barText, [keyShift](QStringView chord) { return convertKey(chord, keyShift); });
+    return ::makeBar(barText,
+                     [keyShift, accidentals](QStringView chord) { return moveChord(chord, keyShift, accidentals); });
 }
 
 qsizetype ChordSourceUtil::SheetIndex::lineCount(qsizetype page) const

@@ -41,12 +41,25 @@ public:
     static QString convertKey(const QString &chord, int keyShift);
     static QString convertKey(QStringView chord, int keyShift);
 
+    // How a sheet spells the accidentals of its chords' roots and bass notes once they are moved.
+    // AsWritten leaves what convertKey gives (the chart's own spelling at key shift 0, sharps
+    // otherwise); Sharps and Flats respell every "b" note as its "#" name and the other way round.
+    enum class Accidentals { AsWritten, Sharps, Flats };
+
+    // The root and the bass note after the last "/" spelt with the given accidentals ("A#m7/D#"
+    // in flats: "Bbm7/Eb"); everything else as written. Natural notes stay as they are, and so does
+    // a text whose first character is no upper-case note letter.
+    static QString spellChord(QStringView chord, Accidentals accidentals);
+    // convertKey, then spellChord.
+    static QString moveChord(QStringView chord, int keyShift, Accidentals accidentals);
+
     // Cuts the source into pages at every "[nextpage]" followed by a line feed and lays out each
     // line as one row. Always at least one page.
-    static QList<Page> layoutSheet(QStringView source, int keyShift);
+    static QList<Page> layoutSheet(QStringView source, int keyShift,
+                                   Accidentals accidentals = Accidentals::AsWritten);
 
     // The row of one line (a line never holds a line feed).
-    static Row layoutLine(QStringView line, int keyShift);
+    static Row layoutLine(QStringView line, int keyShift, Accidentals accidentals = Accidentals::AsWritten);
 
     // The two line patterns, with the meaning of the ECMAScript expressions "{comment:(.*)}" and
     // "\[(.*?)\]": "." matches anything but CR, LF, U+2028 and U+2029. Both run in linear time.
@@ -56,7 +69,7 @@ public:
     static QList<QStringView> matchBars(QStringView line);
 
     // The bar made of one bar text: cut at "|", each piece transposed.
-    static Bar makeBar(QStringView barText, int keyShift);
+    static Bar makeBar(QStringView barText, int keyShift, Accidentals accidentals = Accidentals::AsWritten);
 
     // Where each page's lines lie in the source, found without laying a line out: a viewer lays
     // out a row only when it comes into view, so a huge source costs one number per line here.
