@@ -178,7 +178,7 @@ QString MusicKey::chartName() const
 {
     if (!isValid())
         return {};
-    QString name(QChar(letters[m_letter]));
+    QString name{QChar(letters[m_letter])};
     if (m_accidental > 0)
         name += u'#';
     else if (m_accidental < 0)
@@ -192,7 +192,7 @@ QString MusicKey::displayName() const
 {
     if (!isValid())
         return {};
-    QString name(QChar(letters[m_letter]));
+    QString name{QChar(letters[m_letter])};
     if (m_accidental > 0)
         name += u'\u266F';
     else if (m_accidental < 0)
