@@ -1,11 +1,43 @@
 #include "dao/relate_song_to_playlist_dao.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
 const QString relationTable = QStringLiteral("relate_song_to_playlist");
+const QString musicTable = QString::fromLatin1(LibrarySchema::entryMusicTable);
 const QString byPair = QStringLiteral("playlistId = ? and songId = ?");
+
+// The entry's note and capo: written when either is set, removed otherwise (a row of an entry
+// that another program removed goes too, so a song added again starts fresh).
+void writeMusic(DatabaseConnection &c, const RelateSongToPlaylist &entry)
+{
+    if (entry.note.isEmpty() && entry.capo < 0) {
+        c.remove(musicTable, byPair, {entry.playlistId, entry.songId});
+        return;
+    }
+    c.execute(QStringLiteral("INSERT OR REPLACE INTO velmora_entry_music (playlistId, songId, note, capo)"
+                             " VALUES (?, ?, ?, ?)"),
+              {entry.playlistId, entry.songId, entry.note, entry.capo});
+}
+
+// One entry of a burst: the entry and its row of ours stand or fall together.
+void insertEntry(DatabaseConnection &c, const RelateSongToPlaylist &entry)
+{
+    c.execute(QStringLiteral("SAVEPOINT entry"));
+    try {
+        c.insert(relationTable, entry.toDatabaseJson());
+        writeMusic(c, entry);
+    } catch (...) {
+        if (c.inTransaction()) {
+            c.execute(QStringLiteral("ROLLBACK TO entry"));
+            c.execute(QStringLiteral("RELEASE entry"));
+        }
+        throw;
+    }
+    c.execute(QStringLiteral("RELEASE entry"));
+}
 
 } // namespace
 
@@ -16,15 +48,22 @@ RelateSongToPlaylistDao::RelateSongToPlaylistDao(DatabaseProvider &provider)
 
 QFuture<qint64> RelateSongToPlaylistDao::createRelation(const RelateSongToPlaylist &relation)
 {
-    return m_provider.run([relation](DatabaseConnection &c) {
-        return c.insert(relationTable, relation.toDatabaseJson());
+    return m_provider.runAtomic([relation](DatabaseConnection &c) {
+        const qint64 row = c.insert(relationTable, relation.toDatabaseJson());
+        writeMusic(c, relation);
+        return row;
     });
 }
 
 QFuture<RelateSongToPlaylist> RelateSongToPlaylistDao::getRelation(const QString &playlistId, const QString &songId)
 {
     return m_provider.run([playlistId, songId](DatabaseConnection &c) {
-        const QList<DatabaseRow> rows = c.query(relationTable, byPair, {playlistId, songId});
+        const QList<DatabaseRow> rows = c.rawQuery(
+            QStringLiteral("SELECT entry.*, music.note, music.capo FROM relate_song_to_playlist AS entry"
+                           " LEFT JOIN velmora_entry_music AS music"
+                           " ON music.playlistId = entry.playlistId AND music.songId = entry.songId"
+                           " WHERE entry.playlistId = ? AND entry.songId = ?"),
+            {playlistId, songId});
         if (rows.isEmpty())
             throw RelationNotFoundError("the playlist holds no entry for this song");
         return RelateSongToPlaylist::fromDatabaseJson(rows.first());
@@ -38,6 +77,18 @@ QFuture<int> RelateSongToPlaylistDao::updateSongKey(const QString &playlistId, c
     });
 }
 
+QFuture<int> RelateSongToPlaylistDao::updateEntry(const RelateSongToPlaylist &entry)
+{
+    return m_provider.runAtomic([entry](DatabaseConnection &c) {
+        const int changed = c.update(relationTable, {{QStringLiteral("songKey"), entry.songKey}}, byPair,
+                                     {entry.playlistId, entry.songId});
+        // No row of ours for an entry that is not there.
+        if (changed > 0)
+            writeMusic(c, entry);
+        return changed;
+    });
+}
+
 QFuture<int> RelateSongToPlaylistDao::updateSort(const QString &playlistId, const QString &songId, qint64 itemSort)
 {
     return m_provider.run([playlistId, songId, itemSort](DatabaseConnection &c) {
@@ -48,7 +99,7 @@ QFuture<int> RelateSongToPlaylistDao::updateSort(const QString &playlistId, cons
 QFuture<int> RelateSongToPlaylistDao::createRelations(const QList<RelateSongToPlaylist> &relations)
 {
     return m_provider.runEach(relations, [](DatabaseConnection &c, const RelateSongToPlaylist &relation) {
-        c.insert(relationTable, relation.toDatabaseJson());
+        insertEntry(c, relation);
     });
 }
 
@@ -66,15 +117,20 @@ QFuture<int> RelateSongToPlaylistDao::updateSorts(const QString &playlistId,
 
 QFuture<int> RelateSongToPlaylistDao::deletebyPlaylistId(const QString &playlistId)
 {
-    return m_provider.run([playlistId](DatabaseConnection &c) {
-        return c.remove(relationTable, QStringLiteral("playlistId = ?"), {playlistId});
+    // The entries' notes and capos go with them, in the same request.
+    return m_provider.runAtomic([playlistId](DatabaseConnection &c) {
+        const int removed = c.remove(relationTable, QStringLiteral("playlistId = ?"), {playlistId});
+        c.remove(musicTable, QStringLiteral("playlistId = ?"), {playlistId});
+        return removed;
     });
 }
 
 QFuture<int> RelateSongToPlaylistDao::deletebySongId(const QString &songId)
 {
-    return m_provider.run([songId](DatabaseConnection &c) {
-        return c.remove(relationTable, QStringLiteral("songId = ?"), {songId});
+    return m_provider.runAtomic([songId](DatabaseConnection &c) {
+        const int removed = c.remove(relationTable, QStringLiteral("songId = ?"), {songId});
+        c.remove(musicTable, QStringLiteral("songId = ?"), {songId});
+        return removed;
     });
 }
 
@@ -121,6 +177,17 @@ void RelateSongToPlaylistDao::writeEntries(DatabaseConnection &c, const QString 
         const QString &songId = songIds.at(i);
         c.insert(relationTable,
                  RelateSongToPlaylist{songId, playlistId, keptKeys.value(songId, 0), n - i}.toDatabaseJson());
+    }
+    // A song that stays keeps its note and capo, as it keeps its key shift (our rows are keyed by
+    // the pair, so they stay as they are); one that leaves forgets them, and one that comes in
+    // starts with none.
+    const QSet<QString> staying(songIds.cbegin(), songIds.cend());
+    const auto noted = c.rawQuery(QStringLiteral("SELECT songId FROM velmora_entry_music WHERE playlistId = ?"),
+                                  {playlistId});
+    for (const DatabaseRow &row : noted) {
+        const QString songId = row.value(QStringLiteral("songId")).toString();
+        if (!staying.contains(songId) || !keptKeys.contains(songId))
+            c.remove(musicTable, byPair, {playlistId, songId});
     }
 }
 

@@ -19,16 +19,21 @@ class RelateSongToPlaylistDao
 public:
     explicit RelateSongToPlaylistDao(DatabaseProvider &provider);
 
+    // The entry with its note and capo, in one request.
     QFuture<qint64> createRelation(const RelateSongToPlaylist &relation);
-    // Fails with RelationNotFoundError when no entry matches.
+    // The entry with its note and capo. Fails with RelationNotFoundError when no entry matches.
     QFuture<RelateSongToPlaylist> getRelation(const QString &playlistId, const QString &songId);
     QFuture<int> updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey);
+    // Writes the entry's key shift, note and capo in one request; the result is the number of
+    // entries changed (0, and nothing written, when the playlist holds no entry for the song).
+    QFuture<int> updateEntry(const RelateSongToPlaylist &entry);
     QFuture<int> updateSort(const QString &playlistId, const QString &songId, qint64 itemSort);
     // One createRelation per entry, issued together; the result counts the failures.
     QFuture<int> createRelations(const QList<RelateSongToPlaylist> &relations);
     // One updateSort per (songId, itemSort) pair of the playlist, as one request that takes effect
     // whole or not at all; the result is the number of rows changed.
     QFuture<int> updateSorts(const QString &playlistId, const QList<QPair<QString, qint64>> &positions);
+    // Each removes the entries with their notes and capos, in one request.
     QFuture<int> deletebyPlaylistId(const QString &playlistId);
     QFuture<int> deletebySongId(const QString &songId);
 
@@ -37,7 +42,8 @@ public:
     // Renumbers the playlist's entries n … 1 in their present order, closing gaps.
     QFuture<int> renumberPlaylist(const QString &playlistId);
     // Makes `songIds` the playlist's entries, at positions n … 1 in list order, all at once.
-    // An entry for a song that was already in the playlist keeps its key shift; new ones get 0.
+    // An entry for a song that was already in the playlist keeps its key shift, note and capo; new
+    // ones start with none.
     QFuture<void> replaceEntries(const QString &playlistId, const QStringList &songIds);
     // The work of replaceEntries on a connection, for a request that writes more with it.
     static void writeEntries(DatabaseConnection &c, const QString &playlistId, const QStringList &songIds);

@@ -3,29 +3,38 @@
 namespace {
 
 const QString songsTable = QStringLiteral("songs");
+const QString musicTable = QString::fromLatin1(LibrarySchema::songMusicTable);
 const QString bySongId = QStringLiteral("songId = ?");
+
+// A song with its music, joined in from our own table (a song without a row there has none).
+#define SONG_COLUMNS                                                                                                \
+    "songs.*, music.musicKey, music.capo, music.tempo, music.timeSignature, music.lengthSeconds"
+#define MUSIC_JOIN " LEFT JOIN velmora_song_music AS music ON music.songId = songs.songId"
+
+const QString allSelect = QStringLiteral("SELECT " SONG_COLUMNS " FROM songs" MUSIC_JOIN " ORDER BY songs.itemSort ");
+const QString byIdSelect = QStringLiteral("SELECT " SONG_COLUMNS " FROM songs" MUSIC_JOIN " WHERE songs.songId = ?");
 
 // Every song that an entry of the playlist names, joined from the entries to the songs.
 const QString playlistSelect = QStringLiteral(
-    "SELECT songs.* FROM relate_song_to_playlist"
-    " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    "SELECT " SONG_COLUMNS " FROM relate_song_to_playlist"
+    " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
     " WHERE relate_song_to_playlist.playlistId = ?"
     " ORDER BY relate_song_to_playlist.itemSort DESC");
 const QString positionSelect = QStringLiteral(
-    "SELECT songs.* FROM relate_song_to_playlist"
-    " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    "SELECT " SONG_COLUMNS " FROM relate_song_to_playlist"
+    " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
     " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort = ?"
     " ORDER BY relate_song_to_playlist.itemSort DESC");
 // The neighbours of a position, however far: the entries' songs joined in (an entry of a song
 // that is gone has none and is passed over).
 const QString belowSelect = QStringLiteral(
-    "SELECT songs.* FROM relate_song_to_playlist"
-    " JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    "SELECT " SONG_COLUMNS " FROM relate_song_to_playlist"
+    " JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
     " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort < ?"
     " ORDER BY relate_song_to_playlist.itemSort DESC LIMIT 1");
 const QString aboveSelect = QStringLiteral(
-    "SELECT songs.* FROM relate_song_to_playlist"
-    " JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    "SELECT " SONG_COLUMNS " FROM relate_song_to_playlist"
+    " JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
     " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort > ?"
     " ORDER BY relate_song_to_playlist.itemSort ASC LIMIT 1");
 
@@ -43,6 +52,22 @@ Song firstSong(const QList<DatabaseRow> &rows)
     return rows.isEmpty() ? Song{} : Song::fromDatabaseJson(rows.first());
 }
 
+#undef SONG_COLUMNS
+#undef MUSIC_JOIN
+
+// The song's row of music: written when anything of it is known, removed otherwise (a row left by
+// a song of the same identifier that another program deleted goes too).
+void writeMusic(DatabaseConnection &c, const Song &song)
+{
+    if (!song.hasMusic()) {
+        c.remove(musicTable, bySongId, {song.songId});
+        return;
+    }
+    c.execute(QStringLiteral("INSERT OR REPLACE INTO velmora_song_music"
+                             " (songId, musicKey, capo, tempo, timeSignature, lengthSeconds) VALUES (?, ?, ?, ?, ?, ?)"),
+              {song.songId, song.musicKey, song.capo, song.tempo, song.timeSignature, song.lengthSeconds});
+}
+
 } // namespace
 
 SongDao::SongDao(DatabaseProvider &provider)
@@ -53,21 +78,21 @@ SongDao::SongDao(DatabaseProvider &provider)
 QFuture<QList<Song>> SongDao::getSongs()
 {
     return m_provider.run([](DatabaseConnection &c) {
-        return toSongs(c.query(songsTable, {}, {}, QStringLiteral("itemSort DESC")));
+        return toSongs(c.rawQuery(allSelect + QStringLiteral("DESC")));
     });
 }
 
 QFuture<QList<Song>> SongDao::getSongsAsc()
 {
     return m_provider.run([](DatabaseConnection &c) {
-        return toSongs(c.query(songsTable, {}, {}, QStringLiteral("itemSort ASC")));
+        return toSongs(c.rawQuery(allSelect + QStringLiteral("ASC")));
     });
 }
 
 QFuture<Song> SongDao::getSongById(const QString &songId)
 {
     return m_provider.run([songId](DatabaseConnection &c) {
-        return firstSong(c.query(songsTable, bySongId, {songId}));
+        return firstSong(c.rawQuery(byIdSelect, {songId}));
     });
 }
 
@@ -101,7 +126,11 @@ QFuture<Song> SongDao::getSongAbovePlaylistOrder(const QString &playlistId, qint
 
 QFuture<qint64> SongDao::createSong(const Song &song)
 {
-    return m_provider.run([song](DatabaseConnection &c) { return c.insert(songsTable, song.toDatabaseJson()); });
+    return m_provider.runAtomic([song](DatabaseConnection &c) {
+        const qint64 row = c.insert(songsTable, song.toDatabaseJson());
+        writeMusic(c, song);
+        return row;
+    });
 }
 
 QFuture<qint64> SongDao::createSongOnTop(const Song &song)
@@ -109,7 +138,9 @@ QFuture<qint64> SongDao::createSongOnTop(const Song &song)
     return m_provider.runAtomic([song](DatabaseConnection &c) {
         Song stored = song;
         stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
-        return c.insert(songsTable, stored.toDatabaseJson());
+        const qint64 row = c.insert(songsTable, stored.toDatabaseJson());
+        writeMusic(c, stored);
+        return row;
     });
 }
 
@@ -117,6 +148,17 @@ QFuture<int> SongDao::update(const Song &song)
 {
     return m_provider.run([song](DatabaseConnection &c) {
         return c.update(songsTable, song.toDatabaseJson(), bySongId, {song.songId});
+    });
+}
+
+QFuture<int> SongDao::updateWithMusic(const Song &song)
+{
+    return m_provider.runAtomic([song](DatabaseConnection &c) {
+        const int changed = c.update(songsTable, song.toDatabaseJson(), bySongId, {song.songId});
+        // No row of ours for a song that is not there.
+        if (changed > 0)
+            writeMusic(c, song);
+        return changed;
     });
 }
 
@@ -140,7 +182,12 @@ QFuture<int> SongDao::updateSorts(const QList<QPair<QString, qint64>> &positions
 
 QFuture<int> SongDao::delete_(const QString &songId)
 {
-    return m_provider.run([songId](DatabaseConnection &c) { return c.remove(songsTable, bySongId, {songId}); });
+    // The song's music goes with it, in the same request.
+    return m_provider.runAtomic([songId](DatabaseConnection &c) {
+        const int removed = c.remove(songsTable, bySongId, {songId});
+        c.remove(musicTable, bySongId, {songId});
+        return removed;
+    });
 }
 
 QFuture<qint64> SongDao::getMaxSort()
@@ -158,8 +205,11 @@ QFuture<int> SongDao::updateOrCreate(const Song &song)
         if (found.isEmpty()) {
             stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
             c.insert(songsTable, stored.toDatabaseJson());
+            // The file carries no music: a new song starts with none.
+            c.remove(musicTable, bySongId, {song.songId});
             return 1;
         }
+        // An updated song keeps its music (the file carries only the four texts).
         stored.itemSort = found.itemSort;
         c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
         return 0;

@@ -22,20 +22,26 @@ public:
     // there is none. Positions may leave gaps; an entry whose song is gone is passed over.
     QFuture<Song> getSongBelowPlaylistOrder(const QString &playlistId, qint64 position);
     QFuture<Song> getSongAbovePlaylistOrder(const QString &playlistId, qint64 position);
+    // The song's texts and its music (see writeMusic in the store), in one request.
     QFuture<qint64> createSong(const Song &song);
     // Adds the song at the top: its itemSort is the largest one + 1, read in the same request as
     // the insert, so that no other write can come between them and take the same place.
     // `song.itemSort` is not used. The result is the new row's id.
     QFuture<qint64> createSongOnTop(const Song &song);
+    // Rewrites the song's texts and position; its music stays as it is.
     QFuture<int> update(const Song &song);
+    // Rewrites the song's texts, position and music in one request (nothing of ours is written
+    // for a song that is not there; the result is 0 then).
+    QFuture<int> updateWithMusic(const Song &song);
     QFuture<int> updateSort(const QString &songId, qint64 itemSort);
     // One updateSort per (songId, itemSort) pair, as one request that takes effect whole or not at
     // all; the result is the number of rows changed.
     QFuture<int> updateSorts(const QList<QPair<QString, qint64>> &positions);
+    // Removes the song and its music, in one request.
     QFuture<int> delete_(const QString &songId);
     QFuture<qint64> getMaxSort();
     // The import's step for one song, as one request: when a song has this identifier its texts are
-    // rewritten and it keeps its place (result 0); otherwise it is added at the top, largest
+    // rewritten and it keeps its place and its music (result 0); otherwise it is added at the top, largest
     // itemSort + 1 (result 1). `song.itemSort` is not used.
     QFuture<int> updateOrCreate(const Song &song);
 

@@ -1,8 +1,10 @@
 #include "db/database_provider.h"
 
+#include "db/library_backups.h"
 #include "db/library_log.h"
 #include "db/localstrage_provider.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
@@ -91,12 +93,16 @@ bool tableExists(SQLite::Database &db, const char *table)
     return query.executeStep();
 }
 
-int ownSchemaStep(SQLite::Database &db)
+// A library that is only read and has not gone through our latest step gets empty stand-ins for
+// the tables it lacks, so that its songs and set lists are read all the same. A file too
+// damaged to be looked into fails its reads anyway.
+void standInForReading(DatabaseConnection &connection)
 {
-    if (!tableExists(db, DatabaseProvider::ownTable))
-        return 0;
-    SQLite::Statement query(db, std::string("SELECT value FROM ") + DatabaseProvider::ownTable + " WHERE name = 'schema'");
-    return query.executeStep() ? query.getColumn(0).getInt() : 0;
+    try {
+        LibrarySchema::standIn(connection.sqlite());
+    } catch (const SQLite::Exception &error) {
+        qInfo("Velmora: no stand-ins for the library's own tables: %s", error.what());
+    }
 }
 
 } // namespace
@@ -133,21 +139,17 @@ bool DatabaseProvider::hasLibraryTables(SQLite::Database &db)
     return true;
 }
 
-void DatabaseProvider::settleIdentity(DatabaseConnection &connection)
+void DatabaseProvider::settleIdentity(DatabaseConnection &connection, const LibrarySchema::StepHook &beforeCommit)
 {
     SQLite::Database &db = connection.sqlite();
-    if (ownSchemaStep(db) >= ownSchemaVersion && libraryIdentity(db))
+    if (LibrarySchema::step(db) >= LibrarySchema::latestStep && libraryIdentity(db))
         return;
-    {
-        SQLite::Transaction transaction(db);
-        // Step 1: the table, the library's identity.
-        db.exec(std::string("CREATE TABLE IF NOT EXISTS ") + ownTable + "(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
-        SQLite::Statement identity(db, std::string("INSERT OR IGNORE INTO ") + ownTable + " VALUES ('identity', ?)");
+    LibrarySchema::bringUp(db, beforeCommit);
+    // A copy from before identities went through step 1 without one.
+    if (!libraryIdentity(db)) {
+        SQLite::Statement identity(db, std::string("INSERT OR REPLACE INTO ") + ownTable + " VALUES ('identity', ?)");
         identity.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
         identity.exec();
-        db.exec(std::string("INSERT OR REPLACE INTO ") + ownTable + " VALUES ('schema', '"
-                + std::to_string(ownSchemaVersion) + "')");
-        transaction.commit();
     }
     // Into the file itself: a log is compared with what the file alone holds.
     SQLite::Statement checkpoint(db, "PRAGMA wal_checkpoint(TRUNCATE)");
@@ -210,13 +212,44 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         readOnly->setReadOnlyCause(cause);
         readOnly->setSetAsideLog(setAsideLog);
         qWarning("%s; it is opened for reading only", ("VLMR.db failed its open-time check: " + check).c_str());
+        standInForReading(*readOnly);
         return readOnly;
+    }
+    // A file whose own tables a later version moved on is read with the tables it has (a later
+    // step only adds to them) and never written.
+    const int ownStep = LibrarySchema::step(connection->sqlite());
+    if (ownStep > LibrarySchema::latestStep) {
+        const std::string why = "VLMR.db is at step " + std::to_string(ownStep) + " of its own tables, written by a "
+            "later version of Velmora; it is opened for reading only";
+        qInfo("Velmora: %s", why.c_str());
+        connection->setReadOnlyCause(std::make_exception_ptr(DatabaseVersionError(why)));
+        connection->sqlite().exec("PRAGMA query_only = 1");
+        return connection;
     }
     // A write-protected file is read, never written.
     if (sqlite3_db_readonly(connection->sqlite().getHandle(), "main") == 1) {
         connection->setReadOnlyCause(
             std::make_exception_ptr(SQLite::Exception("VLMR.db is write-protected", SQLITE_READONLY)));
+        standInForReading(*connection);
         return connection;
+    }
+    // A library that already holds anything is copied before its tables change: the copy is what
+    // an older build, or the user, can go back to. Without the copy nothing is changed, and the
+    // library is only read until the copy can be made.
+    if (ownStep < LibrarySchema::latestStep
+        && connection->sqlite().execAndGet("SELECT count(*) FROM sqlite_master").getInt() > 0) {
+        try {
+            const QString folder = backupFolderFor(path);
+            LibraryBackups::write(*connection, folder, QDateTime::currentDateTime());
+            LibraryBackups::prune(folder);
+        } catch (const std::exception &error) {
+            qWarning("Velmora: the library could not be copied before its tables are brought up to date (%s); "
+                     "it is opened for reading only", error.what());
+            connection->setReadOnlyCause(std::current_exception());
+            standInForReading(*connection);
+            connection->sqlite().exec("PRAGMA query_only = 1");
+            return connection;
+        }
     }
     connection->setCheckpointOnClose(true);
 

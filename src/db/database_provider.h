@@ -2,6 +2,7 @@
 
 #include "db/database_errors.h"
 #include "db/database_executor.h"
+#include "db/library_schema.h"
 
 #include <optional>
 #include <string>
@@ -81,17 +82,18 @@ public:
     static QStringList createTableStatements();
 
     // Our own table beside the specified ones: name → value rows, among them "schema" (the number
-    // of its last step) and "identity" (a UUID given once per library, which tells the library's
-    // own write-ahead log from another's; see LibraryLog).
-    static constexpr auto ownTable = "velmora_library";
-    static constexpr int ownSchemaVersion = 1;
+    // of its last step, see LibrarySchema) and "identity" (a UUID given once per library, which
+    // tells the library's own write-ahead log from another's; see LibraryLog).
+    static constexpr auto ownTable = LibrarySchema::ownTable;
+    static constexpr int ownSchemaVersion = LibrarySchema::latestStep;
     // The identity `db` holds; nothing when it has none (or is no library).
     static std::optional<std::string> libraryIdentity(SQLite::Database &db);
-    // Whether `db` is a library of our tables at the supported version.
+    // Whether `db` holds the specified tables at the supported version (at any step of ours).
     static bool hasLibraryTables(SQLite::Database &db);
-    // Gives a writable library its identity when it has none, and writes it into the file itself
-    // (a checkpoint), so that the file alone always shows it.
-    static void settleIdentity(DatabaseConnection &connection);
+    // Brings a writable library through the steps of our tables it has not gone through (see
+    // LibrarySchema; `beforeCommit` is for tests), gives it its identity when it has none, and
+    // writes both into the file itself (a checkpoint), so that the file alone always shows them.
+    static void settleIdentity(DatabaseConnection &connection, const LibrarySchema::StepHook &beforeCommit = {});
     // `backups/` beside the library's folder.
     static QString backupFolderFor(const QString &libraryPath);
 

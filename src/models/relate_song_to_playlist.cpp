@@ -12,8 +12,12 @@ DatabaseMap RelateSongToPlaylist::toDatabaseJson() const
 
 RelateSongToPlaylist RelateSongToPlaylist::fromDatabaseJson(const DatabaseRow &row)
 {
-    return RelateSongToPlaylist{requireText(row, QStringLiteral("songId")),
-                                requireText(row, QStringLiteral("playlistId")),
-                                requireInteger(row, QStringLiteral("songKey")),
-                                requireInteger(row, QStringLiteral("itemSort"))};
+    RelateSongToPlaylist entry{requireText(row, QStringLiteral("songId")),
+                               requireText(row, QStringLiteral("playlistId")),
+                               requireInteger(row, QStringLiteral("songKey")),
+                               requireInteger(row, QStringLiteral("itemSort"))};
+    // Joined in from our own table; an entry without a row there has neither.
+    entry.note = optionalText(row, QStringLiteral("note"));
+    entry.capo = static_cast<int>(optionalInteger(row, QStringLiteral("capo"), -1));
+    return entry;
 }

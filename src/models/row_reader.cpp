@@ -27,3 +27,15 @@ qint64 requireInteger(const DatabaseRow &row, const QString &column)
         throw RowReadError("column " + column.toStdString() + " does not hold an integer");
     return value.toLongLong();
 }
+
+QString optionalText(const DatabaseRow &row, const QString &column, const QString &fallback)
+{
+    const QVariant value = row.value(column);
+    return value.typeId() == QMetaType::QString ? value.toString() : fallback;
+}
+
+qint64 optionalInteger(const DatabaseRow &row, const QString &column, qint64 fallback)
+{
+    const QVariant value = row.value(column);
+    return value.typeId() == QMetaType::LongLong ? value.toLongLong() : fallback;
+}

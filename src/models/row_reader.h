@@ -16,3 +16,7 @@ public:
 // The text of a text column: NULL reads as the empty text, a number as its decimal text.
 QString requireText(const DatabaseRow &row, const QString &column);
 qint64 requireInteger(const DatabaseRow &row, const QString &column);
+// A column of our own tables, joined in: NULL (no row of ours) or a value of another kind reads
+// as `fallback`.
+QString optionalText(const DatabaseRow &row, const QString &column, const QString &fallback = {});
+qint64 optionalInteger(const DatabaseRow &row, const QString &column, qint64 fallback);

@@ -14,9 +14,21 @@ DatabaseMap Song::toDatabaseJson() const
 
 Song Song::fromDatabaseJson(const DatabaseRow &row)
 {
-    return Song{requireText(row, QStringLiteral("songId")), requireText(row, QStringLiteral("songName")),
-                requireText(row, QStringLiteral("artistName")), requireText(row, QStringLiteral("source")),
-                requireInteger(row, QStringLiteral("itemSort"))};
+    Song song{requireText(row, QStringLiteral("songId")), requireText(row, QStringLiteral("songName")),
+              requireText(row, QStringLiteral("artistName")), requireText(row, QStringLiteral("source")),
+              requireInteger(row, QStringLiteral("itemSort"))};
+    // The music is joined in from our own table; a song without a row there has none.
+    song.musicKey = optionalText(row, QStringLiteral("musicKey"));
+    song.capo = static_cast<int>(optionalInteger(row, QStringLiteral("capo"), 0));
+    song.tempo = static_cast<int>(optionalInteger(row, QStringLiteral("tempo"), 0));
+    song.timeSignature = optionalText(row, QStringLiteral("timeSignature"));
+    song.lengthSeconds = static_cast<int>(optionalInteger(row, QStringLiteral("lengthSeconds"), 0));
+    return song;
+}
+
+bool Song::hasMusic() const
+{
+    return !musicKey.isEmpty() || capo != 0 || tempo != 0 || !timeSignature.isEmpty() || lengthSeconds != 0;
 }
 
 QStringList Song::toCsvString() const

@@ -40,6 +40,8 @@ public:
     int lengthSeconds = 0;
 
     bool isEmpty() const { return songId.isEmpty(); }
+    // Whether any of the music fields is known.
+    bool hasMusic() const;
 
     DatabaseMap toDatabaseJson() const;
     static Song fromDatabaseJson(const DatabaseRow &row);

@@ -3,7 +3,9 @@
 #include "services/failure_message.h"
 
 #include "db/database_errors.h"
+#include "db/library_backups.h"
 #include "db/library_log.h"
+#include "db/library_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
@@ -23,78 +24,21 @@
 
 namespace {
 
+using LibraryBackups::copyDatabase;
+using LibraryBackups::parseName;
+
 const QString namePrefix = QStringLiteral("VLMR_");
 const QString nameSuffix = QStringLiteral(".db");
 const QString timeFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
 
-// "VLMR_2024-05-01_21-30-05.db", or with "_2", "_3", … for more copies in one second.
-const QRegularExpression &namePattern()
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^VLMR_(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:_(\\d+))?\\.db$"));
-    return pattern;
-}
-
-struct BackupName {
-    QDateTime takenAt;
-    int sequence = 1;
-};
-
-std::optional<BackupName> parseName(const QString &fileName)
-{
-    const QRegularExpressionMatch match = namePattern().match(fileName);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QDateTime takenAt = QDateTime::fromString(match.captured(1), timeFormat);
-    if (!takenAt.isValid())
-        return std::nullopt;
-    return BackupName{takenAt, match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()};
-}
-
-// Copies every page of `source` into `destination` in one step, waiting for a lock that another
-// program holds on either file for as long as the library waits for a lock.
-void copyDatabase(SQLite::Database &destination, SQLite::Database &source)
-{
-    SQLite::Backup backup(destination, source);
-    for (int waited = 0;; waited += 20) {
-        const int result = backup.executeStep(-1);
-        if (result == SQLITE_DONE)
-            return;
-        if ((result != SQLITE_BUSY && result != SQLITE_LOCKED) || waited >= DatabaseProvider::busyTimeoutMs)
-            throw SQLite::Exception("the backup could not take the file's lock", result);
-        QThread::msleep(20);
-    }
-}
-
-// The tables of a library and the columns each must have.
-const QList<std::pair<QString, QStringList>> &libraryTables()
-{
-    static const QList<std::pair<QString, QStringList>> tables = {
-        {QStringLiteral("songs"),
-         {QStringLiteral("songId"), QStringLiteral("songName"), QStringLiteral("artistName"), QStringLiteral("source"),
-          QStringLiteral("itemSort")}},
-        {QStringLiteral("playlists"), {QStringLiteral("playlistId"), QStringLiteral("name"), QStringLiteral("itemSort")}},
-        {QStringLiteral("relate_song_to_playlist"),
-         {QStringLiteral("playlistId"), QStringLiteral("songId"), QStringLiteral("songKey"), QStringLiteral("itemSort")}},
-    };
-    return tables;
-}
-
-// Throws UnreadableBackupError unless `db` is a library of our tables that passes the check.
+// Throws UnreadableBackupError unless `db` is a library of our tables, at one of our steps up to
+// this build's (an older one is brought up to date once restored), that passes the check.
 void checkLibrary(SQLite::Database &db, bool fullCheck)
 {
-    if (db.execAndGet("PRAGMA user_version").getInt() != DatabaseProvider::databaseVersion)
+    if (!DatabaseProvider::hasLibraryTables(db))
         throw UnreadableBackupError("not a library of this version");
-    for (const auto &[table, columns] : libraryTables()) {
-        SQLite::Statement info(db, "SELECT name FROM pragma_table_info(?)");
-        info.bind(1, table.toStdString());
-        QStringList found;
-        while (info.executeStep())
-            found.append(QString::fromStdString(info.getColumn(0).getString()));
-        for (const QString &column : columns)
-            if (!found.contains(column))
-                throw UnreadableBackupError("table " + table.toStdString() + " lacks " + column.toStdString());
-    }
+    if (LibrarySchema::step(db) > LibrarySchema::latestStep)
+        throw UnreadableBackupError("a library written by a later version");
     const std::string check = db.execAndGet(fullCheck ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)").getString();
     if (check != "ok")
         throw UnreadableBackupError("the file fails its check: " + check);
@@ -116,65 +60,17 @@ QString BackupService::folderFor(const QString &libraryPath)
 
 QStringList BackupService::backupFiles(const QString &folder)
 {
-    struct Entry {
-        BackupName name;
-        QString file;
-    };
-    QList<Entry> entries;
-    const QStringList files = QDir(folder).entryList({namePrefix + QStringLiteral("*") + nameSuffix}, QDir::Files);
-    for (const QString &file : files)
-        if (const std::optional<BackupName> name = parseName(file))
-            entries.append({*name, file});
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return a.name.takenAt != b.name.takenAt ? a.name.takenAt < b.name.takenAt : a.name.sequence < b.name.sequence;
-    });
-    QStringList sorted;
-    for (const Entry &entry : entries)
-        sorted.append(entry.file);
-    return sorted;
+    return LibraryBackups::files(folder);
 }
 
 void BackupService::prune(const QString &folder, int keep)
 {
-    const QStringList files = backupFiles(folder);
-    const QDir dir(folder);
-    for (qsizetype i = 0; i + keep < files.size(); ++i)
-        if (!QFile::remove(dir.filePath(files[i])))
-            qWarning("Velmora: could not delete the old backup %s", qPrintable(dir.filePath(files[i])));
+    LibraryBackups::prune(folder, keep);
 }
 
 QString BackupService::writeBackup(DatabaseConnection &connection, const QString &folder, const QDateTime &now)
 {
-    const QDir dir(folder);
-    if (!QDir().mkpath(folder))
-        throw LibraryLocationError(LibraryLocationError::Kind::FolderNotCreatable,
-                                   "unable to create the backup folder " + folder.toStdString());
-    // Several copies in one second are numbered after the highest number of that second, never
-    // in a gap that rotation left: the numbers keep the order they were taken in.
-    const QString stamp = namePrefix + now.toString(timeFormat);
-    int sequence = 0;
-    for (const QString &file : backupFiles(folder))
-        if (const std::optional<BackupName> name = parseName(file); name && file.startsWith(stamp))
-            sequence = std::max(sequence, name->sequence);
-    QString path = dir.filePath(stamp + (sequence == 0 ? QString() : QStringLiteral("_%1").arg(sequence + 1)) + nameSuffix);
-
-    const QString partial = path + partialSuffix;
-    QFile::remove(partial);
-    try {
-        SQLite::Database copy(partial.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        copyDatabase(copy, connection.sqlite());
-        // A copy of a write-ahead-log library would otherwise open in that mode too, leaving
-        // -wal and -shm files beside it whenever it is looked into.
-        copy.exec("PRAGMA journal_mode=DELETE");
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        throw std::runtime_error("unable to name the backup " + path.toStdString());
-    }
-    return path;
+    return LibraryBackups::write(connection, folder, now);
 }
 
 QFuture<QString> BackupService::backUp()
@@ -227,7 +123,7 @@ QFuture<bool> BackupService::backUpDaily(const QDateTime &now)
         const QStringList files = backupFiles(folder);
         if (!files.isEmpty()) {
             const QString newest = QDir(folder).filePath(files.constLast());
-            const std::optional<BackupName> name = parseName(files.constLast());
+            const std::optional<LibraryBackups::Name> name = parseName(files.constLast());
             if (name && name->takenAt.date() == now.date())
                 return false;
             if (QFileInfo(newest).lastModified() >= changedAt)
@@ -251,7 +147,7 @@ BackupInfo BackupService::inspect(const QString &path, bool fullCheck)
 {
     BackupInfo info;
     info.path = path;
-    if (const std::optional<BackupName> name = parseName(QFileInfo(path).fileName()))
+    if (const std::optional<LibraryBackups::Name> name = parseName(QFileInfo(path).fileName()))
         info.takenAt = name->takenAt;
     try {
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);

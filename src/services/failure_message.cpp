@@ -2,6 +2,7 @@
 
 #include "db/database_provider.h"
 #include "models/row_reader.h"
+#include "services/music_fields.h"
 
 #include <QDir>
 #include <QException>
@@ -30,6 +31,8 @@ FailureCause failureCause(std::exception_ptr failure)
                                                                           : FailureCause::NoPermission;
     } catch (const RowReadError &) {
         return FailureCause::UnreadableRow;
+    } catch (const MusicFieldError &) {
+        return FailureCause::OutOfRange;
     } catch (const SQLite::Exception &error) {
         switch (error.getErrorCode() & 0xff) {
         case SQLITE_FULL:
@@ -76,6 +79,8 @@ QString failureMessage(std::exception_ptr failure)
         return QStringLiteral("ファイルの場所に同じ名前のフォルダーがあります。");
     case FailureCause::UnreadableRow:
         return QStringLiteral("ライブラリに読み取れないデータがあります。");
+    case FailureCause::OutOfRange:
+        return QStringLiteral("入力された値が範囲外です。");
     case FailureCause::Other:
         break;
     }

@@ -16,6 +16,7 @@ enum class FailureCause {
     Damaged,
     FolderInTheWay,
     UnreadableRow,
+    OutOfRange, // a value a caller passed lies outside its range (see MusicFields)
     Other,
 };
 

@@ -1,5 +1,7 @@
 #include "services/relate_song_to_playlist_service.h"
 
+#include "services/music_fields.h"
+
 RelateSongToPlaylistService::RelateSongToPlaylistService(RelateSongToPlaylistDao &relations)
     : m_relations(relations)
 {
@@ -13,6 +15,15 @@ QCoro::Task<RelateSongToPlaylist> RelateSongToPlaylistService::getRelation(QStri
 QFuture<int> RelateSongToPlaylistService::updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey)
 {
     return m_relations.updateSongKey(playlistId, songId, songKey);
+}
+
+QFuture<int> RelateSongToPlaylistService::updateEntry(const RelateSongToPlaylist &entry)
+{
+    try {
+        return m_relations.updateEntry(MusicFields::checked(entry));
+    } catch (const MusicFieldError &) {
+        return QtFuture::makeExceptionalFuture<int>(std::current_exception());
+    }
 }
 
 RelateSongToPlaylistService &relateSongToPlaylistService()

@@ -1,6 +1,7 @@
 #include "services/song_service.h"
 
 #include "services/issue.h"
+#include "services/music_fields.h"
 
 SongService::SongService(SongDao &songs, RelateSongToPlaylistDao &relations)
     : m_songs(songs)
@@ -51,6 +52,22 @@ QCoro::Task<qint64> SongService::createSong(QString songId, QString songName, QS
     const Song song{songId, songName, artistName, source, 0};
     QFuture<qint64> created = m_songs.createSongOnTop(song);
     co_return co_await created;
+}
+
+QCoro::Task<qint64> SongService::createSong(Song song)
+{
+    const Song stored = MusicFields::checked(std::move(song));
+    QFuture<qint64> created = m_songs.createSongOnTop(stored);
+    co_return co_await created;
+}
+
+QFuture<int> SongService::updateSong(const Song &song)
+{
+    try {
+        return m_songs.updateWithMusic(MusicFields::checked(song));
+    } catch (const MusicFieldError &) {
+        return QtFuture::makeExceptionalFuture<int>(std::current_exception());
+    }
 }
 
 QFuture<int> SongService::updateSong(const QString &songId, const QString &songName, const QString &artistName,

@@ -25,11 +25,18 @@ public:
     QCoro::Task<Song> getPreviousSongInPlaylist(QString playlistId, qint64 order);
     // Adds the song at the top (largest itemSort + 1, taken in the same request as the insert, so
     // that songs added at once, or while an import runs, each get their own place).
+    // The positional form stores the four texts, with no music.
     QCoro::Task<qint64> createSong(QString songId, QString songName, QString artistName, QString source);
+    // The song's texts and its music (checked by MusicFields; a value out of range fails with
+    // MusicFieldError and nothing is stored), in one request. `song.itemSort` is not used.
+    QCoro::Task<qint64> createSong(Song song);
     // Completes once the song is written (with the number of rows changed: 0 when there is no such
     // song), or fails with the store's error.
+    // The positional form rewrites the texts and the position and leaves the music as it is.
     QFuture<int> updateSong(const QString &songId, const QString &songName, const QString &artistName,
                             const QString &source, qint64 itemSort);
+    // Rewrites the texts, the position and the music in one request (checked as for createSong).
+    QFuture<int> updateSong(const Song &song);
     // Removes the song and its playlist entries, then renumbers the songs 1 … m and the entries of
     // every playlist that held it n … 1, so that no playlist is left with a gap.
     QCoro::Task<> delete_(QString songId);
@@ -37,7 +44,8 @@ public:
     // whole or not at all; the future tells which (a failure is also logged when nobody waits).
     QFuture<int> reorderSongs(const QList<Song> &songs);
     QCoro::Task<QList<QStringList>> getSongsAsCsv();
-    // 0 when an existing song was updated (it keeps its place), 1 when the song was created.
+    // 0 when an existing song was updated (it keeps its place and its music), 1 when the song was
+    // created.
     QCoro::Task<int> updateSongFromCsv(QString songId, QString songName, QString artistName, QString source);
 
     static QStringList csvHeader();
