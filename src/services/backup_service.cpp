@@ -218,6 +218,9 @@ QString replaceDamaged(std::unique_ptr<DatabaseConnection> &connection, const QS
     try {
         SQLite::Database copy(restoring.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         copyDatabase(copy, chosen);
+        // An older copy takes its place at our latest step: being a backup itself, it needs no
+        // copy made before its steps, which the next open would make.
+        LibrarySchema::bringUp(copy);
         copy.exec("PRAGMA journal_mode=DELETE");
     } catch (...) {
         QFile::remove(restoring);

@@ -79,7 +79,8 @@ private slots:
 
         // The specified tables, and our own.
         QCOMPARE(tableNames(library.databasePath()),
-                 (QStringList{"playlists", "relate_song_to_playlist", "songs", "velmora_library"}));
+                 (QStringList{"playlists", "relate_song_to_playlist", "songs", "velmora_entry_music", "velmora_library",
+                              "velmora_song_music"}));
         QCOMPARE(userVersion(library.databasePath()), 1);
 
         SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READONLY);
@@ -133,7 +134,7 @@ private slots:
         const QList<Song> songs = await(library.songDao.getSongs());
         QCOMPARE(songs.size(), 1);
         QCOMPARE(songs.first(), (Song{"kept", "Kept", "Someone", "[C]", 7}));
-        QCOMPARE(tableNames(library.databasePath()).size(), 4);
+        QCOMPARE(tableNames(library.databasePath()).size(), 6);
         QCOMPARE(userVersion(library.databasePath()), 1);
     }
 
@@ -147,7 +148,8 @@ private slots:
             db.exec("PRAGMA user_version = 1");
         }
         await(library.provider->database());
-        QCOMPARE(tableNames(library.databasePath()), (QStringList{"marker", "velmora_library"}));
+        QCOMPARE(tableNames(library.databasePath()),
+                 (QStringList{"marker", "velmora_entry_music", "velmora_library", "velmora_song_music"}));
     }
 
     void laterSchemaOrForeignFileIsNeverTouched_data()

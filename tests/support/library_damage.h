@@ -41,6 +41,24 @@ inline void writeLibrary(const QString &path, int songs, const std::string &idPr
     transaction.commit();
 }
 
+// A closed library of `songs` songs at `path` as the build before the music left it: the
+// specified tables with the index on the songs' order, and our table at step 1 (its identity),
+// written into the file itself.
+inline void writeStepOneLibrary(const QString &path, int songs, const std::string &identity = "step-one-identity")
+{
+    writeLibrary(path, songs);
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Transaction transaction(db);
+    db.exec("CREATE INDEX IF NOT EXISTS songs_itemSort ON songs(itemSort)");
+    db.exec("CREATE TABLE IF NOT EXISTS velmora_library(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    SQLite::Statement insert(db, "INSERT INTO velmora_library VALUES ('identity', ?)");
+    insert.bind(1, identity);
+    insert.exec();
+    db.exec("INSERT INTO velmora_library VALUES ('schema', '1')");
+    transaction.commit();
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 // Puts beside the library at `path` the write-ahead log of another database: a few changed pages
 // of a larger file, as a copy of the folder from another computer might leave it. SQLite replays
 // such a log into the library as if it were its own.
