@@ -187,6 +187,42 @@ private slots:
         QCOMPARE(integrityOf(library.databasePath()), QString("ok"));
     }
 
+    // A backup of an older step (here from the build before the music) restores and is brought
+    // up to date at once: the music is stored again right after.
+    void aBackupOfAnOlderStepRestoresAndIsBroughtUp()
+    {
+        QTemporaryDir elsewhere;
+        const QString chosen = elsewhere.filePath("VLMR_2001-02-03_04-05-06.db");
+        writeStepOneLibrary(chosen, 3);
+        QCOMPARE(BackupService::inspect(chosen).readable, true);
+        LibraryFixture library;
+        Song mine{"mine", "Mine", "", "[C]", 0};
+        mine.tempo = 140;
+        await(library.songService.createSong(mine));
+        BackupService backups(*library.provider);
+
+        await(backups.restore(chosen));
+
+        const QList<Song> songs = await(library.songService.getSongs());
+        QCOMPARE(songs.size(), 3);
+        QCOMPARE(songs.first().tempo, 0);
+        Song song = songs.first();
+        song.musicKey = "Eb";
+        song.capo = 1;
+        QCOMPARE(await(library.songService.updateSong(song)), 1);
+        QCOMPARE(await(library.songService.getSongById(song.songId)).musicKey, QStringLiteral("Eb"));
+        {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READONLY);
+            QCOMPARE(LibrarySchema::step(db), LibrarySchema::latestStep);
+        }
+        // The library before the restore was kept, with its music.
+        const QList<BackupInfo> list = await(backups.backups());
+        QCOMPARE(list.size(), 1);
+        QVERIFY(list[0].readable);
+        SQLite::Database kept(list[0].path.toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(kept.execAndGet("SELECT tempo FROM velmora_song_music WHERE songId = 'mine'").getInt(), 140);
+    }
+
     // A library that failed its open-time check is read-only; restoring puts the copy in its place
     // all the same. Its files are kept exactly as they were, out of the list, and the library is
     // written as usual afterwards.
@@ -329,6 +365,7 @@ private slots:
         QTest::newRow("not sqlite") << QByteArray("garbage");
         QTest::newRow("other tables") << QByteArray("other-tables");
         QTest::newRow("later version") << QByteArray("later-version");
+        QTest::newRow("later step of our tables") << QByteArray("later-step");
         QTest::newRow("cut short") << QByteArray("cut-short");
     }
     void unreadableBackupIsListedAndNotRestored()
@@ -356,7 +393,8 @@ private slots:
                 QFile::remove(bad);
                 QFile::copy(good, bad);
                 SQLite::Database later(bad.toStdString(), SQLite::OPEN_READWRITE);
-                later.exec("PRAGMA user_version = 2");
+                later.exec(kind == "later-step" ? "UPDATE velmora_library SET value = '3' WHERE name = 'schema'"
+                                                : "PRAGMA user_version = 2");
             }
         }
 

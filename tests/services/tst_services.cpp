@@ -1,6 +1,9 @@
 #include "library_fixture.h"
 #include "models/row_reader.h"
 #include "services/failure_message.h"
+#include "services/music_fields.h"
+
+#include <SQLiteCpp/Statement.h>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
@@ -38,6 +41,36 @@ QList<Song> songsNamed(const QStringList &ids)
     for (const QString &id : ids)
         songs << Song{id, id, {}, {}, 0};
     return songs;
+}
+
+Song songWithMusic(const QString &id, const QString &key, int capo, int tempo, const QString &time, int length)
+{
+    Song song{id, "Name " + id, "Artist " + id, "[C]", 0};
+    song.musicKey = key;
+    song.capo = capo;
+    song.tempo = tempo;
+    song.timeSignature = time;
+    song.lengthSeconds = length;
+    return song;
+}
+
+RelateSongToPlaylist entryWith(const QString &playlistId, const QString &songId, qint64 key, const QString &note,
+                               int capo)
+{
+    RelateSongToPlaylist entry{songId, playlistId, key, 0};
+    entry.note = note;
+    entry.capo = capo;
+    return entry;
+}
+
+// Rows of our own tables that name `column` = `value`, read beside the application's connection.
+qint64 ownRows(const LibraryFixture &library, const char *table, const char *column, const QString &value)
+{
+    SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement count(db, std::string("SELECT count(*) FROM ") + table + " WHERE " + column + " = ?");
+    count.bind(1, value.toStdString());
+    count.executeStep();
+    return count.getColumn(0).getInt64();
 }
 
 } // namespace
@@ -330,6 +363,166 @@ private slots:
         library.relationService.updateSongKey("P", "not in it", 2);
         QCOMPARE(await(library.relationService.getRelation("P", "A")).songKey, -7);
         QCOMPARE(await(library.relationService.getRelation("Q", "A")).songKey, 0);
+    }
+
+    // The music is one value with the song: stored in the request that stores its texts and read
+    // back by every read of songs.
+    void aSongsMusicTravelsWithEveryRead()
+    {
+        LibraryFixture library;
+        const Song stored = songWithMusic("A", "Bb", 2, 96, "6/8", 245);
+        await(library.songService.createSong(stored));
+        await(library.songService.createSong(songWithMusic("B", "F#m", 0, 0, "", 0)));
+        await(library.songService.createSong("C", "Plain", "", ""));
+        await(library.playlistService.createPlaylist("P", "set", songsNamed({"B", "A", "C"})));
+
+        const auto music = [](const Song &song) {
+            return QVariantList{song.musicKey, song.capo, song.tempo, song.timeSignature, song.lengthSeconds};
+        };
+        const QVariantList a{"Bb", 2, 96, "6/8", 245};
+        QCOMPARE(music(await(library.songService.getSongById("A"))), a);
+        QCOMPARE(music(await(library.songService.getSongs()).at(2)), a);
+        QCOMPARE(music(await(library.songService.getSongsByPlaylistId("P")).at(1)), a);
+        QCOMPARE(music(await(library.songService.getSongByPlaylistOrder("P", 2))), a);
+        QCOMPARE(music(await(library.songService.getNextSongInPlaylist("P", 3))), a);
+        QCOMPARE(music(await(library.songService.getPreviousSongInPlaylist("P", 1))), a);
+        QCOMPARE(await(library.songService.getSongById("B")).musicKey, QStringLiteral("F#m"));
+        QCOMPARE(music(await(library.songService.getSongById("C"))), (QVariantList{"", 0, 0, "", 0}));
+
+        // The one-value update writes it all; the positional one and an import keep the music.
+        Song changed = await(library.songService.getSongById("A"));
+        changed.songName = "Renamed";
+        changed.capo = 0;
+        changed.tempo = 0;
+        changed.musicKey = "B♭m";
+        QCOMPARE(await(library.songService.updateSong(changed)), 1);
+        QCOMPARE(music(await(library.songService.getSongById("A"))), (QVariantList{"Bbm", 0, 0, "6/8", 245}));
+        await(library.songService.updateSong("A", "Again", "", "[D]", changed.itemSort));
+        QCOMPARE(await(library.songService.getSongById("A")).musicKey, QStringLiteral("Bbm"));
+        QCOMPARE(await(library.songService.updateSongFromCsv("A", "From CSV", "", "[E]")), 0);
+        const Song imported = await(library.songService.getSongById("A"));
+        QCOMPARE(imported.songName, QStringLiteral("From CSV"));
+        QCOMPARE(music(imported), (QVariantList{"Bbm", 0, 0, "6/8", 245}));
+        // A song with nothing known keeps no row of ours.
+        Song cleared = imported;
+        cleared.musicKey.clear();
+        cleared.timeSignature.clear();
+        cleared.lengthSeconds = 0;
+        await(library.songService.updateSong(cleared));
+        QCOMPARE(ownRows(library, "velmora_song_music", "songId", "A"), qint64(0));
+        // Nothing of ours for a song that is not there.
+        QCOMPARE(await(library.songService.updateSong(songWithMusic("gone", "C", 1, 0, "", 0))), 0);
+        QCOMPARE(ownRows(library, "velmora_song_music", "songId", "gone"), qint64(0));
+    }
+
+    // Values out of their range are refused below the screens, and nothing is stored.
+    void musicOutOfRangeIsRefused_data()
+    {
+        QTest::addColumn<Song>("song");
+        QTest::newRow("capo 12") << songWithMusic("X", "", 12, 0, "", 0);
+        QTest::newRow("capo -1") << songWithMusic("X", "", -1, 0, "", 0);
+        QTest::newRow("tempo 19") << songWithMusic("X", "", 0, 19, "", 0);
+        QTest::newRow("tempo 301") << songWithMusic("X", "", 0, 301, "", 0);
+        QTest::newRow("no key") << songWithMusic("X", "H", 0, 0, "", 0);
+        QTest::newRow("negative length") << songWithMusic("X", "", 0, 0, "", -1);
+        QTest::newRow("length over 99:59") << songWithMusic("X", "", 0, 0, "", 6000);
+        QTest::newRow("long time signature") << songWithMusic("X", "", 0, 0, "4/4 then 7/8", 0);
+    }
+
+    void musicOutOfRangeIsRefused()
+    {
+        QFETCH(Song, song);
+        LibraryFixture library;
+        QVERIFY_THROWS_EXCEPTION(MusicFieldError, await(library.songService.createSong(song)));
+        QCOMPARE(await(library.songService.getSongs()).size(), 0);
+        await(library.songService.createSong("X", "Kept", "", ""));
+        song.itemSort = 1;
+        try {
+            await(library.songService.updateSong(song));
+            QFAIL("a value out of range was stored");
+        } catch (...) {
+            QCOMPARE(failureCause(std::current_exception()), FailureCause::OutOfRange);
+            QCOMPARE(failedRequestText(FailedRequest::Save, std::current_exception()),
+                     QStringLiteral("保存できませんでした。入力された値が範囲外です。"));
+        }
+        QCOMPARE(await(library.songService.getSongById("X")), (Song{"X", "Kept", "", "", 1}));
+    }
+
+    // An entry's note and capo are written with its key shift in one request, on one line and
+    // within their ranges; a song that stays in an edited playlist keeps them, one removed and
+    // added again starts fresh.
+    void anEntrysNoteAndCapoStayWithTheEntry()
+    {
+        LibraryFixture library;
+        for (const char *id : {"A", "B", "C"})
+            await(library.songService.createSong(id, id, "", ""));
+        await(library.playlistService.createPlaylist("P", "set", songsNamed({"A", "B", "C"})));
+        await(library.playlistService.createPlaylist("Q", "other", songsNamed({"A"})));
+        QCOMPARE(await(library.relationService.updateEntry(entryWith("P", "A", 2, "2回目のサビで\nカット", 3))), 1);
+        QCOMPARE(await(library.relationService.updateEntry(entryWith("P", "B", -1, "ソロ長め", -1))), 1);
+        QCOMPARE(await(library.relationService.updateEntry(entryWith("P", "gone", 1, "nothing", 1))), 0);
+
+        RelateSongToPlaylist a = await(library.relationService.getRelation("P", "A"));
+        QCOMPARE(a.songKey, 2);
+        QCOMPARE(a.note, QStringLiteral("2回目のサビで カット"));
+        QCOMPARE(a.capo, 3);
+        QCOMPARE(await(library.relationService.getRelation("Q", "A")).note, QString());
+        QCOMPARE(await(library.relationService.getRelation("Q", "A")).capo, -1);
+        QCOMPARE(ownRows(library, "velmora_entry_music", "songId", "gone"), qint64(0));
+
+        // Out of range: nothing is stored, the key shift included.
+        QVERIFY_THROWS_EXCEPTION(MusicFieldError,
+                                 await(library.relationService.updateEntry(entryWith("P", "A", 5, QString(101, 'x'), 3))));
+        QVERIFY_THROWS_EXCEPTION(MusicFieldError, await(library.relationService.updateEntry(entryWith("P", "A", 5, "", 12))));
+        QVERIFY_THROWS_EXCEPTION(MusicFieldError, await(library.relationService.updateEntry(entryWith("P", "A", 5, "", -2))));
+        QCOMPARE(await(library.relationService.getRelation("P", "A")), a);
+        // 100 characters as the user sees them fit.
+        await(library.relationService.updateEntry(entryWith("P", "C", 0, QString(100, u'あ'), 0)));
+        QCOMPARE(await(library.relationService.getRelation("P", "C")).capo, 0);
+
+        // Edited: A and C stay and keep theirs, B leaves.
+        await(library.playlistService.updaetPlaylist("P", "set", 2, songsNamed({"C", "A"})));
+        a = await(library.relationService.getRelation("P", "A"));
+        QCOMPARE(a.note, QStringLiteral("2回目のサビで カット"));
+        QCOMPARE(a.capo, 3);
+        QCOMPARE(a.songKey, 2);
+        QCOMPARE(await(library.relationService.getRelation("P", "C")).note, QString(100, u'あ'));
+        QCOMPARE(ownRows(library, "velmora_entry_music", "songId", "B"), qint64(0));
+        // B comes back with nothing.
+        await(library.playlistService.updaetPlaylist("P", "set", 2, songsNamed({"C", "A", "B"})));
+        const RelateSongToPlaylist b = await(library.relationService.getRelation("P", "B"));
+        QCOMPARE(b.note, QString());
+        QCOMPARE(b.capo, -1);
+        QCOMPARE(b.songKey, 0);
+    }
+
+    // Deleting a song or a playlist leaves nothing of ours behind: the song's music and the
+    // notes of its entries, the notes of the playlist's entries.
+    void deletingLeavesNothingOfOursBehind()
+    {
+        LibraryFixture library;
+        await(library.songService.createSong(songWithMusic("A", "G", 2, 120, "4/4", 200)));
+        await(library.songService.createSong(songWithMusic("B", "E", 0, 80, "", 0)));
+        await(library.playlistService.createPlaylist("P", "set", songsNamed({"A", "B"})));
+        await(library.playlistService.createPlaylist("Q", "other", songsNamed({"A", "B"})));
+        for (const char *playlist : {"P", "Q"})
+            for (const char *song : {"A", "B"})
+                await(library.relationService.updateEntry(entryWith(playlist, song, 1, "cue", 4)));
+
+        await(library.songService.delete_("A"));
+        QCOMPARE(ownRows(library, "velmora_song_music", "songId", "A"), qint64(0));
+        QCOMPARE(ownRows(library, "velmora_entry_music", "songId", "A"), qint64(0));
+        QCOMPARE(ownRows(library, "velmora_entry_music", "songId", "B"), qint64(2));
+
+        await(library.playlistService.delete_("P"));
+        QCOMPARE(ownRows(library, "velmora_entry_music", "playlistId", "P"), qint64(0));
+        QCOMPARE(await(library.relationService.getRelation("Q", "B")).note, QStringLiteral("cue"));
+        QCOMPARE(await(library.songService.getSongById("B")).tempo, 80);
+
+        // A song made again under the same identifier starts with no music.
+        await(library.songService.delete_("B"));
+        QCOMPARE(await(library.songService.updateSongFromCsv("B", "B again", "", "")), 1);
+        QCOMPARE(await(library.songService.getSongById("B")).tempo, 0);
     }
 };
 
