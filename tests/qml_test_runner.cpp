@@ -54,6 +54,19 @@ public:
     // Songs as maps with songId, songName, artistName, source and itemSort, top first.
     Q_INVOKABLE QVariantList songs() { return toMaps(QCoro::waitFor(songService().getSongs())); }
 
+    // Gives the song the music in `music` ("musicKey", "capo", "tempo", "timeSignature",
+    // "lengthSeconds"; a missing one is none).
+    Q_INVOKABLE void setSongMusic(const QString &songId, const QVariantMap &music)
+    {
+        Song song = QCoro::waitFor(songService().getSongById(songId));
+        song.musicKey = music.value("musicKey").toString();
+        song.capo = music.value("capo").toInt();
+        song.tempo = music.value("tempo").toInt();
+        song.timeSignature = music.value("timeSignature").toString();
+        song.lengthSeconds = music.value("lengthSeconds").toInt();
+        QCoro::waitFor(songService().updateSong(song));
+    }
+
     Q_INVOKABLE void deleteSong(const QString &songId) { QCoro::waitFor(songService().delete_(songId)); }
 
     Q_INVOKABLE QString addPlaylist(const QString &name, const QStringList &songIds)
@@ -229,7 +242,9 @@ private:
         for (const Song &song : songs)
             maps.append(QVariantMap{{"songId", song.songId}, {"songName", song.songName},
                                     {"artistName", song.artistName}, {"source", song.source},
-                                    {"itemSort", song.itemSort}});
+                                    {"itemSort", song.itemSort}, {"musicKey", song.musicKey},
+                                    {"capo", song.capo}, {"tempo", song.tempo},
+                                    {"timeSignature", song.timeSignature}, {"lengthSeconds", song.lengthSeconds}});
         return maps;
     }
 };

@@ -3,6 +3,7 @@
 #include "models/relate_song_to_playlist.h"
 #include "models/song.h"
 
+#include <optional>
 #include <stdexcept>
 
 // Raised when a song's or an entry's music holds a value out of its range; nothing is stored then.
@@ -32,5 +33,14 @@ Song checked(Song song);
 // The entry as it is stored: the note on one line. Throws MusicFieldError for a note longer than
 // 100 characters or a capo that is neither -1 (the song's own) nor 0–11.
 RelateSongToPlaylist checked(RelateSongToPlaylist entry);
+
+// A length as m:ss ("4:05"); empty for 0 (not known).
+QString lengthText(int seconds);
+// A length typed as m:ss (or whole minutes and seconds in full-width digits): its seconds, 0 for
+// an empty text, nothing for a text that is no length or lies outside 0–99:59.
+std::optional<int> parseLength(const QString &text);
+// A tempo typed in beats per minute: 0 for an empty text, nothing for a text that is no whole
+// number of 20–300.
+std::optional<int> parseTempo(const QString &text);
 
 } // namespace MusicFields

@@ -2,6 +2,7 @@
 
 #include "services/song_service.h"
 #include "util/text_rules.h"
+#include "views/songs/song_music_form.h"
 
 #include <QLocale>
 
@@ -24,11 +25,9 @@ void EditSongState::save(const QVariantMap &edits)
         stored.artistName = edits.value(QStringLiteral("artistName")).toString();
     if (edits.contains(QStringLiteral("source")) && sourceEditable())
         stored.source = TextRules::mergeEditedText(song().source, edits.value(QStringLiteral("source")).toString());
+    stored = SongMusicForm::withMusic(stored, edits);
     stored.songId = songId();
-    store("Storing the song", [stored] {
-        return songService().updateSong(stored.songId, stored.songName, stored.artistName, stored.source,
-                                        stored.itemSort);
-    });
+    store("Storing the song", [stored] { return songService().updateSong(stored); });
 }
 
 void EditSongState::delete_()

@@ -11,6 +11,12 @@ class EditSongState : public SongScreenState
     QML_ELEMENT
     Q_PROPERTY(QString songName READ songName NOTIFY songChanged)
     Q_PROPERTY(QString artistName READ artistName NOTIFY songChanged)
+    // The song's music as read (see Song).
+    Q_PROPERTY(QString musicKey READ musicKey NOTIFY songChanged)
+    Q_PROPERTY(int capo READ capo NOTIFY songChanged)
+    Q_PROPERTY(int tempo READ tempo NOTIFY songChanged)
+    Q_PROPERTY(QString timeSignature READ timeSignature NOTIFY songChanged)
+    Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY songChanged)
     Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
     // Whether the source is small enough to be edited in a text field without freezing the
     // window; a larger one is kept as it is and `sourceNotice` says so.
@@ -26,13 +32,18 @@ public:
 
     QString songName() const { return song().songName; }
     QString artistName() const { return song().artistName; }
+    QString musicKey() const { return song().musicKey; }
+    int capo() const { return song().capo; }
+    int tempo() const { return song().tempo; }
+    QString timeSignature() const { return song().timeSignature; }
+    int lengthSeconds() const { return song().lengthSeconds; }
     bool deleting() const { return m_deleting; }
     bool sourceEditable() const { return song().source.size() <= editableSourceLength; }
     QString sourceNotice() const;
 
     // Writes the song under its identifier, keeping the position it had when read. `edits` holds
-    // the fields the user changed ("songName", "artistName", "source"); a field missing from it is
-    // stored exactly as it was read. An edited source keeps the characters the user did not touch
+    // the fields the user changed ("songName", "artistName", "source" and the music, see
+    // SongMusicForm::withMusic); a field missing from it is stored exactly as it was read. An edited source keeps the characters the user did not touch
     // (TextRules::mergeEditedText). Emits saved() once stored; when the store fails, failureText
     // says why and nothing else happens. A save while one runs is ignored.
     Q_INVOKABLE void save(const QVariantMap &edits);

@@ -2,10 +2,15 @@
 
 #include "services/song_service.h"
 #include "util/uuid_util.h"
+#include "views/songs/song_music_form.h"
 
-void NewSongState::save(const QString &songName, const QString &artistName, const QString &source)
+void NewSongState::save(const QVariantMap &fields)
 {
-    store("Storing the new song", [songName, artistName, source] {
-        return songService().createSong(UuidUtil::createUuid(), songName, artistName, source);
-    });
+    Song song;
+    song.songId = UuidUtil::createUuid();
+    song.songName = fields.value(QStringLiteral("songName")).toString();
+    song.artistName = fields.value(QStringLiteral("artistName")).toString();
+    song.source = fields.value(QStringLiteral("source")).toString();
+    song = SongMusicForm::withMusic(song, fields);
+    store("Storing the new song", [song] { return songService().createSong(song); });
 }

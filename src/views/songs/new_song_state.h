@@ -2,6 +2,7 @@
 
 #include "views/common/screen_state.h"
 
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // The new-song screen: stores a new song at the top of the library.
@@ -16,8 +17,10 @@ public:
     {
     }
 
-    // Stores the song under a new identifier and emits saved() once the store has it. When the
-    // store fails, saved() is not emitted and failureText says why, so that the screen stays with
-    // what was typed. A save while one is under way is ignored, so a double click stores one song.
-    Q_INVOKABLE void save(const QString &songName, const QString &artistName, const QString &source);
+    // Stores the song under a new identifier and emits saved() once the store has it. `fields`
+    // holds "songName", "artistName", "source" and the music (see SongMusicForm::withMusic). When
+    // the store fails, saved() is not emitted and failureText says why, so that the screen stays
+    // with what was typed. A save while one is under way is ignored, so a double click stores one
+    // song.
+    Q_INVOKABLE void save(const QVariantMap &fields);
 };

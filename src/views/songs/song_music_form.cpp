@@ -1,0 +1,77 @@
+#include "views/songs/song_music_form.h"
+
+#include "services/music_fields.h"
+#include "util/music_key.h"
+
+namespace {
+const QString noneText = QStringLiteral("なし");
+}
+
+QStringList SongMusicForm::keyNames()
+{
+    QStringList names{noneText};
+    for (const MusicKey &key : MusicKey::all())
+        names << key.displayName();
+    return names;
+}
+
+QStringList SongMusicForm::keyValues()
+{
+    QStringList values{QString()};
+    for (const MusicKey &key : MusicKey::all())
+        values << key.chartName();
+    return values;
+}
+
+int SongMusicForm::keyIndex(const QString &musicKey)
+{
+    const MusicKey key = MusicKey::parse(musicKey);
+    if (!key.isValid())
+        return 0;
+    const QList<MusicKey> all = MusicKey::all();
+    // The picker lists each key once, in its usual spelling: "A#" is found as "Bb".
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all.at(i).pitch() == key.pitch() && all.at(i).isMinor() == key.isMinor())
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+QStringList SongMusicForm::timeSignatures()
+{
+    return {noneText, QStringLiteral("2/4"), QStringLiteral("3/4"), QStringLiteral("4/4"), QStringLiteral("6/8"),
+            QStringLiteral("12/8")};
+}
+
+QString SongMusicForm::lengthText(int seconds)
+{
+    return MusicFields::lengthText(seconds);
+}
+
+int SongMusicForm::parseLength(const QString &text)
+{
+    return MusicFields::parseLength(text).value_or(-1);
+}
+
+int SongMusicForm::parseTempo(const QString &text)
+{
+    return MusicFields::parseTempo(text).value_or(-1);
+}
+
+Song SongMusicForm::withMusic(Song song, const QVariantMap &edits)
+{
+    const auto has = [&edits](const char *key) { return edits.contains(QString::fromLatin1(key)); };
+    const auto value = [&edits](const char *key) { return edits.value(QString::fromLatin1(key)); };
+    if (has("musicKey"))
+        song.musicKey = value("musicKey").toString();
+    if (has("capo"))
+        song.capo = value("capo").toInt();
+    if (has("tempo"))
+        song.tempo = value("tempo").toInt();
+    if (has("timeSignature")) {
+        const QString time = value("timeSignature").toString().trimmed();
+        song.timeSignature = time == noneText ? QString() : time;
+    }
+    if (has("lengthSeconds"))
+        song.lengthSeconds = value("lengthSeconds").toInt();
+    return song;
+}
