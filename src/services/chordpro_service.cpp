@@ -121,6 +121,17 @@ QString ChordProService::droppedLine(const QList<ChordPro::Dropped> &dropped)
     return QStringLiteral("　取り込めなかったもの：") + parts.join(QStringLiteral("、"));
 }
 
+ChordPro::Song ChordProService::toChordPro(const Song &song, int capo)
+{
+    ChordPro::Song written{song.songName, song.artistName, song.source};
+    written.key = song.musicKey;
+    written.capo = capo >= 0 ? capo : song.capo;
+    written.tempo = song.tempo;
+    written.time = song.timeSignature;
+    written.duration = song.lengthSeconds;
+    return written;
+}
+
 QFuture<QString> ChordProService::saveSong(QString path, ChordPro::Song song, int keyShift)
 {
     return QtConcurrent::run([path = std::move(path), song = std::move(song), keyShift] {
@@ -189,7 +200,7 @@ QCoro::Task<ChordProExportResult> ChordProService::exportLibrary(QString folder)
     QList<ChordPro::Song> songs;
     songs.reserve(library.size());
     for (const Song &song : library)
-        songs.append({song.songName, song.artistName, song.source});
+        songs.append(toChordPro(song));
     QFuture<ChordProExportResult> saving = saveToFolder(folder, std::move(songs), {});
     co_return co_await saving;
 }
@@ -253,7 +264,13 @@ QCoro::Task<ChordProImportResult> ChordProService::importFiles(QStringList paths
             const QString name = song.name.isEmpty() ? fallbackName : TextRules::oneLine(song.name);
             std::exception_ptr failure;
             try {
-                co_await songs.createSong(UuidUtil::createUuid(), name, TextRules::oneLine(song.artist), song.source);
+                Song read{UuidUtil::createUuid(), name, TextRules::oneLine(song.artist), song.source, 0};
+                read.musicKey = song.key;
+                read.capo = song.capo;
+                read.tempo = song.tempo;
+                read.timeSignature = song.time;
+                read.lengthSeconds = song.duration;
+                co_await songs.createSong(read);
             } catch (...) {
                 failure = std::current_exception();
             }

@@ -69,6 +69,9 @@ public:
 
     // One song to the file at `path` (replaced in one step), in the key moved by keyShift. The
     // future holds why that failed, or an empty text.
+    // A song of ours as the codec writes it, with its music; `capo` (>= 0) in place of the
+    // song's own (a set-list entry's).
+    static ChordPro::Song toChordPro(const Song &song, int capo = -1);
     static QFuture<QString> saveSong(QString path, ChordPro::Song song, int keyShift = 0);
     // Several songs, each in its own key, as one file with {new_song} between them.
     static QFuture<QString> saveSongs(QString path, QList<ChordPro::Song> songs, QList<int> keyShifts);

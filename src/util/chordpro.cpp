@@ -2,6 +2,8 @@
 
 #include "util/chord_source_util.h"
 #include "util/file_location.h"
+#include "util/music_key.h"
+#include "util/music_ranges.h"
 
 #include <QHash>
 
@@ -183,6 +185,17 @@ void writeSong(QString &out, const ChordPro::Song &song, int keyShift)
     out += QStringLiteral("{title: ") + escapedArgument(oneLine(song.name)) + QStringLiteral("}\n");
     if (!song.artist.isEmpty())
         out += QStringLiteral("{artist: ") + escapedArgument(oneLine(song.artist)) + QStringLiteral("}\n");
+    // The key the chords are written in: moved with them.
+    if (const MusicKey key = MusicKey::parse(song.key); key.isValid())
+        out += QStringLiteral("{key: ") + key.shifted(keyShift).chartName() + QStringLiteral("}\n");
+    if (song.capo > 0)
+        out += QStringLiteral("{capo: %1}\n").arg(song.capo);
+    if (song.tempo > 0)
+        out += QStringLiteral("{tempo: %1}\n").arg(song.tempo);
+    if (!song.time.isEmpty())
+        out += QStringLiteral("{time: ") + escapedArgument(oneLine(song.time)) + QStringLiteral("}\n");
+    if (song.duration > 0)
+        out += QStringLiteral("{duration: ") + MusicRanges::lengthText(song.duration) + QStringLiteral("}\n");
 
     const QList<ChordSourceUtil::Page> pages = ChordSourceUtil::layoutSheet(song.source, keyShift);
 
@@ -479,11 +492,21 @@ public:
                     pageStart = false;
                 }
             }
-            result.songs.append({m_name, m_artist, source});
+            ChordPro::Song song{m_name, m_artist, source};
+            song.key = m_key;
+            song.capo = m_capo;
+            song.tempo = m_tempo;
+            song.time = m_time;
+            song.duration = m_duration;
+            result.songs.append(song);
         }
         m_elements.clear();
         m_name.clear();
         m_artist.clear();
+        m_key.clear();
+        m_time.clear();
+        m_capo = m_tempo = m_duration = 0;
+        m_music.clear();
         m_hasTitle = m_hasArtist = m_artistFromSubtitle = m_inGrid = false;
         m_gridMeasures.clear();
     }
@@ -537,6 +560,12 @@ private:
                 addLine(marked.text, true);
             else
                 addLine(QStringLiteral("{comment:") + oneLine(marked.text) + u'}');
+        } else if (n == u"key" || n == u"capo" || n == u"tempo" || n == u"time" || n == u"duration") {
+            // The first of each in a song, when our songs can hold it; a later one (a key change,
+            // a second tempo) or a value out of range is listed.
+            if (m_music.contains(n) || !readMusic(n, oneLine(unescapedArgument(d.argument)).trimmed()))
+                return drop(ChordPro::Dropped::Kind::Directive, n);
+            m_music.insert(n);
         } else if (n == u"new_page" || n == u"np") {
             m_elements.append({Element::Kind::PageBreak, {}, false});
         } else if (n == u"new_song" || n == u"ns") {
@@ -549,6 +578,45 @@ private:
         } else {
             drop(ChordPro::Dropped::Kind::Directive, n);
         }
+    }
+
+    // Takes the music directive `n`'s value; false when our songs cannot hold it.
+    bool readMusic(const QString &n, const QString &value)
+    {
+        bool number = false;
+        if (n == u"key") {
+            const MusicKey key = MusicKey::parse(value);
+            if (!key.isValid())
+                return false;
+            m_key = key.chartName();
+        } else if (n == u"capo") {
+            const int capo = value.toInt(&number);
+            if (!number || !MusicRanges::capoInRange(capo))
+                return false;
+            m_capo = capo;
+        } else if (n == u"tempo") {
+            const std::optional<int> tempo = MusicRanges::parseTempo(value);
+            if (!tempo || *tempo == 0)
+                return false;
+            m_tempo = *tempo;
+        } else if (n == u"time") {
+            if (value.isEmpty() || value.size() > MusicRanges::timeSignatureMaximum)
+                return false;
+            m_time = value;
+        } else {
+            // Seconds, or m:ss.
+            int seconds = value.toInt(&number);
+            if (!number) {
+                const std::optional<int> length = MusicRanges::parseLength(value);
+                if (!length)
+                    return false;
+                seconds = *length;
+            }
+            if (seconds <= 0 || !MusicRanges::lengthInRange(seconds))
+                return false;
+            m_duration = seconds;
+        }
+        return true;
     }
 
     void readPlainLine(QStringView line)
@@ -591,6 +659,12 @@ private:
     QList<Element> m_elements;
     QString m_name;
     QString m_artist;
+    QString m_key;
+    int m_capo = 0;
+    int m_tempo = 0;
+    QString m_time;
+    int m_duration = 0;
+    QSet<QString> m_music;  // the music directives the song has had
     bool m_hasTitle = false;
     bool m_hasArtist = false;
     bool m_artistFromSubtitle = false;

@@ -10,12 +10,15 @@
 // Pure and stateless: the files, the song service and the texts shown to the user live in
 // ChordProService.
 //
-// Writing: {title}, {artist} (when there is one), then the sheet as laid out by ChordSourceUtil:
+// Writing: {title}, {artist} (when there is one), the song's music ({key}, {capo}, {tempo},
+// {time}, {duration}, each when known), then the sheet as laid out by ChordSourceUtil:
 // every run of bar rows becomes one grid section in which each bar is one measure of four cells,
 // comment rows become {comment: …}, text rows plain lines, page breaks {new_page}.
 //
 // Reading gives the same back (grids to bar rows, inline chords to a bar row followed by the
-// lyrics, comments, page breaks, title and artist) and lists every directive it does not carry.
+// lyrics, comments, page breaks, title, artist and the music) and lists every directive it does
+// not carry: among them a music directive whose value our songs cannot hold (a key that is no key,
+// a capo, tempo or length out of range) or that comes again in the same song (a key change).
 //
 // Text rows are written so that common readers (ChordPro, ChordSheetJS) show them as the text they
 // are, and our reading gives them back exactly:
@@ -35,6 +38,14 @@ struct Song
     QString name;
     QString artist;
     QString source;
+    // The music, as our songs hold it (see Song): the key as a chart writes it ("Bb"; empty: not
+    // known), the capo (0: none), the tempo (0: not known), the time signature, the length in
+    // seconds (0: not known).
+    QString key {};
+    int capo = 0;
+    int tempo = 0;
+    QString time {};
+    int duration = 0;
 
     friend bool operator==(const Song &, const Song &) = default;
 };
@@ -64,7 +75,8 @@ struct ReadResult
     QList<Dropped> dropped;
 };
 
-// One song as a ChordPro text, its chords moved by keyShift semitones (a playlist entry's key).
+// One song as a ChordPro text, its chords moved by keyShift semitones (a playlist entry's key),
+// and its {key} with them.
 QString write(const Song &song, int keyShift = 0);
 // Several songs in one file, separated by {new_song}; each with its own key shift.
 QString write(const QList<Song> &songs, const QList<int> &keyShifts);

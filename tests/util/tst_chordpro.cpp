@@ -82,6 +82,9 @@ private slots:
     void titleAndArtistKeepTheirBraces();
     void reportsWhatItDoesNotCarry();
     void transposesForAPlaylistEntry();
+    void carriesTheSongsMusic();
+    void readsMusicDirectives_data();
+    void readsMusicDirectives();
     void writesSeveralSongs();
     void roundTripsRandomSongs();
     void readsOtherToolsFiles();
@@ -243,15 +246,17 @@ void TestChordPro::titleAndArtistKeepTheirBraces()
 void TestChordPro::reportsWhatItDoesNotCarry()
 {
     const ChordPro::ReadResult result = ChordPro::read(QString(
-        "{title: A}\n{title: again}\n{key: G}\n{soc}\n[C]la\n{eoc}\n{soc}\n{sog}\nA | C |\n{eog}\n{eoc}\n{capo: 2}"));
+        "{title: A}\n{title: again}\n{key: H}\n{soc}\n[C]la\n{eoc}\n{soc}\n{sog}\nA | C |\n{eog}\n{eoc}\n{capo: 2}\n"
+        "{capo: 3}"));
     const QList<Dropped> expected{
         {Dropped::Kind::Directive, "title", 1},        {Dropped::Kind::Directive, "key", 1},
         {Dropped::Kind::Directive, "soc", 2},          {Dropped::Kind::Directive, "eoc", 2},
         {Dropped::Kind::GridMargin, "", 1},            {Dropped::Kind::Directive, "capo", 1},
     };
     QCOMPARE(result.dropped, expected);
-    // What stands inside a chorus is carried all the same.
+    // What stands inside a chorus is carried all the same; so is the first capo.
     QCOMPARE(result.songs.value(0).source, "[C]\nla\n[C]");
+    QCOMPARE(result.songs.value(0).capo, 2);
 
     QVERIFY(ChordPro::read(QString("{title: Clean}\n[C]x")).dropped.isEmpty());
 
@@ -343,23 +348,26 @@ void TestChordPro::readsOtherToolsFiles()
         QCOMPARE(r.songs[0].source, "# A song typed in a text editor: chords over the lyrics, as most songbooks do it.\n"
                                     "\n[G][D]\n朝が来る まえに\n[Em][C]\nひかりを さがして\n\n{comment:サビ}\n"
                                     "[C][G/B]\nla la la");
-        QCOMPARE(r.dropped, (QList<Dropped>{{Dropped::Kind::Directive, "key", 1}}));
+        QCOMPARE(r.songs[0].key, "G");
+        QCOMPARE(r.dropped, QList<Dropped>());
         const QList<ChordSourceUtil::Page> pages = shown(r.songs[0].source);
         QCOMPARE(pages[0][2].bars.size(), 2);
         QCOMPARE(pages[0][2].bars[1][0], "D");
     }
     {
         const ChordPro::ReadResult r = ChordPro::read(fixture("grid_crlf.chopro"));
-        QCOMPARE(r.songs, (QList<ChordPro::Song>{{"Grid Song", "Trio", "[C][C][G|D||Am]\n[F][G|D||Am][F]"}}));
-        QCOMPARE(r.dropped, (QList<Dropped>{{Dropped::Kind::Directive, "capo", 1}, {Dropped::Kind::GridMargin, "", 1}}));
+        ChordPro::Song grid{"Grid Song", "Trio", "[C][C][G|D||Am]\n[F][G|D||Am][F]"};
+        grid.capo = 2;
+        QCOMPARE(r.songs, (QList<ChordPro::Song>{grid}));
+        QCOMPARE(r.dropped, (QList<Dropped>{{Dropped::Kind::GridMargin, "", 1}}));
     }
     {
         const ChordPro::ReadResult r = ChordPro::read(fixture("chorus.chordpro"));
-        QCOMPARE(r.songs, (QList<ChordPro::Song>{
-                              {"Chorus Style", "Band", "Verse line without chords\n[F][C]\nSing it loud[nextpage]\n{comment:fade out}"},
-                              {"Second", "", "[Am]\nonly"}}));
-        QCOMPARE(r.dropped, (QList<Dropped>{{Dropped::Kind::Directive, "tempo", 1},
-                                            {Dropped::Kind::Directive, "define", 1},
+        ChordPro::Song chorus{"Chorus Style", "Band",
+                              "Verse line without chords\n[F][C]\nSing it loud[nextpage]\n{comment:fade out}"};
+        chorus.tempo = 120;
+        QCOMPARE(r.songs, (QList<ChordPro::Song>{chorus, {"Second", "", "[Am]\nonly"}}));
+        QCOMPARE(r.dropped, (QList<Dropped>{{Dropped::Kind::Directive, "define", 1},
                                             {Dropped::Kind::Directive, "start_of_chorus", 1},
                                             {Dropped::Kind::Directive, "end_of_chorus", 1}}));
     }
@@ -415,6 +423,79 @@ void TestChordPro::keepsFileNamesApart()
     QCOMPARE(ChordPro::uniqueFileName("Song", "", taken), "Song (3).chordpro");
     QCOMPARE(ChordPro::uniqueFileName("a/b", "", taken), "a_b.chordpro");
     QCOMPARE(ChordPro::uniqueFileName("a_b", "", taken), "a_b (2).chordpro");
+}
+
+// The song's music is written after its title and artist, and read back into the song.
+void TestChordPro::carriesTheSongsMusic()
+{
+    ChordPro::Song song{"Song", "Artist", "[C|G]\nla"};
+    song.key = "Bb";
+    song.capo = 3;
+    song.tempo = 96;
+    song.time = "6/8";
+    song.duration = 245;
+    const QString file = ChordPro::write(song);
+    QVERIFY2(file.startsWith("{title: Song}\n{artist: Artist}\n{key: Bb}\n{capo: 3}\n{tempo: 96}\n{time: 6/8}\n"
+                             "{duration: 4:05}\n"),
+             qPrintable(file));
+    const ChordPro::ReadResult read = ChordPro::read(file);
+    QCOMPARE(read.dropped, QList<Dropped>());
+    QCOMPARE(read.songs, (QList<ChordPro::Song>{song}));
+
+    // Only what is known is written; a playlist entry's shift moves the key with the chords.
+    const ChordPro::Song plain{"Plain", "", "[C]"};
+    QVERIFY(!ChordPro::write(plain).contains("{key") && !ChordPro::write(plain).contains("{capo"));
+    QVERIFY(ChordPro::write(song, 2).contains("{key: C}\n"));
+    QCOMPARE(ChordPro::read(ChordPro::write(plain)).songs, (QList<ChordPro::Song>{plain}));
+}
+
+// What other tools write: each value our songs can hold is taken, the others are listed.
+void TestChordPro::readsMusicDirectives_data()
+{
+    QTest::addColumn<QString>("directive");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("capo");
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<QString>("dropped");
+    QTest::newRow("key with a flat sign") << "{key: B♭m}" << "Bbm" << 0 << 0 << "" << 0 << "";
+    QTest::newRow("key, no blank") << "{key:F#}" << "F#" << 0 << 0 << "" << 0 << "";
+    QTest::newRow("no key") << "{key: H}" << "" << 0 << 0 << "" << 0 << "key";
+    QTest::newRow("capo 11") << "{capo: 11}" << "" << 11 << 0 << "" << 0 << "";
+    QTest::newRow("capo 12") << "{capo: 12}" << "" << 0 << 0 << "" << 0 << "capo";
+    QTest::newRow("capo in words") << "{capo: two}" << "" << 0 << 0 << "" << 0 << "capo";
+    QTest::newRow("tempo") << "{tempo: 300}" << "" << 0 << 300 << "" << 0 << "";
+    QTest::newRow("tempo too slow") << "{tempo: 19}" << "" << 0 << 0 << "" << 0 << "tempo";
+    QTest::newRow("tempo with a fraction") << "{tempo: 120.5}" << "" << 0 << 0 << "" << 0 << "tempo";
+    QTest::newRow("time") << "{time: 12/8}" << "" << 0 << 0 << "12/8" << 0 << "";
+    QTest::newRow("duration in seconds") << "{duration: 245}" << "" << 0 << 0 << "" << 245 << "";
+    QTest::newRow("duration as m:ss") << "{duration: 3:07}" << "" << 0 << 0 << "" << 187 << "";
+    QTest::newRow("duration over 99:59") << "{duration: 6000}" << "" << 0 << 0 << "" << 0 << "duration";
+    QTest::newRow("a key change") << "{key: G}\n[G]\n{key: A}" << "G" << 0 << 0 << "" << 0 << "key";
+}
+
+void TestChordPro::readsMusicDirectives()
+{
+    QFETCH(QString, directive);
+    QFETCH(QString, key);
+    QFETCH(int, capo);
+    QFETCH(int, tempo);
+    QFETCH(QString, time);
+    QFETCH(int, duration);
+    QFETCH(QString, dropped);
+    const ChordPro::ReadResult read = ChordPro::read(QString("{title: T}\n" + directive + "\n[C]"));
+    QCOMPARE(read.songs.size(), 1);
+    const ChordPro::Song song = read.songs.first();
+    QCOMPARE(song.key, key);
+    QCOMPARE(song.capo, capo);
+    QCOMPARE(song.tempo, tempo);
+    QCOMPARE(song.time, time);
+    QCOMPARE(song.duration, duration);
+    QList<Dropped> listed;
+    if (!dropped.isEmpty())
+        listed.append({Dropped::Kind::Directive, dropped, 1});
+    QCOMPARE(read.dropped, listed);
 }
 
 QTEST_APPLESS_MAIN(TestChordPro)

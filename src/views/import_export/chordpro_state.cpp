@@ -1,5 +1,7 @@
 #include "views/import_export/chordpro_state.h"
 
+#include "views/songs/song_music_form.h"
+
 #include "services/backup_service.h"
 #include "services/chordpro_files.h"
 
@@ -75,9 +77,11 @@ void ChordProState::exportSong(SongScreenState *screenState, const QVariantMap &
         emit exportFinished(false, notLocalMessage(FileLocation::shownName(location, folder)));
         return;
     }
-    runExportSong({field("songName", song.songName), field("artistName", song.artistName),
-                   field("source", song.source)},
-                  path, FileLocation::shownName(location, folder));
+    Song written = SongMusicForm::withMusic(song, edits);
+    written.songName = field("songName", song.songName);
+    written.artistName = field("artistName", song.artistName);
+    written.source = field("source", song.source);
+    runExportSong(ChordProService::toChordPro(written), path, FileLocation::shownName(location, folder));
 }
 
 void ChordProState::exportPlaylist(const QString &playlistId, const QVariant &location, bool oneFile,
@@ -220,7 +224,7 @@ QCoro::Task<> ChordProState::runExportPlaylist(QString playlistId, QString path,
         for (const Song &song : entries) {
             QCoro::Task<RelateSongToPlaylist> relation = relateSongToPlaylistService().getRelation(playlistId, song.songId);
             const RelateSongToPlaylist entry = co_await relation;
-            songs.append({song.songName, song.artistName, song.source});
+            songs.append(ChordProService::toChordPro(song, entry.capo));
             keys.append(int(entry.songKey));
         }
     } catch (...) {

@@ -22,6 +22,8 @@ Screen {
             form.artistName = screenState.artistName
             // A source too large for the text field is not put into it; the form says so.
             form.source = screenState.sourceEditable ? screenState.source : ""
+            form.setMusic(screenState.musicKey, screenState.capo, screenState.tempo, screenState.timeSignature,
+                          screenState.lengthSeconds)
         }
         onSaved: {
             Navigator.openInPlace("/view", screenState.songId)
@@ -80,6 +82,16 @@ Screen {
             edits.artistName = form.artistName
         if (form.sourceField.edited)
             edits.source = form.source
+        // The music as the form shows it where it differs from what was read.
+        const music = form.music()
+        const read = {
+            musicKey: screenState.musicKey, capo: screenState.capo, tempo: screenState.tempo,
+            timeSignature: screenState.timeSignature, lengthSeconds: screenState.lengthSeconds
+        }
+        for (const name in music) {
+            if (music[name] !== read[name])
+                edits[name] = music[name]
+        }
         return edits
     }
 
@@ -116,16 +128,8 @@ Screen {
         // Before the song has been read there is nothing to write back: its position is unknown.
         enabled: screenState.loaded && !screenState.saving
         onClicked: {
-            if (!form.validate())
-                return
-            let edits = {}
-            if (form.nameField.edited)
-                edits.songName = form.songName
-            if (form.artistField.edited)
-                edits.artistName = form.artistName
-            if (form.sourceField.edited)
-                edits.source = form.source
-            screenState.save(edits)
+            if (form.validate())
+                screenState.save(screen.formEdits())
         }
     }
 }

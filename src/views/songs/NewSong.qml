@@ -33,8 +33,13 @@ Screen {
         iconName: "save"
         enabled: !screenState.saving
         onClicked: {
-            if (form.validate())
-                screenState.save(form.songName, form.artistName, form.source)
+            if (!form.validate())
+                return
+            const fields = form.music()
+            fields.songName = form.songName
+            fields.artistName = form.artistName
+            fields.source = form.source
+            screenState.save(fields)
         }
     }
 }

@@ -4,9 +4,11 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
-// The form of the two song editors: "曲名" (required, at most 100), "アーティスト名" (at most 100)
-// and "コード", the chord sheet source, several lines, `sourceLines` high while short. A failed
-// save is told above the fields (`failureText`); a source too large to edit here is replaced by
+// The form of the two song editors: "曲名" (required, at most 100), "アーティスト名" (at most 100),
+// the song's music (all optional, in one compact block that wraps on a narrow window: "キー",
+// "カポ" 0–11, "テンポ" empty or 20–300, "拍子" chosen or typed, "長さ" as m:ss) and "コード",
+// the chord sheet source, several lines, `sourceLines` high while short. A failed save is told
+// above the fields (`failureText`); a source too large to edit here is replaced by
 // `sourceNotice`, and the form then keeps it as it was.
 ScrollView {
     id: form
@@ -23,10 +25,50 @@ ScrollView {
     readonly property alias nameField: nameField
     readonly property alias artistField: artistField
     readonly property alias sourceField: sourceField
+    readonly property alias keyBox: keyBox
+    readonly property alias capoBox: capoBox
+    readonly property alias tempoField: tempoField
+    readonly property alias timeBox: timeBox
+    readonly property alias lengthField: lengthField
 
-    // Checks the fields as on saving; false when the name is empty.
+    readonly property var _keyValues: SongMusicForm.keyValues()
+    readonly property string _none: "なし"
+
+    // Shows a song's music (as stored: "Bb", 2, 96, "6/8", 245).
+    function setMusic(musicKey, capo, tempo, timeSignature, lengthSeconds) {
+        keyBox.currentIndex = SongMusicForm.keyIndex(musicKey)
+        capoBox.value = capo
+        tempoField.text = tempo > 0 ? String(tempo) : ""
+        const timeIndex = timeSignature.length > 0 ? timeBox.find(timeSignature) : 0
+        timeBox.currentIndex = timeIndex
+        if (timeIndex < 0)
+            timeBox.editText = timeSignature
+        lengthField.text = SongMusicForm.lengthText(lengthSeconds)
+        tempoField.errorText = ""
+        lengthField.errorText = ""
+    }
+
+    // The music the form shows, as the states take it; call after validate() passed.
+    function music() {
+        const time = timeBox.editText.trim()
+        return {
+            musicKey: form._keyValues[keyBox.currentIndex] ?? "",
+            capo: capoBox.value,
+            tempo: Math.max(0, SongMusicForm.parseTempo(tempoField.text)),
+            timeSignature: time === form._none ? "" : time,
+            lengthSeconds: Math.max(0, SongMusicForm.parseLength(lengthField.text))
+        }
+    }
+
+    // Checks the fields as on saving; false when the name is empty or the tempo or the length is
+    // no value of its range (each says so under it).
     function validate() {
-        return nameField.validate()
+        const named = nameField.validate()
+        tempoField.errorText = SongMusicForm.parseTempo(tempoField.text) < 0
+            ? "20〜300 の数で入力してください。" : ""
+        lengthField.errorText = SongMusicForm.parseLength(lengthField.text) < 0
+            ? "分:秒（例 4:05）で入力してください。" : ""
+        return named && tempoField.errorText.length === 0 && lengthField.errorText.length === 0
     }
 
     contentWidth: availableWidth
@@ -68,6 +110,102 @@ ScrollView {
             Layout.rightMargin: Theme.margin
             label: "アーティスト名"
             maximumLength: 100
+        }
+
+        // The song's music, optional: side by side where the window is wide, two or one to a row
+        // where it is narrow.
+        GridLayout {
+            objectName: "musicFields"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
+            columns: form.availableWidth >= 720 ? 5 : form.availableWidth >= 400 ? 2 : 1
+            columnSpacing: 16
+            rowSpacing: 8
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                spacing: 4
+                Label {
+                    text: "キー"
+                    font.pixelSize: 16
+                    color: form.Material.secondaryTextColor
+                }
+                ComboBox {
+                    id: keyBox
+                    objectName: "keyBox"
+                    Layout.fillWidth: true
+                    model: SongMusicForm.keyNames()
+                    Accessible.name: "キー"
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                spacing: 4
+                Label {
+                    text: "カポ"
+                    font.pixelSize: 16
+                    color: form.Material.secondaryTextColor
+                }
+                SpinBox {
+                    id: capoBox
+                    objectName: "capoBox"
+                    Layout.fillWidth: true
+                    from: 0
+                    to: 11
+                    editable: true
+                    textFromValue: (value, locale) => value === 0 ? form._none : String(value)
+                    valueFromText: (text, locale) => {
+                        const typed = Number(text.trim())
+                        return text.trim() === form._none || text.trim().length === 0 || isNaN(typed) ? 0 : typed
+                    }
+                    Accessible.name: "カポ"
+                }
+            }
+
+            MusicTextField {
+                id: tempoField
+                objectName: "tempoField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "テンポ（BPM）"
+                placeholder: form._none
+                inputHints: Qt.ImhDigitsOnly
+                maximumLength: 3
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                spacing: 4
+                Label {
+                    text: "拍子"
+                    font.pixelSize: 16
+                    color: form.Material.secondaryTextColor
+                }
+                // A common one is chosen, another typed ("5/4", "7/8").
+                ComboBox {
+                    id: timeBox
+                    objectName: "timeBox"
+                    Layout.fillWidth: true
+                    editable: true
+                    model: SongMusicForm.timeSignatures()
+                    Accessible.name: "拍子"
+                }
+            }
+
+            MusicTextField {
+                id: lengthField
+                objectName: "lengthField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "長さ（分:秒）"
+                placeholder: "m:ss"
+                maximumLength: 5
+            }
         }
 
         LimitedTextField {

@@ -1,6 +1,6 @@
 #include "views/songs/song_music_form.h"
 
-#include "services/music_fields.h"
+#include "util/music_ranges.h"
 #include "util/music_key.h"
 
 namespace {
@@ -44,17 +44,17 @@ QStringList SongMusicForm::timeSignatures()
 
 QString SongMusicForm::lengthText(int seconds)
 {
-    return MusicFields::lengthText(seconds);
+    return MusicRanges::lengthText(seconds);
 }
 
 int SongMusicForm::parseLength(const QString &text)
 {
-    return MusicFields::parseLength(text).value_or(-1);
+    return MusicRanges::parseLength(text).value_or(-1);
 }
 
 int SongMusicForm::parseTempo(const QString &text)
 {
-    return MusicFields::parseTempo(text).value_or(-1);
+    return MusicRanges::parseTempo(text).value_or(-1);
 }
 
 Song SongMusicForm::withMusic(Song song, const QVariantMap &edits)
