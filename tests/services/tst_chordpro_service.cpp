@@ -32,6 +32,7 @@ class TestChordProService : public QObject
 
 private slots:
     void importsEachFileOrSaysWhyNot();
+    void theMusicMakesTheRoundTrip();
     void exportsTheLibraryToAFolderWithoutOverwriting();
     void saysWhenAFolderCannotBeWritten();
     void fullDiskWritesWhatFitsAndSaysWhatDidNot();
@@ -47,7 +48,7 @@ void TestChordProService::importsEachFileOrSaysWhyNot()
     await(library.songService.createSong("old", "Old", "", "[C]"));
     ChordProService service(library.songService);
     QTemporaryDir files;
-    writeBytes(files.filePath("two.cho"), "{title: First}\n{artist: A}\n{key: G}\n[C]la\n{ns}\n[G]untitled\n");
+    writeBytes(files.filePath("two.cho"), "{title: First}\n{artist: A}\n{key: G}\n[C]la\n{key: A}\n{ns}\n[G]untitled\n");
     writeBytes(files.filePath("latin1.pro"), "{title: Caf\xe9}\n[C]x\n{title: never}\n");
     writeBytes(files.filePath("empty.crd"), "\n\n");
     QObject owner;
@@ -81,7 +82,35 @@ void TestChordProService::importsEachFileOrSaysWhyNot()
     QCOMPARE(songs[0].source, "[G]\nuntitled");
     QCOMPARE(songs[1].songName, "First");
     QCOMPARE(songs[1].artistName, "A");
+    QCOMPARE(songs[1].musicKey, "G"); // the key change after it is listed
     QCOMPARE(songs[2].songName, "Old");
+}
+
+// A song's music goes out with it and comes back with the import.
+void TestChordProService::theMusicMakesTheRoundTrip()
+{
+    LibraryFixture library;
+    Song song{"m", "Music", "Band", "[C|G]\nla", 0};
+    song.musicKey = "F#m";
+    song.capo = 4;
+    song.tempo = 132;
+    song.timeSignature = "12/8";
+    song.lengthSeconds = 3 * 60 + 59;
+    await(library.songService.createSong(song));
+    ChordProService service(library.songService);
+    QTemporaryDir folder;
+    QCOMPARE(await(service.exportLibrary(folder.path())).written, 1);
+    QObject owner;
+
+    const ChordProImportResult result =
+        await(service.importFiles({folder.filePath("Music - Band.chordpro")}, {""}, &owner));
+    QCOMPARE(result.files.value(0).dropped, QList<ChordPro::Dropped>());
+    const Song back = await(library.songService.getSongs()).first();
+    QVERIFY(back.songId != song.songId);
+    QCOMPARE(back.songName, song.songName);
+    QCOMPARE(back.source, song.source);
+    QCOMPARE((QVariantList{back.musicKey, back.capo, back.tempo, back.timeSignature, back.lengthSeconds}),
+             (QVariantList{"F#m", 4, 132, "12/8", 239}));
 }
 
 void TestChordProService::exportsTheLibraryToAFolderWithoutOverwriting()

@@ -350,6 +350,128 @@ Item {
             compare(TestLibrary.songs().find(s => s.songId === songId).songName, "Draft")
         }
 
+        // The music is optional and reached by keyboard: Tab from the artist goes through key,
+        // capo, tempo, time signature and length, each set with keys or typed.
+        function test_new_song_takes_its_music_by_keyboard() {
+            open("/new")
+            const f = form()
+            typeInto(f.nameField, "With music")
+            mouseClick(f.artistField.editor)
+            keyClick(Qt.Key_Tab)
+            verify(f.keyBox.activeFocus)
+            compare(f.keyBox.displayText, "なし")
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(f.keyBox.displayText, "D")
+            keyClick(Qt.Key_Tab)
+            verify(f.capoBox.activeFocus)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(f.capoBox.value, 2)
+            keyClick(Qt.Key_Tab)
+            verify(f.tempoField.input.activeFocus)
+            for (const c of "96")
+                keyClick(c)
+            keyClick(Qt.Key_Tab)
+            verify(f.timeBox.activeFocus)
+            keySequence(StandardKey.SelectAll)
+            for (const c of "5/4")
+                keyClick(c)
+            keyClick(Qt.Key_Tab)
+            verify(f.lengthField.input.activeFocus)
+            for (const c of "4:05")
+                keyClick(c)
+            save()
+            tryCompare(shell.stack, "depth", 1)
+            const stored = TestLibrary.songs()[0]
+            compare(stored.songName, "With music")
+            compare([stored.musicKey, stored.capo, stored.tempo, stored.timeSignature, stored.lengthSeconds],
+                    ["D", 2, 96, "5/4", 245])
+        }
+
+        function test_a_song_without_music_stores_none() {
+            open("/new")
+            typeInto(form().nameField, "Plain")
+            save()
+            tryCompare(shell.stack, "depth", 1)
+            const stored = TestLibrary.songs()[0]
+            compare([stored.musicKey, stored.capo, stored.tempo, stored.timeSignature, stored.lengthSeconds],
+                    ["", 0, 0, "", 0])
+        }
+
+        function test_tempo_and_length_out_of_range_are_said_and_nothing_is_stored() {
+            open("/new")
+            const f = form()
+            typeInto(f.nameField, "Too fast")
+            mouseClick(f.tempoField.input)
+            for (const c of "301")
+                keyClick(c)
+            mouseClick(f.lengthField.input)
+            for (const c of "4:75")
+                keyClick(c)
+            save()
+            compare(shownTexts(screen(), "20〜300 の数で入力してください。").length, 1)
+            compare(shownTexts(screen(), "分:秒（例 4:05）で入力してください。").length, 1)
+            wait(200)
+            compare(shell.stack.depth, 2)
+            compare(TestLibrary.songs().length, 0)
+            // Mended, it saves.
+            f.tempoField.text = "30"
+            f.lengthField.text = "１２:３０"
+            save()
+            tryCompare(shell.stack, "depth", 1)
+            compare([TestLibrary.songs()[0].tempo, TestLibrary.songs()[0].lengthSeconds], [30, 750])
+        }
+
+        function test_edit_shows_the_music_and_writes_back_what_changed() {
+            const songId = TestLibrary.addSong("Tuned", "", "[C]")
+            TestLibrary.setSongMusic(songId, { musicKey: "Bb", capo: 2, tempo: 96, timeSignature: "6/8",
+                                               lengthSeconds: 245 })
+            openEditor(songId)
+            const f = form()
+            tryCompare(f.keyBox, "displayText", "B♭")
+            compare(f.capoBox.value, 2)
+            compare(f.tempoField.text, "96")
+            compare(f.timeBox.editText, "6/8")
+            compare(f.lengthField.text, "4:05")
+            // A name change leaves the music as it was.
+            typeInto(f.nameField, "!")
+            save()
+            tryCompare(shell.notice, "text", "更新しました")
+            let stored = TestLibrary.songs()[0]
+            compare([stored.songName, stored.musicKey, stored.capo, stored.tempo, stored.timeSignature,
+                     stored.lengthSeconds], ["Tuned!", "Bb", 2, 96, "6/8", 245])
+
+            openEditor(songId)
+            f.capoBox.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(f.capoBox.displayText, "なし")
+            f.tempoField.input.forceActiveFocus()
+            keySequence(StandardKey.SelectAll)
+            keyClick(Qt.Key_Delete)
+            save()
+            tryCompare(shell.stack, "depth", 2)
+            tryVerify(() => TestLibrary.songs()[0].capo === 0)
+            stored = TestLibrary.songs()[0]
+            compare([stored.musicKey, stored.capo, stored.tempo, stored.timeSignature, stored.lengthSeconds],
+                    ["Bb", 0, 0, "6/8", 245])
+        }
+
+        // On a narrow window the music's fields stack instead of running off the side.
+        function test_music_fields_wrap_on_a_narrow_window() {
+            open("/new")
+            const grid = findChild(screen(), "musicFields")
+            compare(grid.columns, 5)
+            root.width = 330
+            tryCompare(grid, "columns", 1)
+            verify(form().lengthField.width <= form().width)
+            verify(form().keyBox.width > 0)
+            root.width = 800
+            tryCompare(grid, "columns", 5)
+        }
+
         function test_edit_with_empty_name_refuses() {
             const songId = TestLibrary.addSong("Named", "", "")
             openEditor(songId)
