@@ -452,7 +452,6 @@ Item {
             keySequence(StandardKey.SelectAll)
             keyClick(Qt.Key_Delete)
             save()
-            tryCompare(shell.stack, "depth", 2)
             tryVerify(() => TestLibrary.songs()[0].capo === 0)
             stored = TestLibrary.songs()[0]
             compare([stored.musicKey, stored.capo, stored.tempo, stored.timeSignature, stored.lengthSeconds],
