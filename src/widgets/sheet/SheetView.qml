@@ -14,6 +14,12 @@ import Velmora
 // arrows Left/Right always turn, and repeat while held, on into the next song. Many pedals repeat
 // their key while held too: for the other keys a hold turns one page at most and never leaves the
 // song, so a foot resting a moment too long skips nothing; the next song needs a fresh press.
+// Pedals of other kinds: the keys taught on the settings screen (StageSettings.pedalNext and
+// pedalPrevious) turn like PageDown and PageUp, held ones included, whatever other key they are; the
+// built-in keys above can be turned off there (StageSettings.builtInPedals). Home and End stay.
+// With `bumpers` on, leaving the song (past its last page, before its first) takes two presses:
+// the first shows a card saying where the next press goes (`bumperNext`, `bumperNote`,
+// `bumperPrevious`), and only a fresh press within bumperTime ms goes there. No text, no card.
 // On stage: F11 (or the button at the bottom right) puts the window in full screen and back, Escape
 // leaves it; Ctrl+D (or its button) darkens the sheet and the application; Ctrl+Plus, Ctrl+Minus,
 // Ctrl+0 and Ctrl+wheel zoom the sheet (StageSettings keeps both). The bottom bar says which page
@@ -41,17 +47,62 @@ Flickable {
     readonly property real infoFontSize: Math.round(Math.max(Theme.stageInfoMinFontSize,
         Math.min(Theme.stageInfoMaxFontSize, Theme.stageInfoScale * pager.fontSize * pager.zoom)))
 
+    // Leaving the song asks twice (see above). The texts of the card: where next goes ("次：name
+    // （キー +2）") and the entry's note, where previous goes ("前：name"); empty where there is no
+    // song to go to, and then the press goes on as without bumpers.
+    property bool bumpers: false
+    property string bumperNext: ""
+    property string bumperNote: ""
+    property string bumperPrevious: ""
+    readonly property int bumperTime: 4000
+    // The direction the shown card guards (+1 past the end, -1 before the start), 0 for no card.
+    readonly property int bumperShown: bumperTimer.running ? _bumperStep : 0
+    property int _bumperStep: 0
+
     signal pastLastPage()
     signal beforeFirstPage()
 
     function setNext() {
-        if (!pager.setNext())
-            pastLastPage()
+        if (pager.setNext())
+            _dropBumper()
+        else
+            _leave(1, false)
     }
 
     function setPrev() {
-        if (!pager.setPrev())
+        if (pager.setPrev())
+            _dropBumper()
+        else
+            _leave(-1, false)
+    }
+
+    // A press past the song's end (step +1) or before its start (-1): the first one of a guarded
+    // move shows the card; a fresh press the same way while it shows goes on. A key's repeat never
+    // goes on: a pedal resting down must not carry the player out of the song.
+    function _leave(step, repeat) {
+        const text = step > 0 ? bumperNext : bumperPrevious
+        if (bumpers && text.length > 0 && bumperShown !== step) {
+            _bumperStep = step
+            bumperTimer.restart()
+            return
+        }
+        if (bumpers && repeat)
+            return
+        _dropBumper()
+        if (step > 0)
+            pastLastPage()
+        else
             beforeFirstPage()
+    }
+
+    function _dropBumper() {
+        bumperTimer.stop()
+        _bumperStep = 0
+    }
+
+    Timer {
+        id: bumperTimer
+        interval: view.bumperTime
     }
 
     function toggleFullScreen() {
@@ -130,8 +181,22 @@ Flickable {
             setPrev()
     }
 
+    // Whether the event is a key taught on the settings screen, pressed without Ctrl, Alt or Meta
+    // (so that Ctrl+P stays the paper menu when P was taught): +1 next, -1 previous, 0 not.
+    function _taughtStep(event) {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return 0
+        if (StageSettings.pedalNext !== 0 && event.key === StageSettings.pedalNext)
+            return 1
+        if (StageSettings.pedalPrevious !== 0 && event.key === StageSettings.pedalPrevious)
+            return -1
+        return 0
+    }
+
     // +1 for a key that turns on, -1 back, 0 for none of the page keys.
     function _stepOf(event) {
+        if (!StageSettings.builtInPedals)
+            return 0
         switch (event.key) {
         case Qt.Key_Right:
         case Qt.Key_PageDown:
@@ -159,7 +224,7 @@ Flickable {
         const modifiers = event.modifiers & ~Qt.KeypadModifier
         const plain = modifiers === Qt.NoModifier
             || (event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier)
-        if (_stageAction(event) !== null)
+        if (_taughtStep(event) !== 0 || _stageAction(event) !== null)
             return true
         return plain && (_stepOf(event) !== 0 || event.key === Qt.Key_Home || event.key === Qt.Key_End)
     }
@@ -172,7 +237,9 @@ Flickable {
 
     Keys.onPressed: (event) => {
         const repeat = event.isAutoRepeat || keyRepeat.isRepeat(event.key)
-        const stageAction = _stageAction(event)
+        // A taught key before everything else: the user chose it for turning.
+        const taught = _taughtStep(event)
+        const stageAction = taught !== 0 ? null : _stageAction(event)
         if (stageAction !== null) {
             event.accepted = true
             // A held F11 or Ctrl+D would flicker.
@@ -183,11 +250,11 @@ Flickable {
         // Keypad keys carry a modifier of their own; Shift is part of Shift+Space.
         const modifiers = event.modifiers & ~Qt.KeypadModifier
         const shiftSpace = event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier
-        if (plainKeysOnly && modifiers !== Qt.NoModifier && !shiftSpace)
+        if (taught === 0 && plainKeysOnly && modifiers !== Qt.NoModifier && !shiftSpace)
             return
-        const step = _stepOf(event)
-        const home = event.key === Qt.Key_Home
-        const end = event.key === Qt.Key_End
+        const step = taught !== 0 ? taught : _stepOf(event)
+        const home = taught === 0 && event.key === Qt.Key_Home
+        const end = taught === 0 && event.key === Qt.Key_End
         if (step === 0 && !home && !end)
             return
         event.accepted = true
@@ -197,11 +264,11 @@ Flickable {
                 _queuedStep = step
             return
         }
-        if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
-            if (step > 0)
-                setNext()
+        if (taught === 0 && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
+            if (step > 0 ? pager.setNext() : pager.setPrev())
+                _dropBumper()
             else
-                setPrev()
+                _leave(step, repeat)
             return
         }
         if (!repeat)
@@ -209,8 +276,10 @@ Flickable {
         else if (_holdTurned)
             return
         // A page taller than the area is scrolled through first; a held key scrolls on.
-        if (!home && !end && pager.scrollShown(step))
+        if (!home && !end && pager.scrollShown(step)) {
+            _dropBumper()
             return
+        }
         if (home)
             _holdTurned = pager.setPage(0)
         else if (end)
@@ -219,13 +288,14 @@ Flickable {
             _holdTurned = pager.setNext()
         else
             _holdTurned = pager.setPrev()
-        if (_holdTurned || repeat || home || end)
+        if (_holdTurned) {
+            _dropBumper()
+            return
+        }
+        if (repeat || home || end)
             return
         _holdTurned = true
-        if (step > 0)
-            pastLastPage()
-        else
-            beforeFirstPage()
+        _leave(step, false)
     }
 
     contentHeight: body.height
@@ -265,6 +335,69 @@ Flickable {
                 if (steps !== 0)
                     StageSettings.zoomBy(steps)
                 event.accepted = true
+            }
+        }
+    }
+
+    // The bumper's card in the middle of the page area: where the next press goes.
+    Item {
+        z: 2
+        width: view.width
+        height: pager.height
+
+        Rectangle {
+            id: bumperCard
+            objectName: "bumperCard"
+            readonly property real padding: 0.75 * view.infoFontSize
+            visible: view.bumperShown !== 0
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 2 * Theme.margin,
+                            Math.max(bumperText.implicitWidth, bumperNote.implicitWidth, bumperHint.implicitWidth) + 2 * padding)
+            height: bumperColumn.implicitHeight + 2 * padding
+            radius: 8
+            color: Theme.surface
+            border.color: Theme.accent
+            border.width: 2
+
+            Column {
+                id: bumperColumn
+                anchors.centerIn: parent
+                width: parent.width - 2 * bumperCard.padding
+                spacing: 0.25 * view.infoFontSize
+
+                Label {
+                    id: bumperText
+                    objectName: "bumperText"
+                    width: parent.width
+                    text: view.bumperShown > 0 ? view.bumperNext : view.bumperPrevious
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.textOnSurface
+                    font.bold: true
+                    font.pixelSize: 1.25 * view.infoFontSize
+                }
+                Label {
+                    id: bumperNote
+                    objectName: "bumperNote"
+                    width: parent.width
+                    visible: text.length > 0
+                    text: view.bumperShown > 0 ? view.bumperNote : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.textOnSurface
+                    font.pixelSize: view.infoFontSize
+                }
+                Label {
+                    id: bumperHint
+                    width: parent.width
+                    text: view.bumperShown > 0 ? "もう一度押すと次の曲へ" : "もう一度押すと前の曲へ"
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.secondaryText
+                    font.pixelSize: Math.max(Theme.secondaryFontSize, 0.75 * view.infoFontSize)
+                }
             }
         }
     }
