@@ -5,7 +5,7 @@ import Velmora
 
 // The settings of this computer (StageSettings, kept with QSettings; the library is not touched),
 // top to bottom: 表示 (dark sheet, zoom), 楽譜 (chord spelling), ペダル (the keys taught for next
-// and previous, the built-in pedal keys on or off), ステージ (bumpers at a song's ends), 印刷 (the
+// and previous, the built-in pedal keys on or off), ステージ (bumpers at a song's ends, half-page turns), 印刷 (the
 // paper). Every option is one row with a line saying what it does; a new option of the viewers is
 // one more OptionSwitch (or Choice row) and its Explanation in its section. Everything is reached
 // by Tab and changed by Space or Enter; the body scrolls to the control the keyboard is on, and as
@@ -330,6 +330,12 @@ Screen {
                 text: "曲の変わり目で確認"
             }
             Explanation { text: "セットリストの曲の最後のページでは、次へを押すと次の曲を表示し、もう一度押すと進みます（最初のページで前へも同じ）。" }
+            OptionSwitch {
+                objectName: "halfTurnsSwitch"
+                option: "halfTurns"
+                text: "半ページずつめくる"
+            }
+            Explanation { text: "次へで上半分に次のページの上半分を先に表示し、もう一度押すとめくり終えます。前へも同じように戻ります。" }
 
             SectionTitle { text: "印刷" }
             Flow {

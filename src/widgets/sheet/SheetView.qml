@@ -20,6 +20,10 @@ import Velmora
 // With `bumpers` on, leaving the song (past its last page, before its first) takes two presses:
 // the first shows a card saying where the next press goes (`bumperNext`, `bumperNote`,
 // `bumperPrevious`), and only a fresh press within bumperTime ms goes there. No text, no card.
+// With `halfTurns` on, a press turns half a page: on the way on, the top half shows the next page's
+// top half while the bottom half keeps the current page's, a thin line between; the next press
+// completes the turn. Back goes the same way (the bottom half first). A song's first and last page
+// are left whole: the next song comes as a whole page.
 // On stage: F11 (or the button at the bottom right) puts the window in full screen and back, Escape
 // leaves it; Ctrl+D (or its button) darkens the sheet and the application; Ctrl+Plus, Ctrl+Minus,
 // Ctrl+0 and Ctrl+wheel zoom the sheet (StageSettings keeps both). The bottom bar says which page
@@ -59,22 +63,87 @@ Flickable {
     readonly property int bumperShown: bumperTimer.running ? _bumperStep : 0
     property int _bumperStep: 0
 
+    // Half-page turns (see above). While `halfShown`, the pager rests on a page and the top half
+    // shows the page after it (`_overlayPage`), which also stays laid over while the pager turns
+    // under it to complete a turn.
+    property bool halfTurns: StageSettings.halfTurns
+    readonly property bool halfShown: _half
+    property bool _half: false
+    property int _overlayPage: -1
+
     signal pastLastPage()
     signal beforeFirstPage()
 
     function setNext() {
-        if (pager.setNext())
+        if (_stepOn())
             _dropBumper()
         else
             _leave(1, false)
     }
 
     function setPrev() {
-        if (pager.setPrev())
+        if (_stepBack())
             _dropBumper()
         else
             _leave(-1, false)
     }
+
+    // A page (or half a page) on; false on the last page.
+    function _stepOn() {
+        if (!halfTurns) {
+            _dropHalf()
+            return pager.setNext()
+        }
+        if (_half) {
+            // The bottom half follows: the pager turns under the top half, which goes once it has.
+            _half = false
+            if (!pager.setPage(_overlayPage) || !pager.moving)
+                _overlayPage = -1
+            return true
+        }
+        if (pager.moving || pager.currentPage + 1 >= pager.count)
+            return pager.setNext()
+        _overlayPage = pager.currentPage + 1
+        _half = true
+        return true
+    }
+
+    // A page (or half a page) back; false on the first page.
+    function _stepBack() {
+        if (!halfTurns) {
+            _dropHalf()
+            return pager.setPrev()
+        }
+        if (_half) {
+            _dropHalf()
+            return true
+        }
+        if (pager.moving || pager.currentPage === 0)
+            return pager.setPrev()
+        // The top half stays as it is while the bottom half turns back under it.
+        _overlayPage = pager.currentPage
+        _half = true
+        pager.setPrev()
+        return true
+    }
+
+    function _dropHalf() {
+        _half = false
+        _overlayPage = -1
+    }
+
+    Connections {
+        target: pager
+        function onMovingChanged() {
+            if (pager.moving)
+                return
+            // Turned to anywhere else (a swipe, Home, End): whole pages again.
+            if (!view._half || pager.currentPage !== view._overlayPage - 1)
+                view._dropHalf()
+        }
+        function onCountChanged() { view._dropHalf() }
+    }
+    onHalfTurnsChanged: _dropHalf()
 
     // A press past the song's end (step +1) or before its start (-1): the first one of a guarded
     // move shows the card; a fresh press the same way while it shows goes on. A key's repeat never
@@ -265,7 +334,7 @@ Flickable {
             return
         }
         if (taught === 0 && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
-            if (step > 0 ? pager.setNext() : pager.setPrev())
+            if (step > 0 ? _stepOn() : _stepBack())
                 _dropBumper()
             else
                 _leave(step, repeat)
@@ -276,18 +345,20 @@ Flickable {
         else if (_holdTurned)
             return
         // A page taller than the area is scrolled through first; a held key scrolls on.
-        if (!home && !end && pager.scrollShown(step)) {
+        if (!home && !end && !_half && pager.scrollShown(step)) {
             _dropBumper()
             return
         }
+        if (home || end)
+            _dropHalf()
         if (home)
             _holdTurned = pager.setPage(0)
         else if (end)
             _holdTurned = pager.setPage(pager.count - 1)
         else if (step > 0)
-            _holdTurned = pager.setNext()
+            _holdTurned = _stepOn()
         else
-            _holdTurned = pager.setPrev()
+            _holdTurned = _stepBack()
         if (_holdTurned) {
             _dropBumper()
             return
@@ -336,6 +407,40 @@ Flickable {
                     StageSettings.zoomBy(steps)
                 event.accepted = true
             }
+        }
+    }
+
+    // The top half of the page after the one shown, laid over it while a page is half turned.
+    Item {
+        id: halfOverlay
+        objectName: "halfPage"
+        z: 1
+        visible: view._overlayPage >= 0
+        width: view.width
+        height: Math.round(pager.height / 2)
+        clip: true
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.sheetPaper
+        }
+        SheetPage {
+            objectName: "halfSheetPage"
+            width: parent.width
+            height: Math.min(implicitHeight, pager.height)
+            // Rows are built only while it shows.
+            sheet: halfOverlay.visible ? chordSheet : null
+            pageIndex: Math.max(0, view._overlayPage)
+            fontSize: pager.laidOutFontSize
+            pageHeight: pager.laidOutPageHeight
+            interactive: false
+        }
+        Rectangle {
+            objectName: "halfLine"
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 2
+            color: Theme.sheetHalfLine
         }
     }
 
@@ -438,7 +543,9 @@ Flickable {
 
                 Label {
                     objectName: "pageIndicator"
-                    text: pager.count > 0 ? (pager.currentPage + 1) + " / " + pager.count : ""
+                    // "3–4 / 5" while the fourth page is half turned to.
+                    text: pager.count === 0 ? ""
+                        : (view._half ? view._overlayPage + "–" + (view._overlayPage + 1) : pager.currentPage + 1) + " / " + pager.count
                     color: Theme.sheetArrow
                     font.pixelSize: view.infoFontSize
                 }

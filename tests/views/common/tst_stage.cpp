@@ -148,12 +148,14 @@ private slots:
             QCOMPARE(first.pedalPrevious(), 0);
             QVERIFY(first.builtInPedals());
             QVERIFY(!first.bumpers());
+            QVERIFY(!first.halfTurns());
             QCOMPARE(first.paper(), QStringLiteral("auto"));
             first.setSpelling(QStringLiteral("flat"));
             first.setPedalNext(Qt::Key_MediaNext);
             first.setPedalPrevious(Qt::Key_B);
             first.setBuiltInPedals(false);
             first.setBumpers(true);
+            first.setHalfTurns(true);
             first.setPaper(QStringLiteral("letter"));
             // Refused: no such choice, a modifier alone, the key that cancels teaching.
             first.setSpelling(QStringLiteral("double"));
@@ -170,6 +172,7 @@ private slots:
         QCOMPARE(next.pedalPrevious(), int(Qt::Key_B));
         QVERIFY(!next.builtInPedals());
         QVERIFY(next.bumpers());
+        QVERIFY(next.halfTurns());
         QCOMPARE(next.paper(), QStringLiteral("letter"));
         QCOMPARE(StageSettings::storedPaper(), QStringLiteral("letter"));
         QCOMPARE(stageFile().value(QStringLiteral("sheet/spelling")).toString(), QStringLiteral("flat"));

@@ -51,6 +51,7 @@ Item {
             StageSettings.pedalPrevious = 0
             StageSettings.builtInPedals = true
             StageSettings.bumpers = false
+            StageSettings.halfTurns = false
             const window = root.Window.window
             if (window.visibility === Window.FullScreen)
                 window.visibility = Window.Windowed
@@ -836,6 +837,60 @@ Item {
             wait(300)
             verify(!findChild(screen, "bumperCard").visible)
             verify(shell.stack.currentItem === screen)
+        }
+
+        // Half-page turns: the top half shows the next page's top first, the second press
+        // completes the turn; back the same way (the bottom half first). Across a song's end the
+        // next song comes whole, and back likewise.
+        function test_half_turns_forward_and_back_across_a_song_boundary() {
+            StageSettings.halfTurns = true
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: songM, playlistId: pedalList })
+            settle(shell)
+            let screen = waitForSheet(shell)
+            const state = (viewer) => {
+                const half = findChild(viewer, "halfPage")
+                return [viewer.screenState.title, viewer.pager.currentPage,
+                        half.visible ? findChild(half, "halfSheetPage").pageIndex : -1,
+                        findChild(viewer, "pageIndicator").text]
+            }
+            const step = (key) => {
+                keyClick(key)
+                wait(50)
+                tryVerify(() => !shell.stack.busy && !shell.stack.currentItem.pager.moving)
+                return waitForSheet(shell)
+            }
+            verify(screen.screenState.title.startsWith("Mike"))
+            compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
+            screen = step(Qt.Key_PageDown)
+            compare(state(screen), [screen.screenState.title, 0, 1, "1–2 / 3"])
+            verify(findChild(screen, "halfLine").visible)
+            screen = step(Qt.Key_PageDown)
+            compare(state(screen), [screen.screenState.title, 1, -1, "2 / 3"])
+            screen = step(Qt.Key_PageUp)
+            compare(state(screen), [screen.screenState.title, 0, 1, "1–2 / 3"])
+            // Forward again from the half: the turn completes.
+            screen = step(Qt.Key_Right)
+            compare(state(screen), [screen.screenState.title, 1, -1, "2 / 3"])
+            screen = step(Qt.Key_PageUp)
+            screen = step(Qt.Key_PageUp)
+            compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
+
+            // Before the first page: the song before, whole.
+            const mike = screen
+            keyClick(Qt.Key_PageUp)
+            screen = replaced(shell, mike)
+            compare(state(screen), ["Alpha - First - Pedal", 0, -1, "1 / 2"])
+            screen = step(Qt.Key_PageDown)
+            compare(state(screen), ["Alpha - First - Pedal", 0, 1, "1–2 / 2"])
+            screen = step(Qt.Key_PageDown)
+            compare(state(screen), ["Alpha - First - Pedal", 1, -1, "2 / 2"])
+            // Past the last page: the next song, whole.
+            const alpha = screen
+            keyClick(Qt.Key_PageDown)
+            screen = replaced(shell, alpha)
+            compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
+            verify(screen.screenState.title.startsWith("Mike"))
         }
     }
 }

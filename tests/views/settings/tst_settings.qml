@@ -34,6 +34,7 @@ Item {
             StageSettings.pedalPrevious = 0
             StageSettings.builtInPedals = true
             StageSettings.bumpers = false
+            StageSettings.halfTurns = false
             StageSettings.paper = "auto"
             root.width = 800
             root.height = 600
@@ -63,6 +64,7 @@ Item {
                 { name: "spellingFlat", key: Qt.Key_Space, option: "spelling", value: "flat" },
                 { name: "builtInPedalsSwitch", key: Qt.Key_Return, option: "builtInPedals", value: false },
                 { name: "bumpersSwitch", key: Qt.Key_Space, option: "bumpers", value: true },
+                { name: "halfTurnsSwitch", key: Qt.Key_Space, option: "halfTurns", value: true },
                 { name: "paperLetter", key: Qt.Key_Return, option: "paper", value: "letter" }
             ]
             for (const step of steps) {
