@@ -154,7 +154,7 @@ QString StageSettings::keyName(int key)
 {
     if (key == 0)
         return QStringLiteral("なし");
-    const QString name = QKeySequence(key).toString(QKeySequence::NativeText);
+    const QString name = QKeySequence(QKeyCombination::fromCombined(key)).toString(QKeySequence::NativeText);
     // A key without a name of its own (a pedal's private code) is told by its number.
     return name.isEmpty() || name.startsWith(QChar(0xfffd)) ? QStringLiteral("キー %1").arg(key) : name;
 }

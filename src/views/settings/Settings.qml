@@ -138,6 +138,8 @@ Screen {
         property string direction
         property string label
         property int key
+        // The screen (an inline component does not see the file's ids).
+        property var owner
         Layout.leftMargin: Theme.margin
         Layout.rightMargin: Theme.margin
         Layout.fillWidth: true
@@ -151,24 +153,24 @@ Screen {
         Label {
             objectName: pedalRow.direction + "KeyName"
             Layout.fillWidth: true
-            text: screen.teaching === pedalRow.direction ? "ペダルを踏んでください（Esc で取り消し）"
+            text: pedalRow.owner.teaching === pedalRow.direction ? "ペダルを踏んでください（Esc で取り消し）"
                                                          : StageSettings.keyName(pedalRow.key)
             font.pixelSize: Theme.bodyFontSize
-            font.bold: screen.teaching !== pedalRow.direction && pedalRow.key !== 0
-            color: screen.teaching === pedalRow.direction ? Theme.accent : Theme.textOnSurface
+            font.bold: pedalRow.owner.teaching !== pedalRow.direction && pedalRow.key !== 0
+            color: pedalRow.owner.teaching === pedalRow.direction ? Theme.accent : Theme.textOnSurface
             wrapMode: Text.Wrap
         }
         Button {
             id: teachButton
             objectName: pedalRow.direction + "TeachButton"
-            text: screen.teaching === pedalRow.direction ? "取り消し" : "キーを覚える"
+            text: pedalRow.owner.teaching === pedalRow.direction ? "取り消し" : "キーを覚える"
             // A click leaves the keyboard where it is: with the key catcher while teaching.
             focusPolicy: Qt.TabFocus
             onClicked: {
-                if (screen.teaching === pedalRow.direction)
-                    screen.stopTeaching()
+                if (pedalRow.owner.teaching === pedalRow.direction)
+                    pedalRow.owner.stopTeaching()
                 else
-                    screen.teach(pedalRow.direction, teachButton)
+                    pedalRow.owner.teach(pedalRow.direction, teachButton)
             }
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
@@ -305,12 +307,14 @@ Screen {
             SectionTitle { text: "ペダル" }
             PedalRow {
                 objectName: "pedalNextRow"
+                owner: screen
                 direction: "next"
                 label: "次へ"
                 key: StageSettings.pedalNext
             }
             PedalRow {
                 objectName: "pedalPreviousRow"
+                owner: screen
                 direction: "previous"
                 label: "前へ"
                 key: StageSettings.pedalPrevious
