@@ -821,7 +821,7 @@ Item {
             verify(shell.stack.currentItem === screen)
             keyClick(Qt.Key_PageUp)
             tryVerify(() => bravoCard.visible)
-            wait(100)
+            wait(300)
             verify(shell.stack.currentItem === screen)
             keyClick(Qt.Key_PageUp)
             screen = replaced(shell, screen)
@@ -854,7 +854,9 @@ Item {
                         half.visible ? findChild(half, "halfSheetPage").pageIndex : -1,
                         findChild(viewer, "pageIndicator").text]
             }
+            // Presses a moment apart: sooner, a press is taken for the key's repeat.
             const step = (key) => {
+                wait(150)
                 keyClick(key)
                 wait(50)
                 tryVerify(() => !shell.stack.busy && !shell.stack.currentItem.pager.moving)
@@ -878,6 +880,7 @@ Item {
 
             // Before the first page: the song before, whole.
             const mike = screen
+            wait(150)
             keyClick(Qt.Key_PageUp)
             screen = replaced(shell, mike)
             compare(state(screen), ["Alpha - First - Pedal", 0, -1, "1 / 2"])
@@ -887,6 +890,7 @@ Item {
             compare(state(screen), ["Alpha - First - Pedal", 1, -1, "2 / 2"])
             // Past the last page: the next song, whole.
             const alpha = screen
+            wait(150)
             keyClick(Qt.Key_PageDown)
             screen = replaced(shell, alpha)
             compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
