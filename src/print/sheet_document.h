@@ -13,6 +13,10 @@ struct PrintedSong
     int keyShift = 0;
 };
 
+// The paper's size: by the system's locale (Letter where it measures in US units, else A4), or
+// the one the user chose.
+enum class PaperSize { Auto, A4, Letter };
+
 struct PrintedSheets
 {
     // A set list starts with a page naming the playlist and its running order, and every page
@@ -20,6 +24,7 @@ struct PrintedSheets
     bool setList = false;
     QString playlistName;
     QList<PrintedSong> songs;
+    PaperSize paper = PaperSize::Auto;
 
-    static PrintedSheets song(PrintedSong song) { return {false, {}, {std::move(song)}}; }
+    static PrintedSheets song(PrintedSong song) { return {false, {}, {std::move(song)}, PaperSize::Auto}; }
 };

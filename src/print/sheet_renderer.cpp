@@ -482,12 +482,18 @@ private:
 
 namespace SheetRenderer {
 
-QPageLayout defaultPageLayout()
+QPageLayout pageLayout(PaperSize paper)
 {
     // The system's locale, not the application's default (which is fixed for number formats).
-    const bool usLetter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    const bool usLetter = paper == PaperSize::Letter
+        || (paper == PaperSize::Auto && QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
     return QPageLayout(QPageSize(usLetter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
                        QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+}
+
+QPageLayout defaultPageLayout()
+{
+    return pageLayout(PaperSize::Auto);
 }
 
 QString keyShiftText(int keyShift)
@@ -514,7 +520,7 @@ QString writePdf(const QString &path, const PrintedSheets &sheets, const Progres
         // The PDF engine does not look at what its writes return: the device does, and the file is
         // put in place only when every byte of the finished document reached it.
         QPdfWriter writer(&file);
-        writer.setPageLayout(defaultPageLayout());
+        writer.setPageLayout(pageLayout(sheets.paper));
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Velmora"));
         writer.setTitle(sheets.setList ? sheets.playlistName

@@ -26,7 +26,9 @@ namespace SheetRenderer {
 // Called after each song is drawn: songs done, songs in all.
 using Progress = std::function<void(int done, int total)>;
 
-// A4 portrait, or Letter where the system's locale measures in US units; 15 mm margins.
+// The paper in portrait with 15 mm margins; PaperSize::Auto is A4, or Letter where the system's
+// locale measures in US units.
+QPageLayout pageLayout(PaperSize paper);
 QPageLayout defaultPageLayout();
 
 // A key shift as the running order shows it: "+2", "−3" (a minus sign), "0".

@@ -140,6 +140,27 @@ private slots:
         QVERIFY2(info.contains(letter ? QStringLiteral("(letter)") : QStringLiteral("(A4)")), qPrintable(info));
     }
 
+    // The paper chosen on the settings screen wins over the locale's, both ways.
+    void chosenPaperIsUsed_data()
+    {
+        QTest::addColumn<PaperSize>("paper");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("A4") << PaperSize::A4 << QStringLiteral("(A4)");
+        QTest::newRow("Letter") << PaperSize::Letter << QStringLiteral("(letter)");
+    }
+
+    void chosenPaperIsUsed()
+    {
+        QFETCH(PaperSize, paper);
+        QFETCH(QString, shown);
+        PrintedSheets sheets = PrintedSheets::song({QStringLiteral("Paper"), QStringLiteral("Band"), QStringLiteral("[C|G]"), 0});
+        sheets.paper = paper;
+        const QString path = m_dir.filePath(QStringLiteral("paper.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
+        const QString info = runPoppler(QStringLiteral("pdfinfo"), {path});
+        QVERIFY2(info.contains(shown), qPrintable(info));
+    }
+
     // A sheet page far longer than a paper page flows onto more paper pages between rows: every
     // row once, in order, each bar row whole on one page; a text row taller than a whole page
     // continues on the next between its lines.

@@ -103,6 +103,10 @@ QtObject {
     readonly property color sheetChord: dark ? "white" : "black"
     // Behind the sheet: the page's own background when light, black when dark.
     readonly property color sheetBackground: dark ? "black" : "transparent"
+    // The ground of a half page laid over the sheet: opaque, as the page below it.
+    readonly property color sheetPaper: dark ? "black" : "white"
+    // The thin line between the two halves of a half-turned page.
+    readonly property color sheetHalfLine: accent
     // The shade of a filler cell: black at alpha 31, a light grey over the white page (white at
     // alpha 31, a dark grey over the black one).
     readonly property color sheetFiller: dark ? "#1FFFFFFF" : "#1F000000"

@@ -6,6 +6,7 @@
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
 #include "util/file_location.h"
+#include "views/common/stage_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,17 @@
 namespace {
 
 Q_LOGGING_CATEGORY(printLog, "velmora.print")
+
+// The paper chosen on the settings screen, read when a request starts.
+PaperSize chosenPaper()
+{
+    const QString paper = StageSettings::storedPaper();
+    if (paper == QLatin1String("a4"))
+        return PaperSize::A4;
+    if (paper == QLatin1String("letter"))
+        return PaperSize::Letter;
+    return PaperSize::Auto;
+}
 
 PrintedSong songOf(QObject *songState, int keyShift)
 {
@@ -176,6 +188,7 @@ void SheetOutput::write(const QString &path, const QString &shownName, PrintedSh
         return;
     }
     setBusy(true);
+    sheets.paper = chosenPaper();
     watch(SheetRenderer::writePdfInBackground(path, std::move(sheets)),
           QStringLiteral("「%1」に保存しました").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
@@ -196,7 +209,8 @@ void SheetOutput::print(PrintedSheets sheets)
     }
     setBusy(true);
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setPageLayout(SheetRenderer::defaultPageLayout());
+    // The print dialog starts on the chosen paper; the user may still pick another there.
+    printer->setPageLayout(SheetRenderer::pageLayout(chosenPaper()));
     printer->setDocName(sheets.setList ? sheets.playlistName : sheets.songs.value(0).songName);
     auto *dialog = new QPrintDialog(printer.get());
     dialog->setWindowTitle(QStringLiteral("印刷"));

@@ -6,7 +6,8 @@ import Velmora
 // One song of a playlist as a chord sheet (route argument: { songId, playlistId }), transposed by
 // the entry's key shift and laid out once per window size. The arrows, the page keys and a
 // swipe turn the pages; past the last page the next song of the playlist takes this screen's
-// place, before the first page the previous one (at its first page). The gear opens the key dialog.
+// place, before the first page the previous one (at its first page); with the bumpers on, a card
+// first says where a second press goes. The gear opens the key dialog.
 Screen {
     id: screen
 
@@ -120,6 +121,12 @@ Screen {
         anchors.fill: parent
         upNext: screenState.upNext
         plainKeysOnly: true
+        // Leaving the song asks twice when the user wants it: the card says where the next press
+        // goes.
+        bumpers: StageSettings.bumpers
+        bumperNext: Object.keys(screenState.nextSong).length > 0 ? screenState.upNext : ""
+        bumperNote: screenState.nextNote
+        bumperPrevious: Object.keys(screenState.previousSong).length > 0 ? "前：" + screenState.previousName : ""
         // Past the last page the next song, once it is known to be still in the playlist; before
         // the first page the previous one.
         onPastLastPage: screen.turnSong(1)

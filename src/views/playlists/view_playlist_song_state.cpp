@@ -16,17 +16,17 @@ struct PlaylistSong {
     RelateSongToPlaylist entry;
     Song above;
     Song below;
-    // The key shift of the entry below, when there is one.
+    // The key shift and the note of the entry below, when there is one.
     qint64 belowKey = 0;
+    QString belowNote;
 };
 
-// The key shift of `song`'s entry in the playlist; 0 when there is no song.
-QCoro::Task<qint64> entryKey(QString playlistId, Song song)
+// `song`'s entry in the playlist; an empty one when there is no song.
+QCoro::Task<RelateSongToPlaylist> entryOf(QString playlistId, Song song)
 {
     if (song.isEmpty())
-        co_return 0;
-    const RelateSongToPlaylist entry = co_await relateSongToPlaylistService().getRelation(playlistId, song.songId);
-    co_return entry.songKey;
+        co_return RelateSongToPlaylist{};
+    co_return co_await relateSongToPlaylistService().getRelation(playlistId, song.songId);
 }
 
 QCoro::Task<PlaylistSong> readPlaylistSong(QString songId, QString playlistId)
@@ -37,7 +37,9 @@ QCoro::Task<PlaylistSong> readPlaylistSong(QString songId, QString playlistId)
     read.entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
     read.above = co_await songService().getPreviousSongInPlaylist(playlistId, read.entry.itemSort);
     read.below = co_await songService().getNextSongInPlaylist(playlistId, read.entry.itemSort);
-    read.belowKey = co_await entryKey(playlistId, read.below);
+    const RelateSongToPlaylist belowEntry = co_await entryOf(playlistId, read.below);
+    read.belowKey = belowEntry.songKey;
+    read.belowNote = belowEntry.note;
     co_return read;
 }
 
@@ -48,7 +50,9 @@ QCoro::Task<PlaylistSong> readNeighbours(QString songId, QString playlistId)
     read.entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
     read.above = co_await songService().getPreviousSongInPlaylist(playlistId, read.entry.itemSort);
     read.below = co_await songService().getNextSongInPlaylist(playlistId, read.entry.itemSort);
-    read.belowKey = co_await entryKey(playlistId, read.below);
+    const RelateSongToPlaylist belowEntry = co_await entryOf(playlistId, read.below);
+    read.belowKey = belowEntry.songKey;
+    read.belowNote = belowEntry.note;
     co_return read;
 }
 
@@ -126,6 +130,7 @@ QCoro::Task<> ViewPlaylistSongState::load()
     m_songAbove = read.value.above;
     m_songBelow = read.value.below;
     m_belowKey = read.value.belowKey;
+    m_belowNote = read.value.belowNote;
     setKeyShift(int(std::clamp<qint64>(m_entry.songKey, minKey, maxKey)));
     setLoaded(true);
 }
@@ -199,6 +204,7 @@ QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
     m_songAbove = read.value.above;
     m_songBelow = read.value.below;
     m_belowKey = read.value.belowKey;
+    m_belowNote = read.value.belowNote;
     // The neighbours' arguments are told with the other properties read at load.
     emit loadedChanged();
     emit neighbourMissing(missing + QStringLiteral("曲順を読み直しました。"));

@@ -39,6 +39,10 @@ class ViewPlaylistSongState : public ScreenState
     // What comes after this song: "次：name（キー +2）", or "最後の曲" on the playlist's last entry;
     // empty until loaded.
     Q_PROPERTY(QString upNext READ upNext NOTIFY loadedChanged)
+    // The song before this one ("前：name"), and the note of the next song's entry: what the
+    // bumper's card shows. Empty where there is none.
+    Q_PROPERTY(QString previousName READ previousName NOTIFY loadedChanged)
+    Q_PROPERTY(QString nextNote READ nextNote NOTIFY loadedChanged)
     // Whether a turn past the song's end is checking that the neighbour is still there.
     Q_PROPERTY(bool checkingNeighbour READ checkingNeighbour NOTIFY checkingNeighbourChanged)
     // Why the song could not be shown (no longer in the playlist, the library unreadable), as a
@@ -70,6 +74,8 @@ public:
     QVariantMap nextSong() const { return viewerArgument(m_songBelow); }
     QVariantMap previousSong() const { return viewerArgument(m_songAbove); }
     QString upNext() const;
+    QString previousName() const { return m_songAbove.songName; }
+    QString nextNote() const { return m_belowNote; }
     // A key shift as written for people: "+2", "−3" (a minus sign), "0".
     static QString keyShiftText(qint64 keyShift);
 
@@ -108,6 +114,7 @@ private:
     Song m_songAbove;
     Song m_songBelow;
     qint64 m_belowKey = 0;
+    QString m_belowNote;
     Playlist m_playlist;
     RelateSongToPlaylist m_entry;
     int m_keyShift = 0;

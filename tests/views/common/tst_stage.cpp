@@ -136,6 +136,72 @@ private slots:
         stageFile().clear();
     }
 
+    // Every option of the settings screen is found again by the next run (a new StageSettings
+    // reading the same file); values edited by hand into nonsense are taken as the defaults.
+    void optionsSurviveARestart()
+    {
+        stageFile().clear();
+        {
+            StageSettings first;
+            QCOMPARE(first.spelling(), QStringLiteral("auto"));
+            QCOMPARE(first.pedalNext(), 0);
+            QCOMPARE(first.pedalPrevious(), 0);
+            QVERIFY(first.builtInPedals());
+            QVERIFY(!first.bumpers());
+            QVERIFY(!first.halfTurns());
+            QCOMPARE(first.paper(), QStringLiteral("auto"));
+            first.setSpelling(QStringLiteral("flat"));
+            first.setPedalNext(Qt::Key_MediaNext);
+            first.setPedalPrevious(Qt::Key_B);
+            first.setBuiltInPedals(false);
+            first.setBumpers(true);
+            first.setHalfTurns(true);
+            first.setPaper(QStringLiteral("letter"));
+            // Refused: no such choice, a modifier alone, the key that cancels teaching.
+            first.setSpelling(QStringLiteral("double"));
+            first.setPaper(QStringLiteral("A3"));
+            first.setPedalPrevious(Qt::Key_Shift);
+            QCOMPARE(first.pedalPrevious(), 0);
+            first.setPedalPrevious(Qt::Key_Escape);
+            QCOMPARE(first.pedalPrevious(), 0);
+            first.setPedalPrevious(Qt::Key_B);
+        }
+        const StageSettings next;
+        QCOMPARE(next.spelling(), QStringLiteral("flat"));
+        QCOMPARE(next.pedalNext(), int(Qt::Key_MediaNext));
+        QCOMPARE(next.pedalPrevious(), int(Qt::Key_B));
+        QVERIFY(!next.builtInPedals());
+        QVERIFY(next.bumpers());
+        QVERIFY(next.halfTurns());
+        QCOMPARE(next.paper(), QStringLiteral("letter"));
+        QCOMPARE(StageSettings::storedPaper(), QStringLiteral("letter"));
+        QCOMPARE(stageFile().value(QStringLiteral("sheet/spelling")).toString(), QStringLiteral("flat"));
+
+        stageFile().setValue(QStringLiteral("sheet/spelling"), QStringLiteral("double"));
+        stageFile().setValue(QStringLiteral("print/paper"), QStringLiteral("A3"));
+        stageFile().setValue(QStringLiteral("stage/pedalNext"), QStringLiteral("pedal"));
+        stageFile().setValue(QStringLiteral("stage/pedalPrevious"), int(Qt::Key_Escape));
+        stageFile().sync();
+        const StageSettings edited;
+        QCOMPARE(edited.spelling(), QStringLiteral("auto"));
+        QCOMPARE(edited.paper(), QStringLiteral("auto"));
+        QCOMPARE(edited.pedalNext(), 0);
+        QCOMPARE(edited.pedalPrevious(), 0);
+        stageFile().clear();
+    }
+
+    void keyNames()
+    {
+        QCOMPARE(StageSettings::keyName(0), QStringLiteral("なし"));
+        QCOMPARE(StageSettings::keyName(Qt::Key_F8), QStringLiteral("F8"));
+        QCOMPARE(StageSettings::keyName(Qt::Key_B), QStringLiteral("B"));
+        QVERIFY(!StageSettings::keyName(Qt::Key_MediaNext).isEmpty());
+        QVERIFY(StageSettings::teachable(Qt::Key_MediaNext));
+        QVERIFY(StageSettings::teachable(Qt::Key_Tab));
+        QVERIFY(!StageSettings::teachable(Qt::Key_Control));
+        QVERIFY(!StageSettings::teachable(Qt::Key_Escape));
+    }
+
     // A settings file that cannot be written (here a folder stands in its place): the change
     // holds for the run, and only the run's first failure is announced.
     void aSettingThatCannotBeWrittenHoldsForTheRunAndIsAnnouncedOnce()
