@@ -41,6 +41,18 @@ QString KeyShift::text(qint64 keyShift)
     return QStringLiteral("0");
 }
 
+QString SongLength::text(qint64 seconds)
+{
+    if (seconds <= 0)
+        return {};
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60 % 60;
+    const QString rest = QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (hours > 0)
+        return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(rest);
+    return QStringLiteral("%1:%2").arg(minutes).arg(rest);
+}
+
 ChordSpelling ChordSpellingSetting::fromText(QStringView text)
 {
     if (text == u"sharp")

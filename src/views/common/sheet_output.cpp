@@ -6,6 +6,7 @@
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
 #include "util/file_location.h"
+#include "views/common/stage_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,8 +23,14 @@ Q_LOGGING_CATEGORY(printLog, "velmora.print")
 
 PrintedSong songOf(QObject *songState, int keyShift)
 {
-    return {songState->property("songName").toString(), songState->property("artistName").toString(),
-            songState->property("source").toString(), keyShift};
+    PrintedSong song{songState->property("songName").toString(), songState->property("artistName").toString(),
+                     songState->property("source").toString(), keyShift};
+    song.musicKey = songState->property("musicKey").toString();
+    song.capo = songState->property("capo").toInt();
+    song.tempo = songState->property("tempo").toInt();
+    song.timeSignature = songState->property("timeSignature").toString();
+    song.spelling = StageSettings::currentSpelling();
+    return song;
 }
 
 } // namespace
@@ -146,7 +153,15 @@ QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString s
         const QList<Song> songs = co_await songService().getSongsByPlaylistId(playlistId);
         for (const Song &song : songs) {
             const RelateSongToPlaylist entry = co_await relateSongToPlaylistService().getRelation(playlistId, song.songId);
-            sheets.songs.append({song.songName, song.artistName, song.source, int(entry.songKey)});
+            PrintedSong printed{song.songName, song.artistName, song.source, int(entry.songKey)};
+            printed.musicKey = song.musicKey;
+            printed.capo = entry.capo >= 0 ? entry.capo : song.capo;
+            printed.tempo = song.tempo;
+            printed.timeSignature = song.timeSignature;
+            printed.lengthSeconds = song.lengthSeconds;
+            printed.note = entry.note;
+            printed.spelling = StageSettings::currentSpelling();
+            sheets.songs.append(std::move(printed));
         }
     } catch (...) {
         failure = std::current_exception();

@@ -21,6 +21,20 @@ bool writeSetting(const QString &key, const QVariant &value)
 
 const QString darkKey = QStringLiteral("stage/dark");
 const QString zoomKey = QStringLiteral("stage/zoom");
+const QString spellingKey = QStringLiteral("sheet/spelling");
+
+// The spelling of the last StageSettings that read or set one; "" before any did.
+QString &spellingInForce()
+{
+    static QString spelling;
+    return spelling;
+}
+
+// "auto", "sharp" or "flat"; anything else is "auto".
+QString soundSpelling(const QString &text)
+{
+    return ChordSpellingSetting::toText(ChordSpellingSetting::fromText(text));
+}
 
 // The zoom's rungs: small steps near the plain size, larger ones towards the ends.
 constexpr std::array<qreal, 15> ladder{0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 2.75, 3.0};
@@ -42,6 +56,16 @@ StageSettings::StageSettings(QObject *parent)
     const qreal zoom = settings.value(zoomKey, 1.0).toDouble(&isNumber);
     // A value edited by hand out of range or into no number is taken as the nearest sound one.
     m_zoom = isNumber && std::isfinite(zoom) ? std::clamp(zoom, minZoom_, maxZoom_) : 1.0;
+    m_spelling = soundSpelling(settings.value(spellingKey).toString());
+    spellingInForce() = m_spelling;
+}
+
+ChordSpelling StageSettings::currentSpelling()
+{
+    if (!spellingInForce().isEmpty())
+        return ChordSpellingSetting::fromText(spellingInForce());
+    const QSettings settings(QCoreApplication::applicationName(), QCoreApplication::applicationName());
+    return ChordSpellingSetting::fromText(settings.value(spellingKey).toString());
 }
 
 void StageSettings::setDark(bool dark)
@@ -63,6 +87,17 @@ void StageSettings::setZoom(qreal zoom)
     m_zoom = zoom;
     keep(zoomKey, zoom);
     emit zoomChanged();
+}
+
+void StageSettings::setSpelling(const QString &spelling)
+{
+    const QString sound = soundSpelling(spelling);
+    if (m_spelling == sound)
+        return;
+    m_spelling = sound;
+    spellingInForce() = sound;
+    keep(spellingKey, sound);
+    emit spellingChanged();
 }
 
 void StageSettings::keep(const QString &key, const QVariant &value)

@@ -19,7 +19,7 @@ Screen {
 
     function getChords() {
         sheetView.sheet.keyShift = screenState.songKey
-        sheetView.sheet.setSourceOf(screenState)
+        sheetView.sheet.setSongOf(screenState)
     }
 
     // A page key pressed while the neighbour is being checked is not lost: it goes with the route

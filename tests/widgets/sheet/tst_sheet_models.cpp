@@ -1,6 +1,7 @@
 // The chord sheet as list models: the pages of a ChordSheet and the rows of one page, each row
 // laid out when asked for; a new key shift changes the rows in place, a new source lists anew.
-#include "widgets/sheet/chord_sheet_builder.h"
+#include "widgets/sheet/chord_sheet.h"
+#include "widgets/sheet/sheet_row_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
