@@ -117,6 +117,7 @@ Screen {
 
     SheetView {
         id: sheetView
+        objectName: "sheetView"
         anchors.fill: parent
         upNext: screenState.upNext
         plainKeysOnly: true
