@@ -50,6 +50,7 @@ private slots:
     void capo();
     void keyShiftRuleAndText();
     void spellingSetting();
+    void songLengthText();
     void layoutSpellsEveryBar();
 };
 
@@ -367,6 +368,16 @@ void TestMusicKey::spellingSetting()
     QCOMPARE(ChordSpellingSetting::toText(ChordSpelling::Auto), u"auto"_qs);
     QCOMPARE(ChordSpellingSetting::fromText(u"Flat"), ChordSpelling::Auto);
     QCOMPARE(ChordSpellingSetting::fromText(u""), ChordSpelling::Auto);
+}
+
+void TestMusicKey::songLengthText()
+{
+    QCOMPARE(SongLength::text(0), QString());
+    QCOMPARE(SongLength::text(-5), QString());
+    QCOMPARE(SongLength::text(7), u"0:07"_qs);
+    QCOMPARE(SongLength::text(215), u"3:35"_qs);
+    QCOMPARE(SongLength::text(3599), u"59:59"_qs);
+    QCOMPARE(SongLength::text(3723), u"1:02:03"_qs);
 }
 
 // The layout spells every bar it lays out (a chord met twice is worked out once and shared), and
