@@ -1,5 +1,7 @@
 #include "widgets/sheet/sheet_row.h"
 
+#include <QStringList>
+
 SheetRowKind::Kind SheetRow::kind() const
 {
     using Kind = ChordSourceUtil::Row::Kind;

@@ -119,7 +119,8 @@ private slots:
         sheet.setCapo(capo);
         sheet.setSpelling(spelling);
         QStringList shown;
-        for (const ChordSourceUtil::Bar &bar : sheet.row(0, 0).bars()) {
+        const SheetRow row = sheet.row(0, 0);
+        for (const ChordSourceUtil::Bar &bar : row.bars()) {
             for (const QString &slot : bar) {
                 if (!slot.isEmpty())
                     shown << slot;
