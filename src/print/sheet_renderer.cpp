@@ -267,10 +267,10 @@ private:
         const qreal gap = 0.5 * m_fontSize;
         // Columns: number, name, artist, key, capo, tempo, length; an entry's note on a line of its
         // own under the name, so that no cue is cut short.
-        const qreal numberWidth = 0.07 * w;
+        const qreal numberWidth = 0.06 * w;
         const qreal keyWidth = 0.13 * w;
         const qreal capoWidth = 0.08 * w;
-        const qreal tempoWidth = 0.09 * w;
+        const qreal tempoWidth = 0.12 * w;
         const qreal lengthWidth = 0.09 * w;
         const qreal nameWidth = 0.5 * (w - numberWidth - keyWidth - capoWidth - tempoWidth - lengthWidth);
         const auto cell = [&](qreal y, qreal height, qreal x, qreal width, const QString &text, const QFont &font,

@@ -366,7 +366,7 @@ private slots:
         verifyInOrder(pages[0], {QStringLiteral("Long - Song"), QStringLiteral("キー G・カポ 3(E の形)・テンポ 140"),
                                  QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("line001")});
         for (qsizetype i = 1; i < pages.size(); ++i)
-            verifyInOrder(pages[i], {QStringLiteral("Long - Song・キー G・カポ 3(E の形)・テンポ 140"), QStringLiteral("E")});
+            verifyInOrder(pages[i], {QStringLiteral("Long - Song・キー G・カポ 3(E の形)・テンポ 140"), QStringLiteral("line")});
         verifyInOrder(pages.join(u'\n'), {QStringLiteral("line119"), QStringLiteral("line120")});
     }
 

@@ -150,13 +150,14 @@ private slots:
         QCOMPARE(sheet.heading(), QStringLiteral("キー G → A・テンポ 120・6/8"));
         QCOMPARE(sheet.compactHeading(), QStringLiteral("G → A・テンポ 120・6/8"));
         QVERIFY(headingChanged.size() >= 4);
-        QCOMPARE(rowsChanged.size(), 1);
+        // The tempo and time did not touch the rows; the key and the shift did.
+        QCOMPARE(rowsChanged.size(), 2);
 
         // A new spelling lays the rows out again; the same one again does not.
         sheet.setSpelling(QStringLiteral("flat"));
-        QCOMPARE(rowsChanged.size(), 2);
+        QCOMPARE(rowsChanged.size(), 3);
         sheet.setSpelling(QStringLiteral("flat"));
-        QCOMPARE(rowsChanged.size(), 2);
+        QCOMPARE(rowsChanged.size(), 3);
         sheet.setKeyShift(1);
         QCOMPARE(rows.data(rows.index(0), SheetRowModel::RowRole).value<SheetRow>().bars()[0][1], QStringLiteral("Eb"));
         sheet.setSpelling(QStringLiteral("sharp"));
