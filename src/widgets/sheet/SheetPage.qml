@@ -66,6 +66,8 @@ ListView {
         && (sheet.heading.length > 0 || firstPageNote.length > 0)
     header: _headed ? headingBlock : null
 
+    // The heading reaches this file's ids as the rows do (see the delegate below).
+    // qmllint disable unqualified
     Component {
         id: headingBlock
         Column {
@@ -97,6 +99,7 @@ ListView {
             }
         }
     }
+    // qmllint enable unqualified
 
     // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
     // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
