@@ -5,8 +5,8 @@ import QtQuick.Dialogs
 import Velmora
 
 // One song as a chord sheet (route argument: its songId), in the key it is written in (with a capo,
-// the shapes played with it), laid out for the window's size (again whenever the size has settled at a new one). Arrow buttons and the page keys (those
-// of SheetView) turn the pages.
+// the shapes played with it), laid out for the window's size (again whenever the size has settled
+// at a new one). Arrow buttons and the page keys (those of SheetView) turn the pages.
 Screen {
     id: screen
 

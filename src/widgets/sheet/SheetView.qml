@@ -18,8 +18,8 @@ import Velmora
 // leaves it; Ctrl+D (or its button) darkens the sheet and the application; Ctrl+Plus, Ctrl+Minus,
 // Ctrl+0 and Ctrl+wheel zoom the sheet (StageSettings keeps both). The bottom bar says which page
 // is shown, the sheet's key, capo, tempo and time signature in short, and on the last page what
-// comes next (`upNext`). The first page is headed by the same in full and by `firstPageNote`. While it is on show and the
-// application on top, the screen saver waits.
+// comes next (`upNext`). The first page is headed by the same in full and by `firstPageNote`.
+// While it is on show and the application on top, the screen saver waits.
 // The keys reach it from its screen: Keys.forwardTo: [sheetView] on the screen, so that they turn
 // pages whenever the focus lies anywhere within the screen; the screen's Keys.onShortcutOverride
 // asks takesKey() so that no shortcut of the window takes them first.
