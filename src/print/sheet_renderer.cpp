@@ -300,7 +300,7 @@ private:
         row({QStringLiteral("No."), QStringLiteral("曲名"), QStringLiteral("アーティスト名"), QStringLiteral("キー"),
              QStringLiteral("カポ"), QStringLiteral("テンポ"), QStringLiteral("長さ")},
             {}, bold);
-        qint64 total = 0;
+        int total = 0;
         int unknownLengths = 0;
         for (qsizetype i = 0; i < m_sheets.songs.size(); ++i) {
             const PrintedSong &song = m_sheets.songs[i];

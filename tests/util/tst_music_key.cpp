@@ -49,8 +49,8 @@ private slots:
     void capo_data();
     void capo();
     void keyShiftRuleAndText();
+    void lengthText();
     void spellingSetting();
-    void songLengthText();
     void layoutSpellsEveryBar();
 };
 
@@ -361,6 +361,15 @@ void TestMusicKey::keyShiftRuleAndText()
     QCOMPARE(KeyShift::text(0), u"0"_qs);
 }
 
+void TestMusicKey::lengthText()
+{
+    const QList<std::pair<int, QString>> cases{{0, {}},           {-5, {}},          {5, u"0:05"_qs},
+                                               {185, u"3:05"_qs}, {2910, u"48:30"_qs}, {3600, u"1:00:00"_qs},
+                                               {3725, u"1:02:05"_qs}};
+    for (const auto &[seconds, text] : cases)
+        QCOMPARE(SongLength::text(seconds), text);
+}
+
 void TestMusicKey::spellingSetting()
 {
     for (const ChordSpelling spelling : {ChordSpelling::Auto, ChordSpelling::Sharp, ChordSpelling::Flat})
@@ -368,16 +377,6 @@ void TestMusicKey::spellingSetting()
     QCOMPARE(ChordSpellingSetting::toText(ChordSpelling::Auto), u"auto"_qs);
     QCOMPARE(ChordSpellingSetting::fromText(u"Flat"), ChordSpelling::Auto);
     QCOMPARE(ChordSpellingSetting::fromText(u""), ChordSpelling::Auto);
-}
-
-void TestMusicKey::songLengthText()
-{
-    QCOMPARE(SongLength::text(0), QString());
-    QCOMPARE(SongLength::text(-5), QString());
-    QCOMPARE(SongLength::text(7), u"0:07"_qs);
-    QCOMPARE(SongLength::text(215), u"3:35"_qs);
-    QCOMPARE(SongLength::text(3599), u"59:59"_qs);
-    QCOMPARE(SongLength::text(3723), u"1:02:03"_qs);
 }
 
 // The layout spells every bar it lays out (a chord met twice is worked out once and shared), and
