@@ -115,6 +115,10 @@ QtObject {
     readonly property color sheetNoticeText: "white"
     // The page arrows below the page area.
     readonly property color sheetArrow: dark ? "#DEFFFFFF" : "#DE000000"
+    // The line at the top of a song's first page (key, capo, tempo, time signature) and the note
+    // under it: secondary to the chords, at this share of the sheet's font size.
+    readonly property color sheetHeading: dark ? "#B3FFFFFF" : "#99000000"
+    readonly property real sheetHeadingScale: 0.8
     // The row of page arrows; the page area takes the window's height less it and the app bar.
     readonly property int sheetArrowRowHeight: 70
 

@@ -34,8 +34,14 @@ PaperSize chosenPaper()
 
 PrintedSong songOf(QObject *songState, int keyShift)
 {
-    return {songState->property("songName").toString(), songState->property("artistName").toString(),
-            songState->property("source").toString(), keyShift};
+    PrintedSong song{songState->property("songName").toString(), songState->property("artistName").toString(),
+                     songState->property("source").toString(), keyShift};
+    song.musicKey = songState->property("musicKey").toString();
+    song.capo = songState->property("capo").toInt();
+    song.tempo = songState->property("tempo").toInt();
+    song.timeSignature = songState->property("timeSignature").toString();
+    song.spelling = StageSettings::currentSpelling();
+    return song;
 }
 
 } // namespace
@@ -158,7 +164,15 @@ QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString s
         const QList<Song> songs = co_await songService().getSongsByPlaylistId(playlistId);
         for (const Song &song : songs) {
             const RelateSongToPlaylist entry = co_await relateSongToPlaylistService().getRelation(playlistId, song.songId);
-            sheets.songs.append({song.songName, song.artistName, song.source, int(entry.songKey)});
+            PrintedSong printed{song.songName, song.artistName, song.source, int(entry.songKey)};
+            printed.musicKey = song.musicKey;
+            printed.capo = entry.capo >= 0 ? entry.capo : song.capo;
+            printed.tempo = song.tempo;
+            printed.timeSignature = song.timeSignature;
+            printed.lengthSeconds = song.lengthSeconds;
+            printed.note = entry.note;
+            printed.spelling = StageSettings::currentSpelling();
+            sheets.songs.append(std::move(printed));
         }
     } catch (...) {
         failure = std::current_exception();

@@ -33,6 +33,13 @@ const QString paperKey = QStringLiteral("print/paper");
 const QStringList spellings{QStringLiteral("auto"), QStringLiteral("sharp"), QStringLiteral("flat")};
 const QStringList papers{QStringLiteral("auto"), QStringLiteral("a4"), QStringLiteral("letter")};
 
+// The spelling of the last StageSettings that read or set one; "" before any did.
+QString &spellingInForce()
+{
+    static QString spelling;
+    return spelling;
+}
+
 // A choice read from the file: one of `choices`, or the first (the default) for anything else.
 QString choiceOf(const QSettings &settings, const QString &key, const QStringList &choices)
 {
@@ -69,6 +76,7 @@ StageSettings::StageSettings(QObject *parent)
     // A value edited by hand out of range or into no number is taken as the nearest sound one.
     m_zoom = isNumber && std::isfinite(zoom) ? std::clamp(zoom, minZoom_, maxZoom_) : 1.0;
     m_spelling = choiceOf(settings, spellingKey, spellings);
+    spellingInForce() = m_spelling;
     m_pedalNext = pedalKeyOf(settings, pedalNextKey);
     m_pedalPrevious = pedalKeyOf(settings, pedalPreviousKey);
     m_builtInPedals = settings.value(builtInPedalsKey, true).toBool();
@@ -82,6 +90,7 @@ void StageSettings::setSpelling(const QString &spelling)
     if (!spellings.contains(spelling) || m_spelling == spelling)
         return;
     m_spelling = spelling;
+    spellingInForce() = spelling;
     keep(spellingKey, spelling);
     emit spellingChanged();
 }
@@ -157,6 +166,14 @@ QString StageSettings::keyName(int key)
     const QString name = QKeySequence(QKeyCombination::fromCombined(key)).toString(QKeySequence::NativeText);
     // A key without a name of its own (a pedal's private code) is told by its number.
     return name.isEmpty() || name.startsWith(QChar(0xfffd)) ? QStringLiteral("キー %1").arg(key) : name;
+}
+
+ChordSpelling StageSettings::currentSpelling()
+{
+    if (!spellingInForce().isEmpty())
+        return ChordSpellingSetting::fromText(spellingInForce());
+    const QSettings settings(QCoreApplication::applicationName(), QCoreApplication::applicationName());
+    return ChordSpellingSetting::fromText(choiceOf(settings, spellingKey, spellings));
 }
 
 bool StageSettings::teachable(int key)

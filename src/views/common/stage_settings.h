@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/music_key.h"
+
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -22,11 +24,13 @@ class StageSettings : public QObject
     Q_PROPERTY(qreal zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
     Q_PROPERTY(qreal minZoom READ minZoom CONSTANT)
     Q_PROPERTY(qreal maxZoom READ maxZoom CONSTANT)
+    // How chords are spelt: "auto" (in the accidentals of the key each sheet is shown in; a song
+    // whose key is not known as its chart writes it), "sharp" or "flat" (on every sheet). Any other
+    // value set or read back is "auto".
+    Q_PROPERTY(QString spelling READ spelling WRITE setSpelling NOTIFY spellingChanged)
     // How the window was shown before it went full screen (a Window.Visibility), to go back to it
     // from whichever viewer leaves full screen. Not kept between runs.
     Q_PROPERTY(int visibilityBeforeFullScreen MEMBER m_visibilityBeforeFullScreen NOTIFY visibilityBeforeFullScreenChanged)
-    // How chords are spelt: "auto" (in the shown key's accidentals), "sharp" or "flat".
-    Q_PROPERTY(QString spelling READ spelling WRITE setSpelling NOTIFY spellingChanged)
     // The keys a pedal was taught to send for the next and the previous page (a Qt.Key value), 0
     // for none. Taken as they come, with any modifier, a media key as well as a letter.
     Q_PROPERTY(int pedalNext READ pedalNext WRITE setPedalNext NOTIFY pedalNextChanged)
@@ -53,11 +57,11 @@ public:
     void setDark(bool dark);
     qreal zoom() const { return m_zoom; }
     void setZoom(qreal zoom);
+    QString spelling() const { return m_spelling; }
+    void setSpelling(const QString &spelling);
     qreal minZoom() const { return minZoom_; }
     qreal maxZoom() const { return maxZoom_; }
 
-    QString spelling() const { return m_spelling; }
-    void setSpelling(const QString &spelling);
     int pedalNext() const { return m_pedalNext; }
     void setPedalNext(int key);
     int pedalPrevious() const { return m_pedalPrevious; }
@@ -86,15 +90,19 @@ public:
     Q_INVOKABLE void zoomBy(int steps);
     Q_INVOKABLE void resetZoom() { setZoom(1.0); }
 
+    // The chord spelling in force now, for what is drawn away from the screens (paper): the one set
+    // last in this run (also when it could not be written), else the one kept.
+    static ChordSpelling currentSpelling();
+
     // The rung `steps` away from `zoom` on the ladder, within the limits. Pure, for the tests.
     static qreal steppedZoom(qreal zoom, int steps);
 
 signals:
     void darkChanged();
     void zoomChanged();
+    void spellingChanged();
     void visibilityBeforeFullScreenChanged();
     void saveFailed();
-    void spellingChanged();
     void pedalNextChanged();
     void pedalPreviousChanged();
     void builtInPedalsChanged();
@@ -107,10 +115,10 @@ private:
 
     bool m_dark = false;
     qreal m_zoom = 1.0;
+    QString m_spelling = QStringLiteral("auto");
     // QWindow::Windowed.
     int m_visibilityBeforeFullScreen = 2;
     bool m_saveFailed = false;
-    QString m_spelling = QStringLiteral("auto");
     int m_pedalNext = 0;
     int m_pedalPrevious = 0;
     bool m_builtInPedals = true;

@@ -20,7 +20,7 @@ Screen {
 
     function getChords() {
         sheetView.sheet.keyShift = screenState.songKey
-        sheetView.sheet.setSourceOf(screenState)
+        sheetView.sheet.setSongOf(screenState)
     }
 
     // A page key pressed while the neighbour is being checked is not lost: it goes with the route
@@ -118,6 +118,7 @@ Screen {
 
     SheetView {
         id: sheetView
+        objectName: "sheetView"
         anchors.fill: parent
         upNext: screenState.upNext
         plainKeysOnly: true

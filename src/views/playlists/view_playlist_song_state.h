@@ -28,6 +28,12 @@ class ViewPlaylistSongState : public ScreenState
     // What a printed page is headed with.
     Q_PROPERTY(QString songName READ songName NOTIFY loadedChanged)
     Q_PROPERTY(QString artistName READ artistName NOTIFY loadedChanged)
+    // The song's music as the sheet shows it; the capo is the entry's where it has one, else the
+    // song's.
+    Q_PROPERTY(QString musicKey READ musicKey NOTIFY loadedChanged)
+    Q_PROPERTY(int capo READ capo NOTIFY loadedChanged)
+    Q_PROPERTY(int tempo READ tempo NOTIFY loadedChanged)
+    Q_PROPERTY(QString timeSignature READ timeSignature NOTIFY loadedChanged)
     Q_PROPERTY(QString loadedPlaylistId READ loadedPlaylistId NOTIFY loadedChanged)
     // The stored key shift of the entry.
     Q_PROPERTY(int songKey READ songKey NOTIFY loadedChanged)
@@ -67,6 +73,10 @@ public:
     QString source() const { return m_song.source; }
     QString songName() const { return m_song.songName; }
     QString artistName() const { return m_song.artistName; }
+    QString musicKey() const { return m_song.musicKey; }
+    int capo() const { return m_entry.capo >= 0 ? m_entry.capo : m_song.capo; }
+    int tempo() const { return m_song.tempo; }
+    QString timeSignature() const { return m_song.timeSignature; }
     QString loadedPlaylistId() const { return m_playlist.playlistId; }
     int songKey() const { return int(m_entry.songKey); }
     int keyShift() const { return m_keyShift; }

@@ -4,9 +4,9 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import Velmora
 
-// One song as a chord sheet (route argument: its songId), untransposed, laid out for the window's
-// size (again whenever the size has settled at a new one). Arrow buttons and the page keys (those
-// of SheetView) turn the pages.
+// One song as a chord sheet (route argument: its songId), in the key it is written in (with a capo,
+// the shapes played with it), laid out for the window's size (again whenever the size has settled
+// at a new one). Arrow buttons and the page keys (those of SheetView) turn the pages.
 Screen {
     id: screen
 
@@ -16,7 +16,7 @@ Screen {
 
     // The sheet is read into pages once, when the song has been read; never transposed here.
     function getChords() {
-        sheetView.sheet.setSourceOf(screenState)
+        sheetView.sheet.setSongOf(screenState)
     }
 
     // The keys reach the screen whenever the focus lies within it. It takes the focus whenever it
@@ -117,6 +117,7 @@ Screen {
 
     SheetView {
         id: sheetView
+        objectName: "sheetView"
         anchors.fill: parent
     }
 }

@@ -27,8 +27,9 @@ import Velmora
 // On stage: F11 (or the button at the bottom right) puts the window in full screen and back, Escape
 // leaves it; Ctrl+D (or its button) darkens the sheet and the application; Ctrl+Plus, Ctrl+Minus,
 // Ctrl+0 and Ctrl+wheel zoom the sheet (StageSettings keeps both). The bottom bar says which page
-// is shown and, on the last one, what comes next (`upNext`). While it is on show and the
-// application on top, the screen saver waits.
+// is shown, the sheet's key, capo, tempo and time signature in short, and on the last page what
+// comes next (`upNext`). The first page is headed by the same in full and by `firstPageNote`.
+// While it is on show and the application on top, the screen saver waits.
 // The keys reach it from its screen: Keys.forwardTo: [sheetView] on the screen, so that they turn
 // pages whenever the focus lies anywhere within the screen; the screen's Keys.onShortcutOverride
 // asks takesKey() so that no shortcut of the window takes them first.
@@ -44,6 +45,8 @@ Flickable {
     property bool plainKeysOnly: false
     // Shown at the bottom on the last page: the next song of the playlist, or that there is none.
     property string upNext: ""
+    // Shown on the first page under the key line (a set-list entry's note).
+    property string firstPageNote: ""
     // The window is in full screen: the screen hides its app bar and the page area grows.
     readonly property bool fullScreen: Window.window !== null && Window.window.visibility === Window.FullScreen
     default property alias pageAreaData: pager.data
@@ -375,7 +378,10 @@ Flickable {
     ScrollIndicator.vertical: ScrollIndicator {}
 
     // The sheet's pages and rows, laid out as they come into view.
-    ChordSheet { id: chordSheet }
+    ChordSheet {
+        id: chordSheet
+        spelling: StageSettings.spelling
+    }
 
     StayAwake {
         // The 6.4 type files give Qt.application the core type, which lacks the GUI's state.
@@ -520,6 +526,7 @@ Flickable {
             fontSize: 0.03 * view.Window.width
             zoom: StageSettings.zoom
             pageHeight: view.Window.height
+            firstPageNote: view.firstPageNote
         }
 
         Item {
@@ -546,6 +553,16 @@ Flickable {
                     // "3–4 / 5" while the fourth page is half turned to.
                     text: pager.count === 0 ? ""
                         : (view._half ? view._overlayPage + "–" + (view._overlayPage + 1) : pager.currentPage + 1) + " / " + pager.count
+                    color: Theme.sheetArrow
+                    font.pixelSize: view.infoFontSize
+                }
+                Label {
+                    objectName: "keyInfo"
+                    width: Math.min(implicitWidth, info.width)
+                    visible: text.length > 0
+                    text: chordSheet.compactHeading
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
                     color: Theme.sheetArrow
                     font.pixelSize: view.infoFontSize
                 }

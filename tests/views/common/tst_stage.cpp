@@ -34,15 +34,16 @@ QSettings &stageFile()
 }
 
 // Runs `script` (a statement about StageSettings) in a QML engine of its own, and returns what the
-// engine's StageSettings holds afterwards, as "dark zoom".
-QString inFreshEngine(const QString &script)
+// engine's StageSettings holds afterwards, as "dark zoom" (or what `shown` says of it).
+QString inFreshEngine(const QString &script,
+                      const QString &shown = QStringLiteral("StageSettings.dark + ' ' + StageSettings.zoom"))
 {
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(QStringLiteral("import QtQml\nimport Velmora\nQtObject {\n"
                                      "    property string state\n"
-                                     "    Component.onCompleted: { %1; state = StageSettings.dark + ' ' + StageSettings.zoom }\n"
-                                     "}\n").arg(script).toUtf8(), QUrl());
+                                     "    Component.onCompleted: { %1; state = %2 }\n"
+                                     "}\n").arg(script, shown).toUtf8(), QUrl());
     std::unique_ptr<QObject> object(component.create());
     if (!object)
         return component.errorString();
@@ -200,6 +201,25 @@ private slots:
         QVERIFY(StageSettings::teachable(Qt::Key_Tab));
         QVERIFY(!StageSettings::teachable(Qt::Key_Control));
         QVERIFY(!StageSettings::teachable(Qt::Key_Escape));
+    }
+
+    // The chord spelling: "auto" until chosen, kept for the next run; a value edited by hand into
+    // none of the three reads as "auto".
+    void spellingSurvivesARestart()
+    {
+        stageFile().clear();
+        const QString spelling = QStringLiteral("StageSettings.spelling");
+        QCOMPARE(inFreshEngine(QStringLiteral("0"), spelling), QStringLiteral("auto"));
+        QCOMPARE(inFreshEngine(QStringLiteral("StageSettings.spelling = 'flat'"), spelling), QStringLiteral("flat"));
+        QCOMPARE(inFreshEngine(QStringLiteral("0"), spelling), QStringLiteral("flat"));
+        QCOMPARE(stageFile().value(QStringLiteral("sheet/spelling")).toString(), QStringLiteral("flat"));
+        QCOMPARE(inFreshEngine(QStringLiteral("StageSettings.spelling = 'sharp'"), spelling), QStringLiteral("sharp"));
+        // A value that is none of the three is refused; the one chosen before stays.
+        QCOMPARE(inFreshEngine(QStringLiteral("StageSettings.spelling = 'Flat!'"), spelling), QStringLiteral("sharp"));
+        QCOMPARE(inFreshEngine(QStringLiteral("0"), spelling), QStringLiteral("sharp"));
+        stageFile().setValue(QStringLiteral("sheet/spelling"), QStringLiteral("b"));
+        QCOMPARE(inFreshEngine(QStringLiteral("0"), spelling), QStringLiteral("auto"));
+        stageFile().clear();
     }
 
     // A settings file that cannot be written (here a folder stands in its place): the change

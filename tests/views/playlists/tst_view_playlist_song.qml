@@ -333,6 +333,28 @@ Item {
             TestLibrary.setSongKey(playlistId, songB, 0)
         }
 
+        // A song in B♭ shifted up 2 in the entry: C, with flats where they are due, and the key line
+        // names both keys; the capo of the entry, as the state gives it, shows the shapes.
+        function test_entry_key_by_name() {
+            TestLibrary.setSongKey(playlistId, songB, 2)
+            const shell = openViewer(songB)
+            const screen = shell.stack.currentItem
+            const source = "[Bb][Eb][Gb][Db/F]"
+            const music = createTemporaryQmlObject("import QtQml\nQtObject { property string source: \""
+                + source + "\"; property string musicKey: \"Bb\"; property int capo: 0; property int tempo: 0;"
+                + " property string timeSignature: \"\" }", root)
+            screen.sheet.setSongOf(music)
+            tryVerify(() => screen.sheet.row(0, 0).bars.length === 4)
+            compare(screen.sheet.row(0, 0).bars.map(bar => bar[0]).join(" "), "C F Ab Eb/G")
+            compare(screen.sheet.heading, "キー B♭ → C")
+            compare(findChild(screen, "keyInfo").text, "B♭ → C")
+            music.capo = 3
+            screen.sheet.setSongOf(music)
+            compare(screen.sheet.row(0, 0).bars.map(bar => bar[0]).join(" "), "A D F C/E")
+            compare(screen.sheet.heading, "キー B♭ → C・カポ 3（A の形）")
+            TestLibrary.setSongKey(playlistId, songB, 0)
+        }
+
         function openKeyDialog(screen) {
             mouseClick(findChild(screen, "keyButton"))
             tryCompare(screen.keyDialog, "opened", true)
