@@ -1,7 +1,5 @@
-import QtCore
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Velmora
 
 // An existing song (route argument: its songId): the form filled once the song has been read.
@@ -44,34 +42,16 @@ Screen {
             iconName: "delete"
             onClicked: Dialogs.showConfirmDialog(screen, () => screenState.delete_())
         },
-        IconToolButton {
-            id: moreButton
-            objectName: "moreButton"
-            iconName: "more_vert"
-            onClicked: moreMenu.open()
-
-            Menu {
-                id: moreMenu
-                objectName: "moreMenu"
-                y: moreButton.height
-
-                MenuItem {
-                    objectName: "chordProSaveItem"
-                    text: "ChordPro に保存"
-                    enabled: screenState.loaded && !chordPro.busy
-                    onTriggered: {
-                        // One file name inside the folder's URL: "#" or "%" in it is no fragment or escape.
-                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
-                            + encodeURIComponent(chordPro.songFileName(form.songName, form.artistName))
-                        chordProSaveDialog.open()
-                    }
-                }
-            }
+        SheetMenuButton {
+            paper: false
+            chordProEntries: "song"
+            chordProReady: screenState.loaded && !chordPro.busy
+            onSaveChordPro: chordProSaveDialog.ask(chordPro.songFileName(form.songName, form.artistName))
         }
     ]
 
-    // What the form shows, unsaved edits included, goes to the file; a field the user did not
-    // touch is written as it was read.
+    // What the form shows, unsaved edits included, for the save and for the file; a field the
+    // user did not touch is written as it was read.
     function formEdits() {
         let edits = {}
         if (form.nameField.edited)
@@ -88,18 +68,9 @@ Screen {
         onExportFinished: (succeeded, message) => Navigator.showNotice(message)
     }
 
-    FileDialog {
+    ChordProSaveDialog {
         id: chordProSaveDialog
-        objectName: "chordProSaveDialog"
-        title: "ChordPro に保存"
-        fileMode: FileDialog.SaveFile
-        acceptLabel: "保存"
-        rejectLabel: "キャンセル"
-        nameFilters: ["ChordPro (*.chordpro *.cho)"]
-        defaultSuffix: "chordpro"
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        // A typed name comes back relative to the folder shown.
-        onAccepted: chordPro.exportSong(screenState, screen.formEdits(), selectedFile, currentFolder)
+        onChosen: (file, folder) => chordPro.exportSong(screenState, screen.formEdits(), file, folder)
     }
 
     SongForm {
@@ -118,14 +89,7 @@ Screen {
         onClicked: {
             if (!form.validate())
                 return
-            let edits = {}
-            if (form.nameField.edited)
-                edits.songName = form.songName
-            if (form.artistField.edited)
-                edits.artistName = form.artistName
-            if (form.sourceField.edited)
-                edits.source = form.source
-            screenState.save(edits)
+            screenState.save(screen.formEdits())
         }
     }
 }
