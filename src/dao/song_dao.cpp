@@ -43,6 +43,14 @@ Song firstSong(const QList<DatabaseRow> &rows)
     return rows.isEmpty() ? Song{} : Song::fromDatabaseJson(rows.first());
 }
 
+// Adds `song` above every other: the largest itemSort + 1, read within the caller's request so
+// that no other write can take the same place between the read and the insert. The new row's id.
+qint64 insertOnTop(DatabaseConnection &c, Song song)
+{
+    song.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
+    return c.insert(songsTable, song.toDatabaseJson());
+}
+
 } // namespace
 
 SongDao::SongDao(DatabaseProvider &provider)
@@ -106,11 +114,7 @@ QFuture<qint64> SongDao::createSong(const Song &song)
 
 QFuture<qint64> SongDao::createSongOnTop(const Song &song)
 {
-    return m_provider.runAtomic([song](DatabaseConnection &c) {
-        Song stored = song;
-        stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
-        return c.insert(songsTable, stored.toDatabaseJson());
-    });
+    return m_provider.runAtomic([song](DatabaseConnection &c) { return insertOnTop(c, song); });
 }
 
 QFuture<int> SongDao::update(const Song &song)
@@ -154,12 +158,11 @@ QFuture<int> SongDao::updateOrCreate(const Song &song)
     // one round trip to the database thread per song, not two.
     return m_provider.runAtomic([song](DatabaseConnection &c) {
         const Song found = firstSong(c.query(songsTable, bySongId, {song.songId}));
-        Song stored = song;
         if (found.isEmpty()) {
-            stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
-            c.insert(songsTable, stored.toDatabaseJson());
+            insertOnTop(c, song);
             return 1;
         }
+        Song stored = song;
         stored.itemSort = found.itemSort;
         c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
         return 0;

@@ -2,6 +2,7 @@
 
 #include "db/library_log.h"
 #include "db/localstrage_provider.h"
+#include "util/log_categories.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,7 +154,7 @@ void DatabaseProvider::settleIdentity(DatabaseConnection &connection)
     SQLite::Statement checkpoint(db, "PRAGMA wal_checkpoint(TRUNCATE)");
     checkpoint.executeStep();
     if (checkpoint.getColumn(0).getInt() != 0)
-        qWarning("Velmora: the library's identity could not yet be written into VLMR.db (the file is busy)");
+        qCWarning(dbLog, "Velmora: the library's identity could not yet be written into VLMR.db (the file is busy)");
 }
 
 QString DatabaseProvider::backupFolderFor(const QString &libraryPath)
@@ -209,7 +210,7 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         readOnly->setBusyTimeout(busyTimeoutMs);
         readOnly->setReadOnlyCause(cause);
         readOnly->setSetAsideLog(setAsideLog);
-        qWarning("%s; it is opened for reading only", ("VLMR.db failed its open-time check: " + check).c_str());
+        qCWarning(dbLog, "%s; it is opened for reading only", ("VLMR.db failed its open-time check: " + check).c_str());
         return readOnly;
     }
     // A write-protected file is read, never written.

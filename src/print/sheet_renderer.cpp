@@ -5,8 +5,6 @@
 #include "services/file_saver.h"
 #include "util/chord_source_util.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -523,10 +521,8 @@ QString writePdf(const QString &path, const PrintedSheets &sheets, const Progres
                                                                        + sheets.songs.first().artistName));
         drawn = render(writer, sheets, progress);
     }
-    if (!drawn && !file.failed()) {
-        file.cancel();
-        return QStringLiteral("「%1」に保存できませんでした（PDF を作れませんでした）").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    }
+    if (!drawn && !file.failed())
+        return file.abandon(QStringLiteral("PDF を作れませんでした"));
     if (!file.commit())
         return file.failureMessage();
     return {};

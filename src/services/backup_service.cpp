@@ -4,6 +4,7 @@
 
 #include "db/database_errors.h"
 #include "db/library_log.h"
+#include "util/log_categories.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,7 +141,7 @@ void BackupService::prune(const QString &folder, int keep)
     const QDir dir(folder);
     for (qsizetype i = 0; i + keep < files.size(); ++i)
         if (!QFile::remove(dir.filePath(files[i])))
-            qWarning("Velmora: could not delete the old backup %s", qPrintable(dir.filePath(files[i])));
+            qCWarning(servicesLog, "Velmora: could not delete the old backup %s", qPrintable(dir.filePath(files[i])));
 }
 
 QString BackupService::writeBackup(DatabaseConnection &connection, const QString &folder, const QDateTime &now)
@@ -194,7 +195,7 @@ QFuture<QString> BackupService::backUp()
 
 void BackupService::announceFailure(const QString &what, std::exception_ptr failure)
 {
-    qWarning("Velmora: %s failed: %s", qPrintable(what), qPrintable(failureLogText(failure)));
+    qCWarning(servicesLog, "Velmora: %s failed: %s", qPrintable(what), qPrintable(failureLogText(failure)));
     emit failed(QStringLiteral("ライブラリのバックアップを作成できませんでした（%1）。%2")
                     .arg(QDir::toNativeSeparators(m_folder), failureMessage(failure)));
 }
@@ -261,7 +262,7 @@ BackupInfo BackupService::inspect(const QString &path, bool fullCheck)
         info.readable = true;
     } catch (const std::exception &error) {
         // Listed as unreadable on the screen; nothing failed.
-        qInfo("Velmora: the backup %s is not readable: %s", qPrintable(path), error.what());
+        qCInfo(servicesLog, "Velmora: the backup %s is not readable: %s", qPrintable(path), error.what());
     }
     return info;
 }
@@ -421,9 +422,9 @@ void BackupService::removeLeftovers(const QString &libraryPath, const QString &f
     // bears its final name only once complete), never a complete kept folder (likewise).
     const auto remove = [](const QString &file) {
         if (QFileInfo(file).isDir() ? !QDir(file).removeRecursively() : !QFile::remove(file))
-            qWarning("Velmora: could not delete %s, left by an unfinished backup or restore", qPrintable(file));
+            qCWarning(servicesLog, "Velmora: could not delete %s, left by an unfinished backup or restore", qPrintable(file));
         else
-            qInfo("Velmora: deleted %s, left by an unfinished backup or restore", qPrintable(file));
+            qCInfo(servicesLog, "Velmora: deleted %s, left by an unfinished backup or restore", qPrintable(file));
     };
     const QString restoring = libraryPath + restoringSuffix;
     for (const QString &suffix : {QString(), QStringLiteral("-journal")})

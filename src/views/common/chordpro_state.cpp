@@ -1,4 +1,4 @@
-#include "views/import_export/chordpro_state.h"
+#include "views/common/chordpro_state.h"
 
 #include "services/backup_service.h"
 #include "services/chordpro_files.h"
@@ -15,15 +15,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
-
-namespace {
-
-QString notLocalMessage(const QString &shownName)
-{
-    return QStringLiteral("「%1」はこのコンピューターの場所ではないため、保存できませんでした。").arg(shownName);
-}
-
-} // namespace
 
 ChordProState::ChordProState(QObject *parent)
     : QObject(parent)
@@ -54,7 +45,7 @@ void ChordProState::exportLibrary(const QVariant &folder)
 {
     const QString path = FileLocation::localPath(folder);
     if (path.isEmpty()) {
-        emit exportFinished(false, notLocalMessage(FileLocation::shownName(folder)));
+        emit exportFinished(false, notLocalMessage(NotLocal::SaveInFolder, FileLocation::shownName(folder)));
         return;
     }
     runExportLibrary(path, FileLocation::shownName(folder));
@@ -72,7 +63,7 @@ void ChordProState::exportSong(SongScreenState *screenState, const QVariantMap &
     };
     const QString path = FileLocation::localPath(location, folder);
     if (path.isEmpty()) {
-        emit exportFinished(false, notLocalMessage(FileLocation::shownName(location, folder)));
+        emit exportFinished(false, notLocalMessage(NotLocal::SaveInFolder, FileLocation::shownName(location, folder)));
         return;
     }
     runExportSong({field("songName", song.songName), field("artistName", song.artistName),
@@ -85,7 +76,7 @@ void ChordProState::exportPlaylist(const QString &playlistId, const QVariant &lo
 {
     const QString path = FileLocation::localPath(location, folder);
     if (path.isEmpty()) {
-        emit exportFinished(false, notLocalMessage(FileLocation::shownName(location, folder)));
+        emit exportFinished(false, notLocalMessage(NotLocal::SaveInFolder, FileLocation::shownName(location, folder)));
         return;
     }
     runExportPlaylist(playlistId, path, FileLocation::shownName(location, folder), oneFile);

@@ -86,11 +86,6 @@ QCoro::Task<> ImportExportState::load()
 
 QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
 {
-    if (path.isEmpty()) {
-        emit exportFinished(false, QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。")
-                                       .arg(shownName));
-        co_return;
-    }
     const int generation = rowsGenerationNow();
     if (!loaded() || generation < 0 || generation != m_rowsGeneration) {
         // Asked for before the load finished, or after it failed: an export of nothing would
@@ -109,7 +104,7 @@ QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
         setLoaded(true);
     }
     // The file is encoded and written on the thread pool; the rows are copied for it.
-    QFuture<QString> writing = ImportExportService::saveRows(path, m_rows);
+    QFuture<QString> writing = ImportExportService::saveRows(path, m_rows, shownName);
     const Settled<QString> written = co_await settle(std::move(writing));
     if (written.gone)
         co_return;
