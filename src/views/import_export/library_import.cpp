@@ -80,7 +80,6 @@ QCoro::Task<> LibraryImport::importFile(Pending pending)
 void LibraryImport::finish(QStringList lines)
 {
     m_resultLines = std::move(lines);
-    ++m_finishedImports;
     m_unseenResult = m_viewers == 0;
     emit importFinished(m_resultLines.constLast());
 }
