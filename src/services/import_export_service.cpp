@@ -156,7 +156,6 @@ QCoro::Task<ImportResult> ImportExportService::importFile(QString path, QString 
     }
 
     report(0, -1);
-    // Work and futures are named, not temporaries inside co_await: g++ 12 destroys those twice.
     auto read = [path] { return readFile(path); };
     QFuture<LibraryFileContents> reading = QtConcurrent::run(std::move(read));
     LibraryFileContents file = co_await reading;

@@ -176,7 +176,6 @@ QCoro::Task<> ChordProState::runExportLibrary(QString folder, QString shownFolde
     setBusy(true);
     ChordProExportResult result;
     try {
-        // Named, not a temporary inside co_await: g++ 12 destroys those twice.
         QCoro::Task<ChordProExportResult> exporting = m_service.exportLibrary(folder);
         result = co_await exporting;
     } catch (...) {

@@ -32,7 +32,6 @@ void ScreenState::startLoading()
 
 QCoro::Task<> ScreenState::loadAfterPause()
 {
-    // Awaited into a name, never inside a condition: g++ 12 resumes a dead frame then.
     const bool here = co_await pause();
     if (!here)
         co_return;
