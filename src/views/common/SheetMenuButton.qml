@@ -19,7 +19,7 @@ IconToolButton {
     property bool shortcutEnabled: false
 
     signal savePdf()
-    signal print()
+    signal printPages()
     signal saveChordPro()
     signal saveChordProFolder()
 
@@ -52,7 +52,7 @@ IconToolButton {
             objectName: "printItem"
             text: "印刷"
             enabled: button.paperReady
-            onTriggered: button.print()
+            onTriggered: button.printPages()
         }
         MenuItem {
             id: chordProSaveItem

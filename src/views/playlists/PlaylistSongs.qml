@@ -41,7 +41,7 @@ Screen {
             chordProReady: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
             shortcutEnabled: screen.StackView.status === StackView.Active
             onSavePdf: pdfDialog.ask(screenState.name)
-            onPrint: SheetOutput.printPlaylist(screenState.loadedPlaylistId)
+            onPrintPages: SheetOutput.printPlaylist(screenState.loadedPlaylistId)
             onSaveChordProFolder: chordProFolderDialog.open()
             onSaveChordPro: chordProSaveDialog.ask(chordPro.songFileName(screenState.name, ""))
         }

@@ -80,7 +80,7 @@ Screen {
             paperReady: screenState.loaded && !SheetOutput.busy
             shortcutEnabled: screen.StackView.status === StackView.Active
             onSavePdf: pdfDialog.ask(screenState.songName)
-            onPrint: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
+            onPrintPages: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
         }
     ]
 

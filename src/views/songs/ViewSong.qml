@@ -50,7 +50,7 @@ Screen {
             chordProReady: screenState.loaded && !chordPro.busy
             shortcutEnabled: screen.StackView.status === StackView.Active
             onSavePdf: pdfDialog.ask(screenState.songName)
-            onPrint: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
+            onPrintPages: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
             onSaveChordPro: chordProSaveDialog.ask(chordPro.fileNameOf(screenState))
         }
     ]
