@@ -91,9 +91,9 @@ private slots:
         QTest::newRow("device name within a longer word") << "Console" << "Console.pdf";
         QTest::newRow("long name cut") << QString(200, 'x') << QString(120, 'x') + ".pdf";
         QTest::newRow("no half surrogate pair") << QString(119, 'x') + "😀" << QString(119, 'x') + ".pdf";
-        QTest::newRow("no half emoji family") << yo.repeated(75) + family << yo.repeated(75) + ".pdf";
-        QTest::newRow("no accent torn from its letter") << yo.repeated(82) + "e\u0301" << yo.repeated(82) + ".pdf";
-        QTest::newRow("a cut name ends in no blank") << yo.repeated(81) + " " + yo.repeated(5) << yo.repeated(81) + ".pdf";
+        QTest::newRow("no half emoji family") << yo.repeated(76) + family << yo.repeated(76) + ".pdf";
+        QTest::newRow("no accent torn from its letter") << yo.repeated(83) + "e\u0301" << yo.repeated(83) + ".pdf";
+        QTest::newRow("a cut name ends in no blank") << yo.repeated(83) + " " + yo.repeated(5) << yo.repeated(83) + ".pdf";
         QTest::newRow("nothing fits") << "e" + QString(200, QChar(0x0301)) << "無題.pdf";
     }
 
