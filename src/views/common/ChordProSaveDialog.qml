@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
 import QtCore
-import Velmora
 
 // The save dialog of "ChordPro に保存": ask(fileName) opens it in the documents folder with that
 // file proposed; chosen(file, folder) when the user saves (a typed name comes back relative to

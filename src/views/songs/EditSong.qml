@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora
 
 // An existing song (route argument: its songId): the form filled once the song has been read.
