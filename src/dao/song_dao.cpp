@@ -68,6 +68,17 @@ void writeMusic(DatabaseConnection &c, const Song &song)
               {song.songId, song.musicKey, song.capo, song.tempo, song.timeSignature, song.lengthSeconds});
 }
 
+// Adds `song` above every other: the largest itemSort + 1, read within the caller's request so
+// that no other write can take the same place between the read and the insert. The new row's id.
+qint64 insertOnTop(DatabaseConnection &c, Song song)
+{
+    song.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
+    const qint64 row = c.insert(songsTable, song.toDatabaseJson());
+    // A song of a CSV file carries no music and starts with none.
+    writeMusic(c, song);
+    return row;
+}
+
 } // namespace
 
 SongDao::SongDao(DatabaseProvider &provider)
@@ -135,13 +146,7 @@ QFuture<qint64> SongDao::createSong(const Song &song)
 
 QFuture<qint64> SongDao::createSongOnTop(const Song &song)
 {
-    return m_provider.runAtomic([song](DatabaseConnection &c) {
-        Song stored = song;
-        stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
-        const qint64 row = c.insert(songsTable, stored.toDatabaseJson());
-        writeMusic(c, stored);
-        return row;
-    });
+    return m_provider.runAtomic([song](DatabaseConnection &c) { return insertOnTop(c, song); });
 }
 
 QFuture<int> SongDao::update(const Song &song)
@@ -201,15 +206,12 @@ QFuture<int> SongDao::updateOrCreate(const Song &song)
     // one round trip to the database thread per song, not two.
     return m_provider.runAtomic([song](DatabaseConnection &c) {
         const Song found = firstSong(c.query(songsTable, bySongId, {song.songId}));
-        Song stored = song;
         if (found.isEmpty()) {
-            stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
-            c.insert(songsTable, stored.toDatabaseJson());
-            // The file carries no music: a new song starts with none.
-            c.remove(musicTable, bySongId, {song.songId});
+            insertOnTop(c, song);
             return 1;
         }
         // An updated song keeps its music (the file carries only the four texts).
+        Song stored = song;
         stored.itemSort = found.itemSort;
         c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
         return 0;

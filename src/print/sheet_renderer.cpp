@@ -6,8 +6,6 @@
 #include "util/chord_source_util.h"
 #include "util/song_heading.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -593,10 +591,8 @@ QString writePdf(const QString &path, const PrintedSheets &sheets, const Progres
                                                                        + sheets.songs.first().artistName));
         drawn = render(writer, sheets, progress);
     }
-    if (!drawn && !file.failed()) {
-        file.cancel();
-        return QStringLiteral("「%1」に保存できませんでした（PDF を作れませんでした）").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    }
+    if (!drawn && !file.failed())
+        return file.abandon(QStringLiteral("PDF を作れませんでした"));
     if (!file.commit())
         return file.failureMessage();
     return {};

@@ -3,6 +3,7 @@
 #include "services/failure_message.h"
 #include "services/file_saver.h"
 #include "util/csv.h"
+#include "util/log_categories.h"
 #include "util/text_rules.h"
 #include "util/utf8_validation.h"
 #include "util/uuid_util.h"
@@ -64,7 +65,7 @@ QString unclosedQuoteMessage(qsizetype index)
 // The record at `index` could not be stored: why, in Japanese (the raw text goes to the log).
 QString storeFailureMessage(qsizetype index, std::exception_ptr failure)
 {
-    qWarning("Import: line %lld could not be stored: %s", static_cast<long long>(index + 1),
+    qCWarning(servicesLog, "Import: line %lld could not be stored: %s", static_cast<long long>(index + 1),
              qUtf8Printable(failureLogText(failure)));
     return QStringLiteral("%1行目を保存できなかったため、読込を中止しました。%2それより前の行は読み込まれています。")
         .arg(index + 1)
@@ -130,8 +131,10 @@ QCoro::Task<QList<QStringList>> ImportExportService::exportRows()
     co_return co_await m_songs.getSongsAsCsv();
 }
 
-QFuture<QString> ImportExportService::saveRows(QString path, QList<QStringList> rows)
+QFuture<QString> ImportExportService::saveRows(QString path, QList<QStringList> rows, QString shownName)
 {
+    if (path.isEmpty())
+        return QtFuture::makeReadyFuture(notLocalMessage(NotLocal::Save, shownName));
     return QtConcurrent::run([path = std::move(path), rows = std::move(rows)] { return writeFile(path, rows); });
 }
 
@@ -148,13 +151,11 @@ QCoro::Task<ImportResult> ImportExportService::importFile(QString path, QString 
     ImportResult result;
 
     if (path.isEmpty()) {
-        result.fileError = QStringLiteral("「%1」はこのコンピューターのファイルではないため、読み込めませんでした。何も読み込んでいません。")
-                               .arg(shownName);
+        result.fileError = notLocalMessage(NotLocal::Read, shownName) + QStringLiteral("何も読み込んでいません。");
         co_return result;
     }
 
     report(0, -1);
-    // Work and futures are named, not temporaries inside co_await: g++ 12 destroys those twice.
     auto read = [path] { return readFile(path); };
     QFuture<LibraryFileContents> reading = QtConcurrent::run(std::move(read));
     LibraryFileContents file = co_await reading;

@@ -84,8 +84,8 @@ public:
     // What the file holds: the header row, then one row per song in the order of the song list.
     QCoro::Task<QList<QStringList>> exportRows();
     // Writes the rows to `path` on the thread pool; the future holds why that failed, or an empty
-    // text.
-    static QFuture<QString> saveRows(QString path, QList<QStringList> rows);
+    // text. An empty path is a location that is no file of this computer, named by `shownName`.
+    static QFuture<QString> saveRows(QString path, QList<QStringList> rows, QString shownName = {});
 
     // Imports the file at the local path `path`; `shownName` names it in the result when the path
     // is empty (a location that is no file of this computer). `progress` hears how far it has got.

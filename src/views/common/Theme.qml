@@ -80,6 +80,10 @@ QtObject {
     readonly property int bodyFontSize: 16
     readonly property int secondaryFontSize: 14
     readonly property int captionFontSize: 12
+    // A dialog's title; the key picker's values, the chosen one larger.
+    readonly property int dialogTitleFontSize: 18
+    readonly property int pickerFontSize: 18
+    readonly property int pickerChosenFontSize: 24
     // The most a list of result lines takes before it scrolls within itself.
     readonly property int resultAreaHeight: 240
 

@@ -7,19 +7,17 @@
 #include "services/song_service.h"
 #include "util/file_location.h"
 #include "views/common/stage_settings.h"
+#include "util/log_categories.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace {
-
-Q_LOGGING_CATEGORY(printLog, "velmora.print")
 
 // The paper chosen on the settings screen, read when a request starts.
 PaperSize chosenPaper()
@@ -72,20 +70,8 @@ SheetOutput::~SheetOutput()
 
 QString SheetOutput::fileNameFor(const QString &name)
 {
-    QString base = name.simplified();
-    // Characters that Windows or the desktop's file systems refuse in a file name.
-    static const QString refused = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : base) {
-        if (refused.contains(c) || c.unicode() < 0x20)
-            c = QLatin1Char('_');
-    }
-    while (base.startsWith(QLatin1Char('.')))
-        base.remove(0, 1);
-    if (base.isEmpty())
-        base = QStringLiteral("velmora");
-    // Within what a file system takes (255 bytes of UTF-8: 85 kanji), never half a character.
-    const QString fitted = FileLocation::fittedFileName(base, QStringLiteral(".pdf"), 120);
-    return fitted.isEmpty() ? QStringLiteral("velmora.pdf") : fitted;
+    // A title's runs of blanks and line breaks are one blank in its file name.
+    return FileLocation::safeFileName(name.simplified(), QStringLiteral(".pdf"), QStringLiteral("velmora"));
 }
 
 bool SheetOutput::printingPossible()
@@ -149,7 +135,7 @@ QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString s
         co_return;
     }
     if (target == Target::Pdf && path.isEmpty()) {
-        refuse(QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。").arg(shownName));
+        refuse(notLocalMessage(NotLocal::Save, shownName));
         co_return;
     }
     // Busy from the reads on: a second request cannot start meanwhile.
@@ -181,7 +167,7 @@ QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString s
         co_return;
     setBusy(false);
     if (failure) {
-        qCWarning(printLog).noquote() << "Reading the playlist to print failed:" << failureLogText(failure);
+        qCWarning(uiLog).noquote() << "Reading the playlist to print failed:" << failureLogText(failure);
         refuse(QStringLiteral("セットリストを読み込めなかったため、PDF・印刷を作れませんでした。") + failureMessage(failure));
         co_return;
     }
@@ -198,7 +184,7 @@ void SheetOutput::write(const QString &path, const QString &shownName, PrintedSh
         return;
     }
     if (path.isEmpty()) {
-        refuse(QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。").arg(shownName));
+        refuse(notLocalMessage(NotLocal::Save, shownName));
         return;
     }
     setBusy(true);

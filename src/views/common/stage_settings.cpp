@@ -1,5 +1,7 @@
 #include "views/common/stage_settings.h"
 
+#include "util/log_categories.h"
+
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QSettings>
@@ -224,7 +226,7 @@ void StageSettings::keep(const QString &key, const QVariant &value)
     if (writeSetting(key, value) || m_saveFailed)
         return;
     m_saveFailed = true;
-    qWarning("Velmora: the settings file could not be written; the display settings hold for this run only");
+    qCWarning(uiLog, "Velmora: the settings file could not be written; the display settings hold for this run only");
     emit saveFailed();
 }
 

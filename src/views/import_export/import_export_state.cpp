@@ -13,6 +13,7 @@ ImportExportState::ImportExportState(QObject *parent)
 
 ImportExportState::ImportExportState(SongService &service, LibraryImport &imports, QObject *parent)
     : ScreenState(std::chrono::milliseconds(loadDelayMs), parent)
+    , m_songs(service)
     , m_service(service)
     , m_imports(&imports)
 {
@@ -61,42 +62,51 @@ void ImportExportState::importFrom(const QVariant &location, const QVariant &fol
         m_imports->importFrom(FileLocation::localPath(location, folder), FileLocation::shownName(location, folder));
 }
 
-int ImportExportState::rowsGenerationNow() const
+QCoro::Task<ImportExportState::RowsRead> ImportExportState::readRows()
 {
-    if (!m_imports)
-        return 0;
-    return m_imports->importing() ? -1 : m_imports->finishedImports();
+    // Issued in this order: the count is taken before the read, so any later write raises it.
+    QFuture<qint64> changes = m_songs.changeCount();
+    Settled<QList<QStringList>> read = co_await settle(m_service.exportRows());
+    if (read.gone)
+        co_return RowsRead{true, {}};
+    const Settled<qint64> count = co_await settle(std::move(changes));
+    if (count.gone)
+        co_return RowsRead{true, {}};
+    if (read.failure)
+        co_return RowsRead{false, read.failure};
+    m_rows = std::move(read.value);
+    m_rowsReadAt = count.failure ? std::nullopt : std::optional<qint64>(count.value);
+    setLoaded(true);
+    co_return RowsRead{};
+}
+
+QCoro::Task<bool> ImportExportState::rowsCurrent()
+{
+    if (!loaded() || !m_rowsReadAt)
+        co_return false;
+    const Settled<qint64> count = co_await settle(m_songs.changeCount());
+    co_return !count.gone && !count.failure && count.value == *m_rowsReadAt;
 }
 
 QCoro::Task<> ImportExportState::load()
 {
-    const int generation = rowsGenerationNow();
-    Settled<QList<QStringList>> read = co_await settle(m_service.exportRows());
-    if (read.gone)
-        co_return;
-    if (read.failure) {
-        // A failed read leaves the rows empty; an export then tries to read them again.
+    const RowsRead read = co_await readRows();
+    // A failed read leaves the rows empty; an export then tries to read them again.
+    if (!read.gone && read.failure)
         logFailure("Reading the songs to export", read.failure);
-        co_return;
-    }
-    m_rows = std::move(read.value);
-    m_rowsGeneration = generation;
-    setLoaded(true);
 }
 
 QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
 {
-    if (path.isEmpty()) {
-        emit exportFinished(false, QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。")
-                                       .arg(shownName));
+    QPointer<ImportExportState> self = this;
+    // Asked for before the load finished, or after it failed: an export of nothing would look
+    // like a library without songs. Rows read before the library last changed lack what changed:
+    // a backup taken right after an import must hold the imported songs.
+    const bool current = co_await rowsCurrent();
+    if (!self)
         co_return;
-    }
-    const int generation = rowsGenerationNow();
-    if (!loaded() || generation < 0 || generation != m_rowsGeneration) {
-        // Asked for before the load finished, or after it failed: an export of nothing would
-        // look like a library without songs. Rows read before an import ended lack what it added
-        // or changed: a backup taken right after an import must hold the imported songs.
-        Settled<QList<QStringList>> read = co_await settle(m_service.exportRows());
+    if (!current) {
+        const RowsRead read = co_await readRows();
         if (read.gone)
             co_return;
         if (read.failure) {
@@ -104,12 +114,9 @@ QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
                                                      read.failure));
             co_return;
         }
-        m_rows = std::move(read.value);
-        m_rowsGeneration = generation;
-        setLoaded(true);
     }
     // The file is encoded and written on the thread pool; the rows are copied for it.
-    QFuture<QString> writing = ImportExportService::saveRows(path, m_rows);
+    QFuture<QString> writing = ImportExportService::saveRows(path, m_rows, shownName);
     const Settled<QString> written = co_await settle(std::move(writing));
     if (written.gone)
         co_return;

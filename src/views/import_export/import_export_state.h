@@ -12,9 +12,13 @@
 #include <QStringListModel>
 #include <QVariant>
 
+#include <exception>
+#include <optional>
+
 // The state of the import and export screen. It reads the library's rows once, 200 ms after it is
-// made, and writes those rows when the user exports (read again once an import has ended since, so
-// an export never leaves out what was just imported). Imports are handed to the application's
+// made, and writes those rows when the user exports, unless the library changed since they were
+// read (an import of either kind, an edit): then they are read again, so an export never leaves
+// out what was just imported. The library's change count tells, asked just before the rows. Imports are handed to the application's
 // LibraryImport, which carries them on when the screen is closed; the screen shows the progress
 // of the import that runs and the result lines of the imports that end while it is shown (and of
 // one that ended while no such screen was shown).
@@ -57,8 +61,6 @@ public:
     // Imports the CSV file at `location` (as for exportTo). An import asked for while one runs
     // starts after it.
     Q_INVOKABLE void importFrom(const QVariant &location, const QVariant &folder = {});
-    // The library was changed by someone else (a ChordPro import): the next export reads it again.
-    Q_INVOKABLE void forgetRows() { m_rowsGeneration = -2; }
 
 signals:
     void resultChanged();
@@ -70,18 +72,26 @@ signals:
     void importFinished();
 
 private:
+    struct RowsRead {
+        bool gone = false;           // the state went meanwhile: touch nothing
+        std::exception_ptr failure;  // the rows could not be read; those held stay
+    };
+
     // The rows to export; `loaded` once they are read.
     QCoro::Task<> load() override;
+    // Reads the rows into m_rows, with the change count they were read at.
+    QCoro::Task<RowsRead> readRows();
+    // Whether the rows held are those of the library as it is now.
+    QCoro::Task<bool> rowsCurrent();
     QCoro::Task<> exportFile(QString path, QString shownName);
-    // finishedImports() now, or -1 while an import runs (rows read now would miss its rest).
-    int rowsGenerationNow() const;
     void showResult(const QStringList &lines);
 
+    SongService &m_songs;
     ImportExportService m_service;
     QPointer<LibraryImport> m_imports;
     QList<QStringList> m_rows;
-    // finishedImports() when the rows were read, -1 when an import was running then.
-    int m_rowsGeneration = -1;
+    // The library's change count asked just before m_rows were read; none when unknown.
+    std::optional<qint64> m_rowsReadAt;
     QString m_resultText;
     QStringListModel m_resultLines;
 };

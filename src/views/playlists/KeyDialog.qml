@@ -126,7 +126,7 @@ Popup {
                     width: 100
                     height: 50
                     text: String(index + dialog.minKey)
-                    font.pixelSize: index === picker.currentIndex ? 24 : 18
+                    font.pixelSize: index === picker.currentIndex ? Theme.pickerChosenFontSize : Theme.pickerFontSize
                     color: index === picker.currentIndex ? Material.accentColor : Material.foreground
                     opacity: 1.0 - Math.abs(Tumbler.displacement) / (picker.visibleItemCount / 2) * 0.6
                     horizontalAlignment: Text.AlignHCenter

@@ -34,56 +34,18 @@ Screen {
             iconName: "edit"
             onClicked: Navigator.open("/playlist-edit", screenState.playlistId)
         },
-        IconToolButton {
-            id: moreButton
-            objectName: "moreButton"
-            iconName: "more_vert"
-            onClicked: moreMenu.open()
-
-            // The whole playlist on paper: its running order, then every song in its entry's key.
-            Menu {
-                id: moreMenu
-                objectName: "moreMenu"
-                y: parent.height
-                MenuItem {
-                    objectName: "savePdfItem"
-                    text: "PDF に保存"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: pdfDialog.ask(screenState.name)
-                }
-                MenuItem {
-                    objectName: "printItem"
-                    text: "印刷"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: SheetOutput.printPlaylist(screenState.loadedPlaylistId)
-                }
-                MenuItem {
-                    objectName: "chordProFolderItem"
-                    text: "ChordPro に保存（1 曲 1 ファイル）"
-                    enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
-                    onTriggered: chordProFolderDialog.open()
-                }
-                MenuItem {
-                    objectName: "chordProFileItem"
-                    text: "ChordPro に保存（1 ファイル）"
-                    enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
-                    onTriggered: {
-                        // One file name inside the folder's URL: "#" or "%" in it is no fragment or escape.
-                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
-                            + encodeURIComponent(chordPro.songFileName(screenState.name, ""))
-                        chordProSaveDialog.open()
-                    }
-                }
-            }
+        // The whole playlist on paper: its running order, then every song in its entry's key.
+        SheetMenuButton {
+            chordProEntries: "playlist"
+            paperReady: screenState.loaded && !SheetOutput.busy
+            chordProReady: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
+            shortcutEnabled: screen.StackView.status === StackView.Active
+            onSavePdf: pdfDialog.ask(screenState.name)
+            onPrintPages: SheetOutput.printPlaylist(screenState.loadedPlaylistId)
+            onSaveChordProFolder: chordProFolderDialog.open()
+            onSaveChordPro: chordProSaveDialog.ask(chordPro.songFileName(screenState.name, ""))
         }
     ]
-
-    // Ctrl+P opens the menu of the paper actions, wherever the focus lies in this screen.
-    Shortcut {
-        sequence: "Ctrl+P"
-        enabled: screen.StackView.status === StackView.Active
-        onActivated: moreMenu.open()
-    }
 
     PdfFileDialog {
         id: pdfDialog
@@ -121,18 +83,9 @@ Screen {
         onAccepted: chordPro.exportPlaylist(screenState.loadedPlaylistId, selectedFolder, false)
     }
 
-    FileDialog {
+    ChordProSaveDialog {
         id: chordProSaveDialog
-        objectName: "chordProSaveDialog"
-        title: "ChordPro に保存"
-        fileMode: FileDialog.SaveFile
-        acceptLabel: "保存"
-        rejectLabel: "キャンセル"
-        nameFilters: ["ChordPro (*.chordpro *.cho)"]
-        defaultSuffix: "chordpro"
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        // A typed name comes back relative to the folder shown.
-        onAccepted: chordPro.exportPlaylist(screenState.loadedPlaylistId, selectedFile, true, currentFolder)
+        onChosen: (file, folder) => chordPro.exportPlaylist(screenState.loadedPlaylistId, file, true, folder)
     }
 
     ReorderableList {

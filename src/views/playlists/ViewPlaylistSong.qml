@@ -77,37 +77,13 @@ Screen {
             iconName: "settings"
             onClicked: screen.showSongKeyDialog()
         },
-        IconToolButton {
-            objectName: "moreButton"
-            iconName: "more_vert"
-            onClicked: moreMenu.open()
-
-            Menu {
-                id: moreMenu
-                objectName: "moreMenu"
-                y: parent.height
-                MenuItem {
-                    objectName: "savePdfItem"
-                    text: "PDF に保存"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: pdfDialog.ask(screenState.songName)
-                }
-                MenuItem {
-                    objectName: "printItem"
-                    text: "印刷"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
-                }
-            }
+        SheetMenuButton {
+            paperReady: screenState.loaded && !SheetOutput.busy
+            shortcutEnabled: screen.StackView.status === StackView.Active
+            onSavePdf: pdfDialog.ask(screenState.songName)
+            onPrintPages: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
         }
     ]
-
-    // Ctrl+P opens the menu of the paper actions, wherever the focus lies in this screen.
-    Shortcut {
-        sequence: "Ctrl+P"
-        enabled: screen.StackView.status === StackView.Active
-        onActivated: moreMenu.open()
-    }
 
     // The song in the key the viewer shows it in.
     PdfFileDialog {

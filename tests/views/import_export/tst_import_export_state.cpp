@@ -98,6 +98,32 @@ private slots:
         QCOMPARE(file.readAll(), header + "\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
     }
 
+    // A change that no CSV import made (a ChordPro import, an edit in another screen) is in the
+    // next export too, with nothing for the screen to call; unchanged rows are not read again.
+    void exportAfterAChangeMadeElsewhereHoldsIt()
+    {
+        LibraryFixture library;
+        await(library.songService.createSong("old", "Old", "Olga", "[C]"));
+        LibraryImport imports(library.songService);
+        ImportExportState state(library.songService, imports);
+        QTRY_VERIFY(state.loaded());
+        QSignalSpy exported(&state, &ImportExportState::exportFinished);
+        const auto exportAndRead = [&](const QString &name) {
+            const qsizetype before = exported.count();
+            state.exportTo(library.directory.filePath(name));
+            waitForCount(exported, before + 1);
+            QFile file(library.directory.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QCOMPARE(exportAndRead("first.csv"), header + "\r\nold,Old,Olga,[C]");
+
+        await(library.songService.createSong("new", "New", "Nina", "[D]"));
+        QCOMPARE(exportAndRead("second.csv"), header + "\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
+        await(library.songService.updateSong("old", "Older", "Olga", "[C]", 1));
+        QCOMPARE(exportAndRead("third.csv"), header + "\r\nnew,New,Nina,[D]\r\nold,Older,Olga,[C]");
+        QCOMPARE(state.rows(), await(library.songService.getSongsAsCsv()));
+    }
+
     void exportAndImportUnderTypedNamesAndSayWhereTheyFailed()
     {
         LibraryFixture library;

@@ -342,6 +342,10 @@ Item {
             const songId = TestLibrary.addSong("Draft", "", "[Am]")
             openEditor(songId)
             typeInto(form().nameField, " two")
+            // The editor offers no paper: its menu holds the ChordPro entry alone.
+            const menu = findChild(screen(), "moreMenu")
+            compare(menu.count, 1)
+            compare(menu.itemAt(0).objectName, "chordProSaveItem")
             const path = saveThroughMoreMenu(screen(), "chordProSaveItem", "Draft two.chordpro")
             tryVerify(() => typeof TestLibrary.readTextFile(path) === "string")
             tryCompare(shell.notice, "shown", true)
