@@ -66,16 +66,22 @@ QFuture<QList<Song>> SongDao::getSongsAsc()
 
 QFuture<Song> SongDao::getSongById(const QString &songId)
 {
-    return m_provider.run([songId](DatabaseConnection &c) {
-        return firstSong(c.query(songsTable, bySongId, {songId}));
-    });
+    return m_provider.run([songId](DatabaseConnection &c) { return readSong(c, songId); });
+}
+
+Song SongDao::readSong(DatabaseConnection &c, const QString &songId)
+{
+    return firstSong(c.query(songsTable, bySongId, {songId}));
 }
 
 QFuture<QList<Song>> SongDao::getSongsByPlaylistId(const QString &playlistId)
 {
-    return m_provider.run([playlistId](DatabaseConnection &c) {
-        return toSongs(DatabaseProvider::insertSelectQuery(c, playlistSelect, {playlistId}));
-    });
+    return m_provider.run([playlistId](DatabaseConnection &c) { return readPlaylistSongs(c, playlistId); });
+}
+
+QList<Song> SongDao::readPlaylistSongs(DatabaseConnection &c, const QString &playlistId)
+{
+    return toSongs(DatabaseProvider::insertSelectQuery(c, playlistSelect, {playlistId}));
 }
 
 QFuture<Song> SongDao::getSongByPlaylistOrder(const QString &playlistId, qint64 position)

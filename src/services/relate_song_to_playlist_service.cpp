@@ -15,6 +15,23 @@ QFuture<int> RelateSongToPlaylistService::updateSongKey(const QString &playlistI
     return m_relations.updateSongKey(playlistId, songId, songKey);
 }
 
+QFuture<int> RelateSongToPlaylistService::updateEntry(const RelateSongToPlaylist &entry)
+{
+    RelateSongToPlaylist held = entry;
+    held.songKey = KeyShift::clamp(entry.songKey);
+    return m_relations.updateEntry(held);
+}
+
+QCoro::Task<PlaylistPlace> RelateSongToPlaylistService::getPlace(QString playlistId, QString songId)
+{
+    co_return co_await m_relations.getPlace(playlistId, songId);
+}
+
+QCoro::Task<QList<PlaylistEntry>> RelateSongToPlaylistService::getEntries(QString playlistId)
+{
+    co_return co_await m_relations.getEntries(playlistId);
+}
+
 RelateSongToPlaylistService &relateSongToPlaylistService()
 {
     static RelateSongToPlaylistService service(relateSongToPlaylistDao());
