@@ -90,9 +90,9 @@ QFuture<PlaylistPlace> RelateSongToPlaylistDao::getPlace(const QString &playlist
 QFuture<QList<PlaylistEntry>> RelateSongToPlaylistDao::getEntries(const QString &playlistId)
 {
     return m_provider.run([playlistId](DatabaseConnection &c) {
-        // The songs as the playlist lists them (an entry whose song is gone gives the empty song),
-        // each with its own entry.
-        const QList<Song> songs = SongDao::readPlaylistSongs(c, playlistId);
+        // The songs as the playlist lists them, each with its own entry; an entry whose song is
+        // gone (left by another tool) is passed over, as the viewer passes it over.
+        const QList<Song> songs = SongDao::readPresentPlaylistSongs(c, playlistId);
         QHash<QString, RelateSongToPlaylist> relations;
         for (const DatabaseRow &row : c.query(relationTable, QStringLiteral("playlistId = ?"), {playlistId})) {
             const RelateSongToPlaylist relation = RelateSongToPlaylist::fromDatabaseJson(row);

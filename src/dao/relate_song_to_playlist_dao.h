@@ -30,7 +30,8 @@ public:
     // The song's place in the playlist with its neighbours, in one request; fails with
     // RelationNotFoundError when the playlist holds no entry for the song or its song is gone.
     QFuture<PlaylistPlace> getPlace(const QString &playlistId, const QString &songId);
-    // The playlist's entries with their songs, by descending position, in one request.
+    // The playlist's entries with their songs, by descending position, in one request; an entry
+    // whose song is gone is passed over.
     QFuture<QList<PlaylistEntry>> getEntries(const QString &playlistId);
     QFuture<int> updateSort(const QString &playlistId, const QString &songId, qint64 itemSort);
     // One createRelation per entry, issued together; the result counts the failures.

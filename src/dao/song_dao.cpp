@@ -11,6 +11,11 @@ const QString playlistSelect = QStringLiteral(
     " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId"
     " WHERE relate_song_to_playlist.playlistId = ?"
     " ORDER BY relate_song_to_playlist.itemSort DESC");
+const QString presentSelect = QStringLiteral(
+    "SELECT songs.* FROM relate_song_to_playlist"
+    " JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    " WHERE relate_song_to_playlist.playlistId = ?"
+    " ORDER BY relate_song_to_playlist.itemSort DESC");
 const QString positionSelect = QStringLiteral(
     "SELECT songs.* FROM relate_song_to_playlist"
     " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId"
@@ -82,6 +87,11 @@ QFuture<QList<Song>> SongDao::getSongsByPlaylistId(const QString &playlistId)
 QList<Song> SongDao::readPlaylistSongs(DatabaseConnection &c, const QString &playlistId)
 {
     return toSongs(DatabaseProvider::insertSelectQuery(c, playlistSelect, {playlistId}));
+}
+
+QList<Song> SongDao::readPresentPlaylistSongs(DatabaseConnection &c, const QString &playlistId)
+{
+    return toSongs(DatabaseProvider::insertSelectQuery(c, presentSelect, {playlistId}));
 }
 
 QFuture<Song> SongDao::getSongByPlaylistOrder(const QString &playlistId, qint64 position)

@@ -24,7 +24,8 @@ public:
     // request. Fails with RelationNotFoundError when the playlist holds no entry for the song or
     // its song is gone.
     QCoro::Task<PlaylistPlace> getPlace(QString playlistId, QString songId);
-    // The playlist's entries with their songs, in playing order (descending position).
+    // The playlist's entries with their songs, in playing order (descending position); an entry
+    // whose song is gone is passed over.
     QCoro::Task<QList<PlaylistEntry>> getEntries(QString playlistId);
 
 private:
