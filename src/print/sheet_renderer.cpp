@@ -4,6 +4,7 @@
 
 #include "services/file_saver.h"
 #include "util/chord_source_util.h"
+#include "util/music_key.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -274,7 +275,7 @@ private:
         row(QStringLiteral("No."), QStringLiteral("曲名"), QStringLiteral("アーティスト名"), QStringLiteral("キー"), bold);
         for (qsizetype i = 0; i < m_sheets.songs.size(); ++i) {
             const PrintedSong &song = m_sheets.songs[i];
-            row(QString::number(i + 1), song.songName, song.artistName, SheetRenderer::keyShiftText(song.keyShift),
+            row(QString::number(i + 1), song.songName, song.artistName, KeyShift::text(song.keyShift),
                 m_textFont);
         }
     }
@@ -488,15 +489,6 @@ QPageLayout defaultPageLayout()
     const bool usLetter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
     return QPageLayout(QPageSize(usLetter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
                        QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
-}
-
-QString keyShiftText(int keyShift)
-{
-    if (keyShift > 0)
-        return QStringLiteral("+%1").arg(keyShift);
-    if (keyShift < 0)
-        return QStringLiteral("\u2212%1").arg(-keyShift);
-    return QStringLiteral("0");
 }
 
 bool render(QPagedPaintDevice &device, const PrintedSheets &sheets, const Progress &progress)

@@ -6,7 +6,8 @@ import Velmora
 // One song of a playlist as a chord sheet (route argument: { songId, playlistId }), transposed by
 // the entry's key shift and laid out once per window size. The arrows, the page keys and a
 // swipe turn the pages; past the last page the next song of the playlist takes this screen's
-// place, before the first page the previous one (at its first page). The gear opens the key dialog.
+// place, before the first page the previous one (at its first page). The gear opens the entry's
+// dialog (key shift, capo, note); the entry's note stands on the song's first page.
 Screen {
     id: screen
 
@@ -124,6 +125,27 @@ Screen {
         // the first page the previous one.
         onPastLastPage: screen.turnSong(1)
         onBeforeFirstPage: screen.turnSong(-1)
+
+        // The entry's note (a cue for this place in the set), on the song's first page only.
+        Label {
+            objectName: "entryNote"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: Theme.margin
+            width: Math.min(implicitWidth, parent.width - 2 * Theme.margin)
+            visible: text.length > 0 && sheetView.pager.count > 0 && sheetView.pager.currentPage === 0
+            text: screenState.storedNote
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            padding: 8
+            color: Theme.sheetArrow
+            font.bold: true
+            font.pixelSize: sheetView.infoFontSize
+            background: Rectangle {
+                radius: 4
+                color: Theme.sheetFiller
+            }
+        }
 
         Label {
             objectName: "loadFailure"
