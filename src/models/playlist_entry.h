@@ -21,6 +21,12 @@ struct PlaylistEntry {
     // The key as a row of the set names it: "G → A", "A" when not moved, or 「キー +2」 (the key
     // shift) when the song's key is not known.
     QString keyText(ChordSpelling spelling) const;
+    // What a row of the set shows beside the song's texts: the key, the capo played here and the
+    // song's length, "G → A・カポ 2・3:45"; 「キー +2」 for the key when it is not known.
+    QString detailText(ChordSpelling spelling) const;
+    // How long the entries play together: 「合計 48:30」, with 「（長さ不明 2 曲）」 when some lengths
+    // are not known; empty when none is known.
+    static QString totalLengthText(const QList<PlaylistEntry> &entries);
 
     friend bool operator==(const PlaylistEntry &, const PlaylistEntry &) = default;
 };

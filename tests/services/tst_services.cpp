@@ -424,6 +424,29 @@ private slots:
         QTEST(entry.keyText(ChordSpelling::Auto), "keyText");
         QTEST(entry.sheetKey(ChordSpelling::Auto).shortText(), "shortText");
     }
+
+    // A row of the set: key, capo and length; and the set's total, saying how many lengths are
+    // not known.
+    void anEntrysRowAndTheSetsLength()
+    {
+        PlaylistEntry known;
+        known.song = Song{"a", "A", {}, {}, 1};
+        known.song.musicKey = "G";
+        known.song.lengthSeconds = 225;
+        known.entry = RelateSongToPlaylist{"a", "p", 2, 3, "サビでカット", 2};
+        QCOMPARE(known.detailText(ChordSpelling::Auto), QStringLiteral("G → A・カポ 2・3:45"));
+        PlaylistEntry bare;
+        bare.song = Song{"b", "B", {}, {}, 2};
+        QCOMPARE(bare.detailText(ChordSpelling::Auto), QStringLiteral("キー 0"));
+        PlaylistEntry longOne = known;
+        longOne.song.lengthSeconds = 3400;
+
+        QCOMPARE(PlaylistEntry::totalLengthText({}), QString());
+        QCOMPARE(PlaylistEntry::totalLengthText({bare}), QString());
+        QCOMPARE(PlaylistEntry::totalLengthText({known, known}), QStringLiteral("合計 7:30"));
+        QCOMPARE(PlaylistEntry::totalLengthText({known, bare, longOne, bare}),
+                 QStringLiteral("合計 1:00:25（長さ不明 2 曲）"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServices)
