@@ -199,7 +199,18 @@ Popup {
                     objectName: "capoBox"
                     // "なし" plays the song's own capo; then the frets 0 … 11.
                     model: ["なし", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"]
-                    // Up and Down step through the frets without opening the list.
+                    // Up and Down step through the frets without opening the list; Enter saves, as
+                    // everywhere in the dialog, while the list is closed.
+                    Keys.onReturnPressed: (event) => capoBox.enterPressed(event)
+                    Keys.onEnterPressed: (event) => capoBox.enterPressed(event)
+                    function enterPressed(event) {
+                        if (popup.visible) {
+                            event.accepted = false
+                            return
+                        }
+                        if (!event.isAutoRepeat)
+                            dialog.save()
+                    }
                     onCurrentIndexChanged: {
                         if (currentIndex >= 0 && dialog.visible)
                             dialog.keyState.entryCapo = currentIndex - 1
