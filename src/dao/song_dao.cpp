@@ -20,6 +20,11 @@ const QString playlistSelect = QStringLiteral(
     " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
     " WHERE relate_song_to_playlist.playlistId = ?"
     " ORDER BY relate_song_to_playlist.itemSort DESC");
+const QString presentSelect = QStringLiteral(
+    "SELECT " SONG_COLUMNS " FROM relate_song_to_playlist"
+    " JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
+    " WHERE relate_song_to_playlist.playlistId = ?"
+    " ORDER BY relate_song_to_playlist.itemSort DESC");
 const QString positionSelect = QStringLiteral(
     "SELECT " SONG_COLUMNS " FROM relate_song_to_playlist"
     " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
@@ -102,16 +107,27 @@ QFuture<QList<Song>> SongDao::getSongsAsc()
 
 QFuture<Song> SongDao::getSongById(const QString &songId)
 {
-    return m_provider.run([songId](DatabaseConnection &c) {
-        return firstSong(c.rawQuery(byIdSelect, {songId}));
-    });
+    return m_provider.run([songId](DatabaseConnection &c) { return readSong(c, songId); });
+}
+
+Song SongDao::readSong(DatabaseConnection &c, const QString &songId)
+{
+    return firstSong(c.rawQuery(byIdSelect, {songId}));
 }
 
 QFuture<QList<Song>> SongDao::getSongsByPlaylistId(const QString &playlistId)
 {
-    return m_provider.run([playlistId](DatabaseConnection &c) {
-        return toSongs(DatabaseProvider::insertSelectQuery(c, playlistSelect, {playlistId}));
-    });
+    return m_provider.run([playlistId](DatabaseConnection &c) { return readPlaylistSongs(c, playlistId); });
+}
+
+QList<Song> SongDao::readPlaylistSongs(DatabaseConnection &c, const QString &playlistId)
+{
+    return toSongs(DatabaseProvider::insertSelectQuery(c, playlistSelect, {playlistId}));
+}
+
+QList<Song> SongDao::readPresentPlaylistSongs(DatabaseConnection &c, const QString &playlistId)
+{
+    return toSongs(DatabaseProvider::insertSelectQuery(c, presentSelect, {playlistId}));
 }
 
 QFuture<Song> SongDao::getSongByPlaylistOrder(const QString &playlistId, qint64 position)

@@ -5,6 +5,7 @@
 #include "services/file_saver.h"
 #include "util/chord_source_util.h"
 #include "util/song_heading.h"
+#include "util/music_key.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -556,15 +557,6 @@ QPageLayout pageLayout(PaperSize paper)
 QPageLayout defaultPageLayout()
 {
     return pageLayout(PaperSize::Auto);
-}
-
-QString keyShiftText(int keyShift)
-{
-    if (keyShift > 0)
-        return QStringLiteral("+%1").arg(keyShift);
-    if (keyShift < 0)
-        return QStringLiteral("\u2212%1").arg(-keyShift);
-    return QStringLiteral("0");
 }
 
 bool render(QPagedPaintDevice &device, const PrintedSheets &sheets, const Progress &progress)

@@ -31,9 +31,6 @@ using Progress = std::function<void(int done, int total)>;
 QPageLayout pageLayout(PaperSize paper);
 QPageLayout defaultPageLayout();
 
-// A key shift as the running order shows it: "+2", "−3" (a minus sign), "0".
-QString keyShiftText(int keyShift);
-
 // Draws every page onto `device` (already set up: page size, margins, resolution). False when
 // the device could not be painted on.
 bool render(QPagedPaintDevice &device, const PrintedSheets &sheets, const Progress &progress = {});

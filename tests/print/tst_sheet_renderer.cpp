@@ -436,13 +436,6 @@ private slots:
         }
     }
 
-    void keyShiftTexts()
-    {
-        QCOMPARE(SheetRenderer::keyShiftText(2), QStringLiteral("+2"));
-        QCOMPARE(SheetRenderer::keyShiftText(-3), QStringLiteral("\u22123"));
-        QCOMPARE(SheetRenderer::keyShiftText(0), QStringLiteral("0"));
-    }
-
 private:
     QTemporaryDir m_dir;
 };

@@ -5,8 +5,9 @@ import QtQuick.Dialogs
 import Velmora
 
 // The songs of one playlist (route argument: its playlistId), read again every cycle so that
-// changes made elsewhere show. A tap plays the song in the playlist, a drag stores the new order
-// at once, the pencil edits the playlist, the folder goes back to the playlists.
+// changes made elsewhere show. Each row shows its entry's key by name, capo, length and note; the
+// set's total length stands under the list. A tap plays the song in the playlist, a drag stores
+// the new order at once, the pencil edits the playlist, the folder goes back to the playlists.
 Screen {
     id: screen
 
@@ -91,7 +92,10 @@ Screen {
     ReorderableList {
         id: list
         objectName: "songList"
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: totalLength.visible ? totalLength.top : parent.bottom
         model: screenState.songs
         refreshing: screenState.refreshing
         onRefreshRequested: screenState.refresh()
@@ -101,9 +105,27 @@ Screen {
         // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
         // qmllint disable unqualified
         delegate: SongRow {
+            required property string detail
+            required property string note
+            detailText: detail
+            noteText: note
             onClicked: Navigator.open("/playlist-view", { "songId": songId, "playlistId": screenState.loadedPlaylistId })
         }
         // qmllint enable unqualified
+    }
+
+    // How long the set plays.
+    Label {
+        id: totalLength
+        objectName: "totalLength"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        padding: Theme.margin
+        visible: text.length > 0
+        text: screenState.totalLength
+        horizontalAlignment: Text.AlignRight
+        font.pixelSize: Theme.bodyFontSize
     }
 
     EmptyHint {

@@ -7,7 +7,8 @@ import Velmora
 // the entry's key shift and laid out once per window size. The arrows, the page keys and a
 // swipe turn the pages; past the last page the next song of the playlist takes this screen's
 // place, before the first page the previous one (at its first page); with the bumpers on, a card
-// first says where a second press goes. The gear opens the key dialog.
+// first says where a second press goes. The gear opens the entry's dialog (key shift, capo, note);
+// the entry's note stands on the song's first page.
 Screen {
     id: screen
 
@@ -97,6 +98,8 @@ Screen {
         objectName: "sheetView"
         anchors.fill: parent
         upNext: screenState.upNext
+        // The entry's note (a cue for this place in the set), on the song's first page.
+        firstPageNote: screenState.storedNote
         plainKeysOnly: true
         // Leaving the song asks twice when the user wants it: the card says where the next press
         // goes.

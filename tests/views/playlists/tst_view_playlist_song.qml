@@ -420,6 +420,28 @@ Item {
             TestLibrary.setSongKey(playlistId, songC, 0)
         }
 
+        // The entry's capo and note picked by keyboard in the real dialog go back to the stored ones
+        // when it is cancelled; the viewer shows no note while the entry has none.
+        function test_entry_dialog_cancel_puts_capo_and_note_back() {
+            const shell = openViewer(songB)
+            const screen = shell.stack.currentItem
+            compare(findChild(screen, "sheetView").firstPageNote, "")
+            const dialog = openKeyDialog(screen)
+            compare(control(dialog, "capoBox").displayText, "なし")
+            for (let i = 0; i < 3; ++i)
+                keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(screen.screenState.entryCapo, 1)
+            keyClick(Qt.Key_Tab)
+            keyClick("x")
+            compare(screen.screenState.entryNote, "x")
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            compare([screen.screenState.entryCapo, screen.screenState.entryNote], [-1, ""])
+            verify(shell.stack.currentItem === screen)
+        }
+
         function test_key_dialog_save_reopens_in_the_new_key() {
             const shell = openViewer(songB)
             const screen = shell.stack.currentItem
