@@ -80,27 +80,10 @@ private slots:
         QCOMPARE(state.rows(), await(library.songService.getSongsAsCsv()));
     }
 
-    void exportAfterAnImportHoldsTheImportedSongs()
-    {
-        LibraryFixture library;
-        await(library.songService.createSong("old", "Old", "Olga", "[C]"));
-        LibraryImport imports(library.songService);
-        ImportExportState state(library.songService, imports);
-        QTRY_VERIFY(state.loaded());
-        importAndWait(state, writeFile(library.directory, "new.csv", header + "\r\nnew,New,Nina,[D]"));
-
-        const QString path = library.directory.filePath("backup.csv");
-        QSignalSpy exported(&state, &ImportExportState::exportFinished);
-        state.exportTo(path);
-        waitForCount(exported, 1);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), header + "\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
-    }
-
-    // A change that no CSV import made (a ChordPro import, an edit in another screen) is in the
-    // next export too, with nothing for the screen to call; unchanged rows are not read again.
-    void exportAfterAChangeMadeElsewhereHoldsIt()
+    // Rows read before the library changed are read again for the export: after a CSV import,
+    // and after a change that no CSV import made (a ChordPro import, an edit in another screen),
+    // with nothing for the screen to call.
+    void exportHoldsWhatChangedSinceTheRowsWereRead()
     {
         LibraryFixture library;
         await(library.songService.createSong("old", "Old", "Olga", "[C]"));
@@ -115,12 +98,14 @@ private slots:
             QFile file(library.directory.filePath(name));
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
-        QCOMPARE(exportAndRead("first.csv"), header + "\r\nold,Old,Olga,[C]");
 
-        await(library.songService.createSong("new", "New", "Nina", "[D]"));
-        QCOMPARE(exportAndRead("second.csv"), header + "\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
+        importAndWait(state, writeFile(library.directory, "new.csv", header + "\r\nnew,New,Nina,[D]"));
+        QCOMPARE(exportAndRead("backup.csv"), header + "\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
+
+        await(library.songService.createSong("top", "Top", "Tom", "[E]"));
+        QCOMPARE(exportAndRead("second.csv"), header + "\r\ntop,Top,Tom,[E]\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
         await(library.songService.updateSong("old", "Older", "Olga", "[C]", 1));
-        QCOMPARE(exportAndRead("third.csv"), header + "\r\nnew,New,Nina,[D]\r\nold,Older,Olga,[C]");
+        QCOMPARE(exportAndRead("third.csv"), header + "\r\ntop,Top,Tom,[E]\r\nnew,New,Nina,[D]\r\nold,Older,Olga,[C]");
         QCOMPARE(state.rows(), await(library.songService.getSongsAsCsv()));
     }
 
