@@ -499,6 +499,10 @@ public:
             song.time = m_time;
             song.duration = m_duration;
             result.songs.append(song);
+        } else {
+            // The music of a stretch that is no song has nowhere to go: it is listed.
+            for (const QString &name : std::as_const(m_music))
+                drop(ChordPro::Dropped::Kind::Directive, name);
         }
         m_elements.clear();
         m_name.clear();
@@ -565,7 +569,7 @@ private:
             // a second tempo) or a value out of range is listed.
             if (m_music.contains(n) || !readMusic(n, oneLine(unescapedArgument(d.argument)).trimmed()))
                 return drop(ChordPro::Dropped::Kind::Directive, n);
-            m_music.insert(n);
+            m_music.append(n);
         } else if (n == u"new_page" || n == u"np") {
             m_elements.append({Element::Kind::PageBreak, {}, false});
         } else if (n == u"new_song" || n == u"ns") {
@@ -664,7 +668,7 @@ private:
     int m_tempo = 0;
     QString m_time;
     int m_duration = 0;
-    QSet<QString> m_music;  // the music directives the song has had
+    QStringList m_music;  // the music directives the song has had, in their order
     bool m_hasTitle = false;
     bool m_hasArtist = false;
     bool m_artistFromSubtitle = false;
