@@ -523,6 +523,8 @@ private slots:
         await(library.songService.delete_("B"));
         QCOMPARE(await(library.songService.updateSongFromCsv("B", "B again", "", "")), 1);
         QCOMPARE(await(library.songService.getSongById("B")).tempo, 0);
+    }
+
     // A viewer's one read: the song, its entry, its place in the set and the entries played
     // before and after it, across gaps in the positions and past an entry whose song is gone.
     void aSongsPlaceComesWithItsNeighbours()
