@@ -94,6 +94,21 @@ Item {
         return true
     }
 
+    // How much taller than the area the shown page is (0 when it fits, or while a page turns).
+    function shownOverflow() {
+        const page = moving ? null : strip.itemAtIndex(currentPage)
+        return page ? Math.max(0, page.contentHeight - page.height) : 0
+    }
+
+    // Scrolls the shown page `pixels` further towards its end, never past it.
+    function scrollShownBy(pixels) {
+        const page = moving ? null : strip.itemAtIndex(currentPage)
+        if (!page || pixels <= 0)
+            return
+        const bottom = page.originY + page.contentHeight - page.height
+        page.contentY = Math.min(bottom, page.contentY + pixels)
+    }
+
     function _xOf(index) {
         // Pages given a new size are placed anew only when the list next lays itself out.
         strip.forceLayout()
