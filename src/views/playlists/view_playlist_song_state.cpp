@@ -18,7 +18,22 @@ struct PlaylistSong {
     Song below;
     // The key shift of the entry below, when there is one.
     qint64 belowKey = 0;
+    // The lengths of the songs listed after this one, added up, and whether any of those or this
+    // song's own is not known.
+    int laterSeconds = 0;
+    bool lengthUnknown = false;
 };
+
+// What the songs after `songId` in the playlist's running order last, for the set's clock.
+void addLaterLengths(PlaylistSong &read, const QList<Song> &inOrder)
+{
+    read.lengthUnknown = read.song.lengthSeconds <= 0;
+    const auto here = std::find_if(inOrder.begin(), inOrder.end(), [&](const Song &song) { return song.songId == read.song.songId; });
+    for (auto later = here == inOrder.end() ? here : here + 1; later != inOrder.end(); ++later) {
+        read.laterSeconds += std::max(0, later->lengthSeconds);
+        read.lengthUnknown = read.lengthUnknown || later->lengthSeconds <= 0;
+    }
+}
 
 // The key shift of `song`'s entry in the playlist; 0 when there is no song.
 QCoro::Task<qint64> entryKey(QString playlistId, Song song)
@@ -38,6 +53,7 @@ QCoro::Task<PlaylistSong> readPlaylistSong(QString songId, QString playlistId)
     read.above = co_await songService().getPreviousSongInPlaylist(playlistId, read.entry.itemSort);
     read.below = co_await songService().getNextSongInPlaylist(playlistId, read.entry.itemSort);
     read.belowKey = co_await entryKey(playlistId, read.below);
+    addLaterLengths(read, co_await songService().getSongsByPlaylistId(playlistId));
     co_return read;
 }
 
@@ -126,6 +142,8 @@ QCoro::Task<> ViewPlaylistSongState::load()
     m_songAbove = read.value.above;
     m_songBelow = read.value.below;
     m_belowKey = read.value.belowKey;
+    m_laterSeconds = read.value.laterSeconds;
+    m_lengthUnknown = read.value.lengthUnknown;
     setKeyShift(int(std::clamp<qint64>(m_entry.songKey, minKey, maxKey)));
     setLoaded(true);
 }

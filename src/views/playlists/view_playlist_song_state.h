@@ -29,6 +29,14 @@ class ViewPlaylistSongState : public ScreenState
     Q_PROPERTY(QString songName READ songName NOTIFY loadedChanged)
     Q_PROPERTY(QString artistName READ artistName NOTIFY loadedChanged)
     Q_PROPERTY(QString loadedPlaylistId READ loadedPlaylistId NOTIFY loadedChanged)
+    // The song's music for the stage: tempo (0: not known), time signature, length in seconds.
+    Q_PROPERTY(int tempo READ tempo NOTIFY loadedChanged)
+    Q_PROPERTY(QString timeSignature READ timeSignature NOTIFY loadedChanged)
+    Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY loadedChanged)
+    // The lengths of the songs after this one in the running order, added up, and whether this
+    // song's or any of theirs is not known (the set's clock says "at least" then).
+    Q_PROPERTY(int laterSeconds READ laterSeconds NOTIFY loadedChanged)
+    Q_PROPERTY(bool lengthUnknown READ lengthUnknown NOTIFY loadedChanged)
     // The stored key shift of the entry.
     Q_PROPERTY(int songKey READ songKey NOTIFY loadedChanged)
     // The key shift picked in the key dialog, held within minKey … maxKey; the stored one at load.
@@ -65,6 +73,11 @@ public:
     QString artistName() const { return m_song.artistName; }
     QString loadedPlaylistId() const { return m_playlist.playlistId; }
     int songKey() const { return int(m_entry.songKey); }
+    int tempo() const { return m_song.tempo; }
+    QString timeSignature() const { return m_song.timeSignature; }
+    int lengthSeconds() const { return m_song.lengthSeconds; }
+    int laterSeconds() const { return m_laterSeconds; }
+    bool lengthUnknown() const { return m_lengthUnknown; }
     int keyShift() const { return m_keyShift; }
     void setKeyShift(int keyShift);
     QVariantMap nextSong() const { return viewerArgument(m_songBelow); }
@@ -108,6 +121,8 @@ private:
     Song m_songAbove;
     Song m_songBelow;
     qint64 m_belowKey = 0;
+    int m_laterSeconds = 0;
+    bool m_lengthUnknown = false;
     Playlist m_playlist;
     RelateSongToPlaylist m_entry;
     int m_keyShift = 0;

@@ -118,5 +118,8 @@ Screen {
     SheetView {
         id: sheetView
         anchors.fill: parent
+        tempo: screenState.tempo
+        timeSignature: screenState.timeSignature
+        lengthSeconds: screenState.lengthSeconds
     }
 }

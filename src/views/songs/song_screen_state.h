@@ -20,6 +20,10 @@ class SongScreenState : public ScreenState
     // What a printed page is headed with.
     Q_PROPERTY(QString songName READ songName NOTIFY songChanged)
     Q_PROPERTY(QString artistName READ artistName NOTIFY songChanged)
+    // The song's music for the stage: tempo (0: not known), time signature, length in seconds.
+    Q_PROPERTY(int tempo READ tempo NOTIFY songChanged)
+    Q_PROPERTY(QString timeSignature READ timeSignature NOTIFY songChanged)
+    Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY songChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{100};
@@ -36,6 +40,9 @@ public:
     QString source() const { return m_song.source; }
     QString songName() const { return m_song.songName; }
     QString artistName() const { return m_song.artistName; }
+    int tempo() const { return m_song.tempo; }
+    QString timeSignature() const { return m_song.timeSignature; }
+    int lengthSeconds() const { return m_song.lengthSeconds; }
 
 signals:
     void songIdChanged();
