@@ -29,6 +29,7 @@ import Velmora
 // asks takesKey() so that no shortcut of the window takes them first.
 Flickable {
     id: view
+    objectName: "sheetView"
 
     // The sheet shown, laid out for the window's size.
     readonly property alias sheet: chordSheet
