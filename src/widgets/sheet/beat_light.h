@@ -61,6 +61,9 @@ public:
     Q_INVOKABLE void advance();
     // When the next beat is due on StageClock; -1 while off.
     Q_INVOKABLE qint64 nextDue() const;
+    // The ideal time of beat `beat` of the light running now, on StageClock, to the fraction of a
+    // millisecond (for measuring how close to it the beat was shown).
+    Q_INVOKABLE double idealTime(int beat) const { return m_schedule.idealMs(beat); }
 
 signals:
     void scheduleChanged();
