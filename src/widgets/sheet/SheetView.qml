@@ -438,6 +438,8 @@ Flickable {
                     visible: beatLight.running
                     spacing: 0.25 * view.infoFontSize
                     rightPadding: 0.25 * view.infoFontSize
+                    // Ids of this file reached from inside a delegate (see SheetPager.qml).
+                    // qmllint disable unqualified
                     Repeater {
                         model: beatLight.beatsPerBar
                         Rectangle {
@@ -452,6 +454,7 @@ Flickable {
                                 : index === 0 ? Theme.beatAccent : Theme.beatLit
                         }
                     }
+                    // qmllint enable unqualified
                 }
                 IconToolButton {
                     objectName: "beatButton"

@@ -2,6 +2,7 @@
 
 #include "views/common/stage_clock.h"
 
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>

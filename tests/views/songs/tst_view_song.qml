@@ -870,14 +870,14 @@ Item {
             compare(light.beatsPerBar, data.beatsPerBar)
             tryCompare(dots.children[0], "color", Theme.beatAccent)
 
-            const beatMs = 60000 / data.tempo
             const accents = [light.accent]
             for (let beat = 1; beat < data.accents.length; ++beat) {
+                const due = 10000 + Math.ceil(beat * 60000 / data.tempo)
                 // A millisecond early the beat is not there yet.
-                StageClock.setFakeTime(10000 + Math.ceil(beat * beatMs) - 1)
+                StageClock.setFakeTime(due - 1)
                 wait(20)
                 compare(light.beat, beat - 1)
-                beatAt(light, 10000 + Math.ceil(beat * beatMs), beat)
+                beatAt(light, due, beat)
                 accents.push(light.accent)
                 compare(dots.children[light.beatInBar].color, light.accent ? Theme.beatAccent : Theme.beatLit)
             }
@@ -914,8 +914,6 @@ Item {
             StageClock.setFakeTime(8000)
             tryCompare(light, "running", false)
 
-            StageSettings.beatOn = true
-            StageSettings.beatOn = false
             StageClock.setFakeTime(20000)
             view = songWithMusic("[C]", { tempo: 60, timeSignature: "3/4" }, 1)
             light = view.beatLight
