@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-StageClock::StageClock(QObject *parent)
-    : QObject(parent)
+StageClock::StageClock()
 {
     m_timer.start();
 }

@@ -16,9 +16,8 @@ class StageClock : public QObject
     Q_PROPERTY(bool fake READ isFake NOTIFY timeSet)
 
 public:
-    explicit StageClock(QObject *parent = nullptr);
-
-    // The clock that the application's QML engine shares, for the C++ readers (made at first use).
+    // The clock that QML and C++ share (made at first use). QML reaches it through create(): the
+    // constructor is private, or QML would make a clock of its own.
     static StageClock *instance();
     static StageClock *create(class QQmlEngine *, class QJSEngine *);
 
@@ -34,6 +33,8 @@ signals:
     void timeSet();
 
 private:
+    StageClock();
+
     QElapsedTimer m_timer;
     qint64 m_fakeMs = -1;
 };

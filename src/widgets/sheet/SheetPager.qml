@@ -97,16 +97,23 @@ Item {
     // How much taller than the area the shown page is (0 when it fits, or while a page turns).
     function shownOverflow() {
         const page = moving ? null : strip.itemAtIndex(currentPage)
-        return page ? Math.max(0, page.contentHeight - page.height) : 0
+        if (!page)
+            return 0
+        const top = page.originY
+        const bottom = page.originY + page.contentHeight - page.height
+        return Math.max(0, bottom - top)
     }
 
     // Scrolls the shown page `pixels` further towards its end, never past it.
     function scrollShownBy(pixels) {
         const page = moving ? null : strip.itemAtIndex(currentPage)
-        if (!page || pixels <= 0)
+        if (!page)
             return
+        const top = page.originY
         const bottom = page.originY + page.contentHeight - page.height
-        page.contentY = Math.min(bottom, page.contentY + pixels)
+        const y = page.contentY
+        if (pixels > 0 && y < bottom)
+            page.contentY = Math.min(bottom, Math.max(top, y + pixels))
     }
 
     function _xOf(index) {

@@ -139,7 +139,8 @@ Flickable {
     on_LoadingChanged: {
         if (_loading)
             return
-        beatLight.songOpened(StageSettings.beatCountIn)
+        // Once the song's tempo and time, set in the same change as its pages, have arrived.
+        Qt.callLater(_songOpened) // qmllint disable type
         if (_queuedStep !== 0)
             // Once the pager has gone back to the first page of the new pages.
             Qt.callLater(_turnQueued) // qmllint disable type
@@ -153,6 +154,10 @@ Flickable {
         _queuedStep = step > 0 ? 1 : -1
         if (!_loading)
             _turnQueued()
+    }
+
+    function _songOpened() {
+        beatLight.songOpened(StageSettings.beatCountIn)
     }
 
     function _turnQueued() {

@@ -907,7 +907,7 @@ Item {
             StageClock.setFakeTime(5000)
             let view = songWithMusic("[C]", { tempo: 60, timeSignature: "3/4" }, 1)
             let light = view.beatLight
-            verify(light.countingIn)
+            tryCompare(light, "countingIn", true)
             beatAt(light, 7000, 2)
             verify(light.countingIn)
             compare(findChild(view, "beatDots").children[2].color, Theme.beatCountIn)
@@ -917,7 +917,7 @@ Item {
             StageClock.setFakeTime(20000)
             view = songWithMusic("[C]", { tempo: 60, timeSignature: "3/4" }, 1)
             light = view.beatLight
-            verify(light.countingIn)
+            tryCompare(light, "countingIn", true)
             StageSettings.beatOn = true
             beatAt(light, 23000, 3)
             verify(!light.countingIn)
