@@ -104,16 +104,19 @@ Item {
         return Math.max(0, bottom - top)
     }
 
-    // Scrolls the shown page `pixels` further towards its end, never past it.
+    // Scrolls the shown page `pixels` further towards its end, never past it; false when there is
+    // nothing more to scroll.
     function scrollShownBy(pixels) {
         const page = moving ? null : strip.itemAtIndex(currentPage)
         if (!page)
-            return
+            return false
         const top = page.originY
         const bottom = page.originY + page.contentHeight - page.height
         const y = page.contentY
-        if (pixels > 0 && y < bottom)
-            page.contentY = Math.min(bottom, Math.max(top, y + pixels))
+        if (pixels <= 0 || y >= bottom)
+            return false
+        page.contentY = Math.min(bottom, Math.max(top, y + pixels))
+        return true
     }
 
     function _xOf(index) {
