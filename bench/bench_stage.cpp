@@ -22,6 +22,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -106,6 +107,15 @@ QList<ChordTable *> tablesOf(QQuickItem *item)
     return tables;
 }
 
+// The machine's load over the last minute, as /proc gives it ("?" where it does not).
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    return file.readLine().split(' ').value(0, "?");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -171,10 +181,13 @@ int main(int argc, char *argv[])
         return 2;
     int beatsSeen = -1;
     double worstBeatMs = 0;
+    std::vector<double> beatErrors;
     const QMetaObject::Connection beats = QObject::connect(window, &QQuickWindow::frameSwapped, &frameWatcher, [&] {
         const double now = double(StageClock::instance()->now());
         for (; beatsSeen < light->beat(); ++beatsSeen)
-            worstBeatMs = std::max(worstBeatMs, std::abs(now - light->idealTime(beatsSeen + 1)));
+            beatErrors.push_back(std::abs(now - light->idealTime(beatsSeen + 1)));
+        if (!beatErrors.empty())
+            worstBeatMs = std::max(worstBeatMs, beatErrors.back());
     });
     std::vector<double> turns;
     std::vector<double> moves;
@@ -235,6 +248,9 @@ int main(int argc, char *argv[])
     std::printf("# page turns %.2f … %.2f ms; zooms %.1f … %.1f ms\n", *std::min_element(turns.begin(), turns.end()),
                 *std::max_element(turns.begin(), turns.end()), *std::min_element(zooms.begin(), zooms.end()),
                 *std::max_element(zooms.begin(), zooms.end()));
+    std::printf("# beats: median %.1f ms from the ideal time, %d of %d later than 17 ms; load average %s\n", median(beatErrors),
+                int(std::count_if(beatErrors.begin(), beatErrors.end(), [](double error) { return error > 17; })),
+                int(beatErrors.size()), loadAverage().constData());
     std::printf("pedal_turn_ms %.2f\n", median(turns));
     std::printf("pedal_turn_moved_ms %.2f\n", median(moves));
     std::printf("metronome_beat_error_ms %.1f\n", worstBeatMs);
