@@ -287,9 +287,12 @@ Flickable {
         timeSignature: view.timeSignature
         keepGoing: StageSettings.beatOn
         click: StageSettings.beatClick
+        // A viewer covered by another screen shows no beat, nor clicks.
+        window: view.visible ? view.Window.window : null
         onSoundUnavailable: Navigator.showNotice("音を出せる機器がないため、ビートは光だけで示します")
     }
 
+    // Frames keep coming while the light runs; each takes its beat as its animations are done.
     FrameAnimation {
         running: beatLight.running && view.visible
         onTriggered: beatLight.advance()

@@ -56,6 +56,17 @@ void BeatLight::setKeepGoing(bool keepGoing)
         stop();
 }
 
+void BeatLight::setWindow(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    disconnect(m_frames);
+    m_window = window;
+    if (window)
+        m_frames = connect(window, &QQuickWindow::afterAnimating, this, &BeatLight::advance);
+    emit windowChanged();
+}
+
 void BeatLight::songOpened(bool countIn)
 {
     if (countIn)

@@ -3,6 +3,8 @@
 #include "util/beat_schedule.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -33,6 +35,9 @@ class BeatLight : public QObject
     // Which beat of its bar is shown (0: the first, accented), -1 while off.
     Q_PROPERTY(int beatInBar READ beatInBar NOTIFY beatChanged)
     Q_PROPERTY(bool accent READ accent NOTIFY beatChanged)
+    // The window that shows the light: each of its frames takes the beat due at the moment its
+    // animations have advanced, right before its content is settled.
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
 
 public:
     explicit BeatLight(QObject *parent = nullptr);
@@ -46,6 +51,8 @@ public:
     bool available() const { return m_tempo > 0; }
     bool keepGoing() const { return m_keepGoing; }
     void setKeepGoing(bool keepGoing);
+    QQuickWindow *window() const { return m_window; }
+    void setWindow(QQuickWindow *window);
     bool running() const { return m_running; }
     bool countingIn() const { return m_countingIn; }
     int beat() const { return int(m_beat); }
@@ -72,6 +79,7 @@ signals:
     void runningChanged();
     void beatChanged();
     void soundUnavailable();
+    void windowChanged();
 
 private:
     void begin(bool countIn);
@@ -88,4 +96,6 @@ private:
     BeatSchedule m_schedule;
     QSoundEffect *m_sound = nullptr;
     QSoundEffect *m_accentSound = nullptr;
+    QPointer<QQuickWindow> m_window;
+    QMetaObject::Connection m_frames;
 };
