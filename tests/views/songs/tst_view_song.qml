@@ -890,7 +890,7 @@ Item {
             verify(!dots.visible)
         }
 
-        // The light goes on with the next song's viewer; a song without a tempo has none.
+        // A song without a tempo has no light: no button, and M turns nothing on.
         function test_no_tempo_no_light() {
             const view = songWithMusic("[C]", {}, 1)
             verify(!view.beatLight.available)
