@@ -1,6 +1,13 @@
 // Stage figures on the real application window, song viewer:
 //   pedal_turn_ms     from a PageDown key event to the first frame drawn with the page turn's
-//                     animation running, median over 50 turns of a 51-page song;
+//                     animation running, median over 50 turns of a 51-page song at 180 BPM with
+//                     the beat light running;
+//   metronome_beat_error_ms  the largest distance between the time of the frame that shows a beat
+//                     of the light (the moment its content is settled, after its animations
+//                     advanced) and the beat's ideal time, over 200 beats at 180 BPM while the
+//                     pages turn (a beat no frame showed counts from the frame that shows the
+//                     next); a comment line gives the same to the end of the frame's drawing, which
+//                     on a loaded machine adds the wait for a processor;
 //   pedal_turn_moved_ms  the same to the first frame drawn with the page strip moved (the
 //                     animation's first step, a frame later).
 //   zoom_relayout_ms  from Ctrl+Plus on a 120-line song to the first frame drawn with the rows laid
@@ -12,10 +19,13 @@
 #include "db/database_provider.h"
 #include "services/song_service.h"
 #include "util/uuid_util.h"
+#include "views/common/stage_clock.h"
+#include "widgets/sheet/beat_light.h"
 #include "widgets/sheet/chord_table.h"
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -39,6 +49,18 @@ QString addSong(const QString &name, const QString &source)
     const QString songId = UuidUtil::createUuid();
     QCoro::waitFor(songService().createSong(songId, name, QStringLiteral("Bench"), source));
     return songId;
+}
+
+QString addSongWithTempo(const QString &name, const QString &source, int tempo)
+{
+    Song song;
+    song.songId = UuidUtil::createUuid();
+    song.songName = name;
+    song.artistName = QStringLiteral("Bench");
+    song.source = source;
+    song.tempo = tempo;
+    QCoro::waitFor(songService().createSong(song));
+    return song.songId;
 }
 
 QString pagesSong(int pages)
@@ -88,6 +110,15 @@ QList<ChordTable *> tablesOf(QQuickItem *item)
     return tables;
 }
 
+// The machine's load over the last minute, as /proc gives it ("?" where it does not).
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    return file.readLine().split(' ').value(0, "?");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,7 +130,7 @@ int main(int argc, char *argv[])
     setUpApplication();
     QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora")).remove(QStringLiteral("stage"));
 
-    const QString pagesId = addSong(QStringLiteral("Pages"), pagesSong(51));
+    const QString pagesId = addSongWithTempo(QStringLiteral("Pages"), pagesSong(51), 180);
     const QString tallId = addSong(QStringLiteral("Tall"), tallSong(120));
 
     AppWindow shown;
@@ -141,6 +172,35 @@ int main(int argc, char *argv[])
     if (strips.isEmpty())
         return 2;
     QQuickItem *strip = strips.first();
+
+    // The beat light on (M), each beat's frame against its ideal time from here on.
+    QList<QQuickItem *> views;
+    itemsNamed(window->contentItem(), QStringLiteral("sheetView"), views);
+    auto *light = views.size() == 1 ? qobject_cast<BeatLight *>(views.first()->property("beatLight").value<QObject *>()) : nullptr;
+    if (!light)
+        return 2;
+    QTest::keyClick(window, Qt::Key_M);
+    if (!light->running())
+        return 2;
+    int beatsSeen = -1;
+    int beatsDrawn = -1;
+    std::vector<double> beatErrors;
+    std::vector<double> drawnErrors;
+    std::vector<double> frameGaps;
+    double lastFrame = -1;
+    const QMetaObject::Connection beats = QObject::connect(window, &QQuickWindow::afterAnimating, &frameWatcher, [&] {
+        const double now = double(StageClock::instance()->now());
+        if (lastFrame >= 0)
+            frameGaps.push_back(now - lastFrame);
+        lastFrame = now;
+        for (; beatsSeen < light->beat(); ++beatsSeen)
+            beatErrors.push_back(std::abs(now - light->idealTime(beatsSeen + 1)));
+    });
+    const QMetaObject::Connection drawn = QObject::connect(window, &QQuickWindow::frameSwapped, &frameWatcher, [&] {
+        const double now = double(StageClock::instance()->now());
+        for (; beatsDrawn < light->beat(); ++beatsDrawn)
+            drawnErrors.push_back(std::abs(now - light->idealTime(beatsDrawn + 1)));
+    });
     std::vector<double> turns;
     std::vector<double> moves;
     for (int turn = 0; turn < 50; ++turn) {
@@ -162,6 +222,15 @@ int main(int argc, char *argv[])
         if (!waitUntil([&] { return !pager->property("moving").toBool(); }))
             return 4;
     }
+
+    // On to 200 beats, a page turned every 400 ms.
+    while (beatsSeen < 200) {
+        QTest::keyClick(window, pager->property("currentPage").toInt() == 50 ? Qt::Key_Home : Qt::Key_PageDown);
+        QTest::qWait(400);
+    }
+    QObject::disconnect(beats);
+    QObject::disconnect(drawn);
+    QTest::keyClick(window, Qt::Key_M);
 
     // Zoom on the tall song.
     shown.navigator->open(QStringLiteral("/view"), tallId);
@@ -192,8 +261,16 @@ int main(int argc, char *argv[])
     std::printf("# page turns %.2f … %.2f ms; zooms %.1f … %.1f ms\n", *std::min_element(turns.begin(), turns.end()),
                 *std::max_element(turns.begin(), turns.end()), *std::min_element(zooms.begin(), zooms.end()),
                 *std::max_element(zooms.begin(), zooms.end()));
+    const auto late = [](const std::vector<double> &errors) {
+        return int(std::count_if(errors.begin(), errors.end(), [](double error) { return error > 17; }));
+    };
+    std::printf("# beats: frame's time median %.1f ms, %d of %zu past 17 ms; drawn median %.1f ms, largest %.1f ms, %d past"
+                " 17 ms; frames every %.1f ms (median); load average %s\n",
+                median(beatErrors), late(beatErrors), beatErrors.size(), median(drawnErrors),
+                *std::max_element(drawnErrors.begin(), drawnErrors.end()), late(drawnErrors), median(frameGaps), loadAverage().constData());
     std::printf("pedal_turn_ms %.2f\n", median(turns));
     std::printf("pedal_turn_moved_ms %.2f\n", median(moves));
+    std::printf("metronome_beat_error_ms %.1f\n", *std::max_element(beatErrors.begin(), beatErrors.end()));
     std::printf("zoom_relayout_ms %.1f\n", median(zooms));
     std::fflush(stdout);
     QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora")).remove(QStringLiteral("stage"));

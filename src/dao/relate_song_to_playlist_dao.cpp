@@ -64,6 +64,14 @@ const QString placeCount = QStringLiteral(
     "SELECT count(*) AS total, coalesce(sum(relate_song_to_playlist.itemSort > ?), 0) AS before"
     " FROM relate_song_to_playlist JOIN songs ON relate_song_to_playlist.songId = songs.songId"
     " WHERE relate_song_to_playlist.playlistId = ?");
+// What the entries played after a position last: their songs' known lengths added up, and how
+// many of them have none.
+const QString laterLengths = QStringLiteral(
+    "SELECT coalesce(sum(music.lengthSeconds), 0) AS seconds,"
+    " coalesce(sum(music.lengthSeconds IS NULL OR music.lengthSeconds <= 0), 0) AS unknown"
+    " FROM relate_song_to_playlist JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    " LEFT JOIN velmora_song_music AS music ON music.songId = songs.songId"
+    " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort < ?");
 
 // The entry a neighbour query finds, with its song; the empty entry when there is none.
 PlaylistEntry neighbour(DatabaseConnection &c, const QString &statement, const QString &playlistId, qint64 position)
@@ -122,6 +130,9 @@ QFuture<PlaylistPlace> RelateSongToPlaylistDao::getPlace(const QString &playlist
         const QList<DatabaseRow> counted = c.rawQuery(placeCount, {position, playlistId});
         place.count = counted.first().value(QStringLiteral("total")).toInt();
         place.place = counted.first().value(QStringLiteral("before")).toInt() + 1;
+        const QList<DatabaseRow> later = c.rawQuery(laterLengths, {playlistId, position});
+        place.laterSeconds = later.first().value(QStringLiteral("seconds")).toInt();
+        place.laterLengthUnknown = later.first().value(QStringLiteral("unknown")).toInt() > 0;
         return place;
     });
 }

@@ -42,6 +42,10 @@ struct PlaylistPlace {
     PlaylistEntry next;
     int place = 0;
     int count = 0;
+    // What the songs played after this one last, added up (the set's clock), and whether any of
+    // them has no known length.
+    int laterSeconds = 0;
+    bool laterLengthUnknown = false;
 };
 
 Q_DECLARE_METATYPE(PlaylistEntry)

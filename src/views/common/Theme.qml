@@ -132,4 +132,11 @@ QtObject {
     readonly property real stageInfoScale: 0.5
     readonly property int stageInfoMinFontSize: 16
     readonly property int stageInfoMaxFontSize: 40
+
+    // The beat light: a dot per beat of the bar, the one due lit, the bar's first in the accent's
+    // hue and larger; the count-in's beats in amber.
+    readonly property color beatDot: dark ? "#33FFFFFF" : "#26000000"
+    readonly property color beatLit: dark ? "#80CBC4" : "#00796B"
+    readonly property color beatAccent: dark ? "#FF8A80" : "#D50000"
+    readonly property color beatCountIn: dark ? "#FFD54F" : "#FF8F00"
 }

@@ -56,6 +56,9 @@ int pedalKeyOf(const QSettings &settings, const QString &key)
     const int value = settings.value(key, 0).toInt(&isNumber);
     return isNumber && StageSettings::teachable(value) ? value : 0;
 }
+const QString beatCountInKey = QStringLiteral("stage/beatCountIn");
+const QString beatClickKey = QStringLiteral("stage/beatClick");
+const QString autoScrollKey = QStringLiteral("stage/autoScroll");
 
 // The zoom's rungs: small steps near the plain size, larger ones towards the ends.
 constexpr std::array<qreal, 15> ladder{0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 2.75, 3.0};
@@ -73,6 +76,9 @@ StageSettings::StageSettings(QObject *parent)
 {
     const QSettings settings(QCoreApplication::applicationName(), QCoreApplication::applicationName());
     m_dark = settings.value(darkKey, false).toBool();
+    m_beatCountIn = settings.value(beatCountInKey, false).toBool();
+    m_beatClick = settings.value(beatClickKey, false).toBool();
+    m_autoScroll = settings.value(autoScrollKey, false).toBool();
     bool isNumber = false;
     const qreal zoom = settings.value(zoomKey, 1.0).toDouble(&isNumber);
     // A value edited by hand out of range or into no number is taken as the nearest sound one.
@@ -207,6 +213,33 @@ void StageSettings::setDark(bool dark)
     m_dark = dark;
     keep(darkKey, dark);
     emit darkChanged();
+}
+
+void StageSettings::setBeatCountIn(bool on)
+{
+    if (m_beatCountIn == on)
+        return;
+    m_beatCountIn = on;
+    keep(beatCountInKey, on);
+    emit beatCountInChanged();
+}
+
+void StageSettings::setBeatClick(bool on)
+{
+    if (m_beatClick == on)
+        return;
+    m_beatClick = on;
+    keep(beatClickKey, on);
+    emit beatClickChanged();
+}
+
+void StageSettings::setAutoScroll(bool on)
+{
+    if (m_autoScroll == on)
+        return;
+    m_autoScroll = on;
+    keep(autoScrollKey, on);
+    emit autoScrollChanged();
 }
 
 void StageSettings::setZoom(qreal zoom)

@@ -8,7 +8,8 @@
 
 // How this computer shows and turns the chord sheet on stage, and the paper it prints on: the dark
 // sheet and the sheet's zoom, the chord spelling, the pedal keys the user taught, the built-in
-// pedal keys on or off, the bumpers at a song's ends, half-page turns, the paper size. Kept with
+// pedal keys on or off, the bumpers at a song's ends, half-page turns, the beat light's count-in
+// and click, pages that scroll on their own, the paper size. Kept with
 // QSettings under the application's name, "Velmora/Velmora" (they belong to the computer, not to the library), read
 // when the first screen asks and written at every change, so they are there after a restart.
 // A change that cannot be written (a read-only or full home folder) still holds for the run, and
@@ -28,6 +29,15 @@ class StageSettings : public QObject
     // whose key is not known as its chart writes it), "sharp" or "flat" (on every sheet). Any other
     // value set or read back is "auto".
     Q_PROPERTY(QString spelling READ spelling WRITE setSpelling NOTIFY spellingChanged)
+    // A one-bar count-in on the beat light when a song with a tempo opens.
+    Q_PROPERTY(bool beatCountIn READ beatCountIn WRITE setBeatCountIn NOTIFY beatCountInChanged)
+    // An audible click with each beat of the light (the first of a bar higher).
+    Q_PROPERTY(bool beatClick READ beatClick WRITE setBeatClick NOTIFY beatClickChanged)
+    // A page taller than the view scrolls on its own over its share of the song's length.
+    Q_PROPERTY(bool autoScroll READ autoScroll WRITE setAutoScroll NOTIFY autoScrollChanged)
+    // Whether the beat light runs: M or its button in a viewer; the next song's viewer goes on with
+    // it at its own tempo. Not kept between runs.
+    Q_PROPERTY(bool beatOn MEMBER m_beatOn NOTIFY beatOnChanged)
     // How the window was shown before it went full screen (a Window.Visibility), to go back to it
     // from whichever viewer leaves full screen. Not kept between runs.
     Q_PROPERTY(int visibilityBeforeFullScreen MEMBER m_visibilityBeforeFullScreen NOTIFY visibilityBeforeFullScreenChanged)
@@ -60,6 +70,12 @@ public:
     QString spelling() const { return m_spelling; }
     void setSpelling(const QString &spelling);
     qreal minZoom() const { return minZoom_; }
+    bool beatCountIn() const { return m_beatCountIn; }
+    void setBeatCountIn(bool on);
+    bool beatClick() const { return m_beatClick; }
+    void setBeatClick(bool on);
+    bool autoScroll() const { return m_autoScroll; }
+    void setAutoScroll(bool on);
     qreal maxZoom() const { return maxZoom_; }
 
     int pedalNext() const { return m_pedalNext; }
@@ -101,6 +117,10 @@ signals:
     void darkChanged();
     void zoomChanged();
     void spellingChanged();
+    void beatCountInChanged();
+    void beatClickChanged();
+    void autoScrollChanged();
+    void beatOnChanged();
     void visibilityBeforeFullScreenChanged();
     void saveFailed();
     void pedalNextChanged();
@@ -116,6 +136,10 @@ private:
     bool m_dark = false;
     qreal m_zoom = 1.0;
     QString m_spelling = QStringLiteral("auto");
+    bool m_beatCountIn = false;
+    bool m_beatClick = false;
+    bool m_autoScroll = false;
+    bool m_beatOn = false;
     // QWindow::Windowed.
     int m_visibilityBeforeFullScreen = 2;
     bool m_saveFailed = false;

@@ -104,12 +104,16 @@ Screen {
         // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
         // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
         // qmllint disable unqualified
+        // The first song opened here begins the set's clock.
         delegate: SongRow {
             required property string detail
             required property string note
             detailText: detail
             noteText: note
-            onClicked: Navigator.open("/playlist-view", { "songId": songId, "playlistId": screenState.loadedPlaylistId })
+            onClicked: {
+                SetClock.songChosen(screenState.loadedPlaylistId)
+                Navigator.open("/playlist-view", { "songId": songId, "playlistId": screenState.loadedPlaylistId })
+            }
         }
         // qmllint enable unqualified
     }

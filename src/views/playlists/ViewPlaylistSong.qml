@@ -58,7 +58,12 @@ Screen {
         id: screenState
         songId: screen.argumentPart("songId")
         playlistId: screen.argumentPart("playlistId")
-        onLoadedChanged: if (loaded) screen.getChords()
+        onLoadedChanged: {
+            if (!loaded)
+                return
+            screen.getChords()
+            SetClock.songShown(playlistId, songId, lengthSeconds, laterSeconds, lengthUnknown)
+        }
         onNeighbourConfirmed: (argument) => Navigator.openInPlace("/playlist-view", screen.handedOn(argument))
         onNeighbourMissing: (message) => Navigator.showNotice(message)
     }
@@ -107,6 +112,12 @@ Screen {
         bumperNext: Object.keys(screenState.nextSong).length > 0 ? screenState.upNext : ""
         bumperNote: screenState.nextNote
         bumperPrevious: Object.keys(screenState.previousSong).length > 0 ? "前：" + screenState.previousName : ""
+        tempo: screenState.tempo
+        timeSignature: screenState.timeSignature
+        lengthSeconds: screenState.lengthSeconds
+        // The set's clock; a press begins the set again from now.
+        clockText: SetClock.playlistId === screenState.playlistId ? SetClock.text : ""
+        onClockPressed: SetClock.begin(screenState.playlistId)
         // Past the last page the next song, once it is known to be still in the playlist; before
         // the first page the previous one.
         onPastLastPage: screen.turnSong(1)

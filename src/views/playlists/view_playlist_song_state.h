@@ -34,6 +34,12 @@ class ViewPlaylistSongState : public ScreenState
     Q_PROPERTY(int tempo READ tempo NOTIFY loadedChanged)
     Q_PROPERTY(QString timeSignature READ timeSignature NOTIFY loadedChanged)
     Q_PROPERTY(QString loadedPlaylistId READ loadedPlaylistId NOTIFY loadedChanged)
+    // How long the song plays, in seconds (0: not known), for the stage.
+    Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY loadedChanged)
+    // The lengths of the songs after this one in the running order, added up, and whether this
+    // song's or any of theirs is not known (the set's clock says "at least" then).
+    Q_PROPERTY(int laterSeconds READ laterSeconds NOTIFY loadedChanged)
+    Q_PROPERTY(bool lengthUnknown READ lengthUnknown NOTIFY loadedChanged)
     // The stored key shift of the entry.
     Q_PROPERTY(int songKey READ songKey NOTIFY loadedChanged)
     // The key shift picked in the entry's dialog, held within minKey … maxKey; the stored one at load.
@@ -90,6 +96,9 @@ public:
     int capo() const { return m_entryCapo >= 0 ? m_entryCapo : m_place.current.song.capo; }
     int tempo() const { return m_place.current.song.tempo; }
     QString timeSignature() const { return m_place.current.song.timeSignature; }
+    int lengthSeconds() const { return m_place.current.song.lengthSeconds; }
+    int laterSeconds() const { return m_place.laterSeconds; }
+    bool lengthUnknown() const { return m_place.current.song.lengthSeconds <= 0 || m_place.laterLengthUnknown; }
     QString loadedPlaylistId() const { return m_place.playlist.playlistId; }
     int songKey() const { return int(m_place.current.entry.songKey); }
     int keyShift() const { return m_keyShift; }

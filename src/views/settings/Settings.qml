@@ -340,6 +340,24 @@ Screen {
                 text: "半ページずつめくる"
             }
             Explanation { text: "次へで上半分に次のページの上半分を先に表示し、もう一度押すとめくり終えます。前へも同じように戻ります。" }
+            OptionSwitch {
+                objectName: "beatCountInSwitch"
+                option: "beatCountIn"
+                text: "カウントイン"
+            }
+            Explanation { text: "曲を開いたとき、テンポに合わせて1小節のカウントインを表示します。" }
+            OptionSwitch {
+                objectName: "beatClickSwitch"
+                option: "beatClick"
+                text: "クリック音"
+            }
+            Explanation { text: "ビートの光に合わせてクリック音を鳴らします（小節の頭は高い音）。" }
+            OptionSwitch {
+                objectName: "autoScrollSwitch"
+                option: "autoScroll"
+                text: "自動スクロール"
+            }
+            Explanation { text: "画面より長いページを、曲の長さに合わせて自動でスクロールします（タップで一時停止・再開）。" }
 
             SectionTitle { text: "印刷" }
             Flow {

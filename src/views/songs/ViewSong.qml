@@ -75,5 +75,8 @@ Screen {
         id: sheetView
         objectName: "sheetView"
         anchors.fill: parent
+        tempo: screenState.tempo
+        timeSignature: screenState.timeSignature
+        lengthSeconds: screenState.lengthSeconds
     }
 }

@@ -9,9 +9,7 @@ class EditSongState : public SongScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    // The texts, the key, capo, tempo and time signature as read come from SongScreenState; the
-    // form shows the length too.
-    Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY songChanged)
+    // The texts and the music as read come from SongScreenState.
     Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
     // Whether the source is small enough to be edited in a text field without freezing the
     // window; a larger one is kept as it is and `sourceNotice` says so.
@@ -25,7 +23,6 @@ public:
 
     using SongScreenState::SongScreenState;
 
-    int lengthSeconds() const { return song().lengthSeconds; }
     bool deleting() const { return m_deleting; }
     bool sourceEditable() const { return song().source.size() <= editableSourceLength; }
     QString sourceNotice() const;

@@ -25,6 +25,8 @@ class SongScreenState : public ScreenState
     Q_PROPERTY(int capo READ capo NOTIFY songChanged)
     Q_PROPERTY(int tempo READ tempo NOTIFY songChanged)
     Q_PROPERTY(QString timeSignature READ timeSignature NOTIFY songChanged)
+    // How long the song plays, in seconds (0: not known): the stage's scrolling and the form.
+    Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY songChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{100};
@@ -45,6 +47,7 @@ public:
     int capo() const { return m_song.capo; }
     int tempo() const { return m_song.tempo; }
     QString timeSignature() const { return m_song.timeSignature; }
+    int lengthSeconds() const { return m_song.lengthSeconds; }
 
 signals:
     void songIdChanged();

@@ -96,6 +96,31 @@ Item {
         return true
     }
 
+    // How much taller than the area the shown page is (0 when it fits, or while a page turns).
+    function shownOverflow() {
+        const page = moving ? null : strip.itemAtIndex(currentPage)
+        if (!page)
+            return 0
+        const top = page.originY
+        const bottom = page.originY + page.contentHeight - page.height
+        return Math.max(0, bottom - top)
+    }
+
+    // Scrolls the shown page `pixels` further towards its end, never past it; false when there is
+    // nothing more to scroll.
+    function scrollShownBy(pixels) {
+        const page = moving ? null : strip.itemAtIndex(currentPage)
+        if (!page)
+            return false
+        const top = page.originY
+        const bottom = page.originY + page.contentHeight - page.height
+        const y = page.contentY
+        if (pixels <= 0 || y >= bottom)
+            return false
+        page.contentY = Math.min(bottom, Math.max(top, y + pixels))
+        return true
+    }
+
     function _xOf(index) {
         // Pages given a new size are placed anew only when the list next lays itself out.
         strip.forceLayout()

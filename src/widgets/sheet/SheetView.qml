@@ -30,11 +30,17 @@ import Velmora
 // is shown, the sheet's key, capo, tempo and time signature in short, and on the last page what
 // comes next (`upNext`). The first page is headed by the same in full and by `firstPageNote`.
 // While it is on show and the application on top, the screen saver waits.
+// A song with a tempo has a beat light in the bottom bar (M or its button starts and stops it for
+// this song and those after it; StageSettings.beatCountIn gives a bar of count-in as the song
+// opens, beatClick a click). With StageSettings.autoScroll and a song length, a page taller than
+// the area scrolls on its own over its share of the length (the length over the pages); a press
+// on the page or the pause button holds it and a second one goes on.
 // The keys reach it from its screen: Keys.forwardTo: [sheetView] on the screen, so that they turn
 // pages whenever the focus lies anywhere within the screen; the screen's Keys.onShortcutOverride
 // asks takesKey() so that no shortcut of the window takes them first.
 Flickable {
     id: view
+    objectName: "sheetView"
 
     // The sheet shown, laid out for the window's size.
     readonly property alias sheet: chordSheet
@@ -50,6 +56,17 @@ Flickable {
     // The window is in full screen: the screen hides its app bar and the page area grows.
     readonly property bool fullScreen: Window.window !== null && Window.window.visibility === Window.FullScreen
     default property alias pageAreaData: pager.data
+    // The song's music: beats a minute (0: not known, no light), its time signature ("" is 4/4) and
+    // its length in seconds (0: not known, no scrolling on its own).
+    property int tempo: 0
+    property string timeSignature: ""
+    property int lengthSeconds: 0
+    // The set's clock shown in the bottom bar (the playlist viewer's); a press on it: clockPressed.
+    property string clockText: ""
+    readonly property alias beatLight: beatLight
+    // Scrolling on its own: wanted, possible for this song, and not held by a press.
+    readonly property bool autoScrollOn: StageSettings.autoScroll && lengthSeconds > 0 && !_loading
+    property bool autoScrollPaused: false
     // The size of "n / N" and of what comes next: a share of the sheet's font size.
     readonly property real infoFontSize: Math.round(Math.max(Theme.stageInfoMinFontSize,
         Math.min(Theme.stageInfoMaxFontSize, Theme.stageInfoScale * pager.fontSize * pager.zoom)))
@@ -76,6 +93,18 @@ Flickable {
 
     signal pastLastPage()
     signal beforeFirstPage()
+    signal clockPressed()
+
+    // M and the light's button: the light on or off, for this song and the next ones.
+    function toggleBeat() {
+        if (beatLight.available || StageSettings.beatOn)
+            StageSettings.beatOn = !StageSettings.beatOn
+    }
+
+    function toggleAutoScroll() {
+        if (autoScrollOn)
+            autoScrollPaused = !autoScrollPaused
+    }
 
     function setNext() {
         if (_stepOn())
@@ -198,6 +227,8 @@ Flickable {
                 return toggleFullScreen
             if (event.key === Qt.Key_Escape && fullScreen)
                 return toggleFullScreen
+            if (event.key === Qt.Key_M)
+                return toggleBeat
             return null
         }
         // Ctrl+Plus is Ctrl+Shift+= on many keyboards, Ctrl+= on others.
@@ -229,7 +260,11 @@ Flickable {
     property int _queuedStep: 0
 
     on_LoadingChanged: {
-        if (!_loading && _queuedStep !== 0)
+        if (_loading)
+            return
+        // Once the song's tempo and time, set in the same change as its pages, have arrived.
+        Qt.callLater(_songOpened) // qmllint disable type
+        if (_queuedStep !== 0)
             // Once the pager has gone back to the first page of the new pages.
             Qt.callLater(_turnQueued) // qmllint disable type
     }
@@ -242,6 +277,10 @@ Flickable {
         _queuedStep = step > 0 ? 1 : -1
         if (!_loading)
             _turnQueued()
+    }
+
+    function _songOpened() {
+        beatLight.songOpened(StageSettings.beatCountIn)
     }
 
     function _turnQueued() {
@@ -388,6 +427,44 @@ Flickable {
         active: view.visible && Qt.application.state === Qt.ApplicationActive // qmllint disable type
     }
 
+    // The beats of the song's tempo, on the stage's clock; each frame shows the beat due by then.
+    BeatLight {
+        id: beatLight
+        tempo: view.tempo
+        timeSignature: view.timeSignature
+        keepGoing: StageSettings.beatOn
+        click: StageSettings.beatClick
+        // A viewer covered by another screen shows no beat, nor clicks.
+        window: view.visible ? view.Window.window : null
+        onSoundUnavailable: Navigator.showNotice("音を出せる機器がないため、ビートは光だけで示します")
+    }
+
+    // Frames keep coming while the light runs; each takes its beat as its animations are done.
+    FrameAnimation {
+        running: beatLight.running && view.visible
+        onTriggered: beatLight.advance()
+    }
+
+    // The shown page moves on by the time passed since the frame before (on the stage's clock), at
+    // the speed that brings its end into sight when its share of the song's length is over.
+    property real _scrolledAt: -1
+
+    FrameAnimation {
+        running: view.autoScrollOn && !view.autoScrollPaused && view.visible
+        onRunningChanged: view._scrolledAt = -1
+        onTriggered: view._autoScrollStep()
+    }
+
+    function _autoScrollStep() {
+        const now = StageClock.now()
+        const since = _scrolledAt < 0 ? 0 : now - _scrolledAt
+        _scrolledAt = now
+        if (since <= 0 || pager.moving || pager.count === 0)
+            return
+        const share = 1000 * lengthSeconds / pager.count
+        pager.scrollShownBy(pager.shownOverflow() * since / share)
+    }
+
     // Black behind a dark sheet.
     Rectangle {
         z: -1
@@ -401,6 +478,11 @@ Flickable {
         z: 1
         width: view.width
         height: pager.height
+        // A press on the page holds the page that scrolls on its own, a second one lets it go on.
+        TapHandler {
+            enabled: view.autoScrollOn
+            onTapped: view.toggleAutoScroll()
+        }
         WheelHandler {
             property real turned: 0
             acceptedModifiers: Qt.ControlModifier
@@ -577,6 +659,15 @@ Flickable {
                     font.bold: true
                     font.pixelSize: view.infoFontSize
                 }
+                Label {
+                    objectName: "setClock"
+                    visible: text.length > 0
+                    text: view.clockText
+                    color: Theme.sheetArrow
+                    font.bold: true
+                    font.pixelSize: view.infoFontSize
+                    TapHandler { onTapped: view.clockPressed() }
+                }
             }
 
             Row {
@@ -605,6 +696,53 @@ Flickable {
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
 
+                // The beat light: a dot for each beat of the bar, the one due lit.
+                Row {
+                    objectName: "beatDots"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: beatLight.running
+                    spacing: 0.25 * view.infoFontSize
+                    rightPadding: 0.25 * view.infoFontSize
+                    // Ids of this file reached from inside a delegate (see SheetPager.qml).
+                    // qmllint disable unqualified
+                    Repeater {
+                        model: beatLight.beatsPerBar
+                        Rectangle {
+                            required property int index
+                            readonly property bool lit: index === beatLight.beatInBar
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: (index === 0 ? 0.8 : 0.55) * view.infoFontSize
+                            height: width
+                            radius: width / 2
+                            color: !lit ? Theme.beatDot
+                                : beatLight.countingIn ? Theme.beatCountIn
+                                : index === 0 ? Theme.beatAccent : Theme.beatLit
+                        }
+                    }
+                    // qmllint enable unqualified
+                }
+                IconToolButton {
+                    objectName: "beatButton"
+                    visible: beatLight.available || StageSettings.beatOn
+                    iconName: "av_timer"
+                    iconColor: StageSettings.beatOn ? Theme.beatLit : Theme.sheetArrow
+                    focusPolicy: Qt.NoFocus
+                    onClicked: view.toggleBeat()
+                    ToolTip.text: StageSettings.beatOn ? "ビートを止める (M)" : "ビートを表示 (M)"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 800
+                }
+                IconToolButton {
+                    objectName: "autoScrollButton"
+                    visible: view.autoScrollOn
+                    iconName: view.autoScrollPaused ? "play_arrow" : "pause"
+                    iconColor: Theme.sheetArrow
+                    focusPolicy: Qt.NoFocus
+                    onClicked: view.toggleAutoScroll()
+                    ToolTip.text: view.autoScrollPaused ? "自動スクロールを再開" : "自動スクロールを一時停止"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 800
+                }
                 IconToolButton {
                     objectName: "darkButton"
                     iconName: StageSettings.dark ? "brightness_7" : "brightness_4"

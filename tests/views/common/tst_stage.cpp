@@ -191,6 +191,35 @@ private slots:
         stageFile().clear();
     }
 
+    // The beat light's and the scrolling's options: off at first, and what one run turns on the
+    // next run finds, under their own keys; whether the light runs is not kept.
+    void stageOptionsSurviveARestart()
+    {
+        stageFile().clear();
+        {
+            StageSettings first;
+            QVERIFY(!first.beatCountIn() && !first.beatClick() && !first.autoScroll());
+            first.setBeatCountIn(true);
+            first.setAutoScroll(true);
+            first.setProperty("beatOn", true);
+        }
+        {
+            StageSettings second;
+            QVERIFY(second.beatCountIn());
+            QVERIFY(!second.beatClick());
+            QVERIFY(second.autoScroll());
+            QVERIFY(!second.property("beatOn").toBool());
+            second.setBeatClick(true);
+            second.setBeatCountIn(false);
+        }
+        const StageSettings third;
+        QVERIFY(!third.beatCountIn());
+        QVERIFY(third.beatClick());
+        QCOMPARE(stageFile().allKeys(), (QStringList{QStringLiteral("stage/autoScroll"), QStringLiteral("stage/beatClick"),
+                                                     QStringLiteral("stage/beatCountIn")}));
+        stageFile().clear();
+    }
+
     void keyNames()
     {
         QCOMPARE(StageSettings::keyName(0), QStringLiteral("なし"));

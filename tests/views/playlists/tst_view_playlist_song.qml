@@ -46,6 +46,8 @@ Item {
 
         function cleanup() {
             TestLibrary.setLibraryReadOnly(false)
+            StageClock.useRealTime()
+            SetClock.end()
             StageSettings.dark = false
             StageSettings.pedalNext = 0
             StageSettings.pedalPrevious = 0
@@ -939,6 +941,47 @@ Item {
             screen = replaced(shell, alpha)
             compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
             verify(screen.screenState.title.startsWith("Mike"))
+        // The set's clock begins with the first song opened from the playlist's songs screen, runs
+        // on from song to song, counts down what the songs still to come last (a song of unknown
+        // length makes it "at least"), and begins again at a press on it.
+        function test_set_clock() {
+            const one = TestLibrary.addSong("One", "", "[C]")
+            const two = TestLibrary.addSong("Two", "", "[D]")
+            const three = TestLibrary.addSong("Three", "", "[E]")
+            TestLibrary.setSongMusic(one, { lengthSeconds: 180 })
+            TestLibrary.setSongMusic(two, { lengthSeconds: 240 })
+            const set = TestLibrary.addPlaylist("Set", [one, two, three])
+            StageClock.setFakeTime(1000)
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-songs", set)
+            settle(shell)
+            let row = null
+            const songs = shell.stack.currentItem
+            tryVerify(() => (row = labelSaying(songs, "Two")) !== null)
+            mouseClick(row)
+            let screen = replaced(shell, songs)
+            const clock = findChild(screen, "setClock")
+            tryCompare(clock, "text", "経過 0:00・残り 4:00 以上")
+            StageClock.advance(70 * 1000)
+            tryCompare(clock, "text", "経過 1:10・残り 2:50 以上")
+
+            // Back to the list and into the first song: the set goes on.
+            Navigator.backToOrOpenInPlace("/playlist-songs", set)
+            settle(shell)
+            const songsAgain = shell.stack.currentItem
+            tryVerify(() => (row = labelSaying(songsAgain, "One")) !== null)
+            mouseClick(row)
+            screen = replaced(shell, songsAgain)
+            tryCompare(findChild(screen, "setClock"), "text", "経過 1:10・残り 7:00 以上")
+            StageClock.advance(200 * 1000)
+            screen = press(shell, Qt.Key_Right)
+            compare(screen.screenState.songName, "Two")
+            tryCompare(findChild(screen, "setClock"), "text", "経過 4:30・残り 4:00 以上")
+            StageClock.advance(60 * 60 * 1000)
+            tryCompare(findChild(screen, "setClock"), "text", "経過 1:04:30・残り 0:00 以上")
+
+            mouseClick(findChild(screen, "setClock"))
+            tryCompare(findChild(screen, "setClock"), "text", "経過 0:00・残り 0:00 以上")
         }
     }
 }

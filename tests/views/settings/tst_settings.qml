@@ -35,6 +35,9 @@ Item {
             StageSettings.builtInPedals = true
             StageSettings.bumpers = false
             StageSettings.halfTurns = false
+            StageSettings.beatCountIn = false
+            StageSettings.beatClick = false
+            StageSettings.autoScroll = false
             StageSettings.paper = "auto"
             root.width = 800
             root.height = 600
@@ -65,6 +68,9 @@ Item {
                 { name: "builtInPedalsSwitch", key: Qt.Key_Return, option: "builtInPedals", value: false },
                 { name: "bumpersSwitch", key: Qt.Key_Space, option: "bumpers", value: true },
                 { name: "halfTurnsSwitch", key: Qt.Key_Space, option: "halfTurns", value: true },
+                { name: "beatCountInSwitch", key: Qt.Key_Space, option: "beatCountIn", value: true },
+                { name: "beatClickSwitch", key: Qt.Key_Return, option: "beatClick", value: true },
+                { name: "autoScrollSwitch", key: Qt.Key_Space, option: "autoScroll", value: true },
                 { name: "paperLetter", key: Qt.Key_Return, option: "paper", value: "letter" }
             ]
             for (const step of steps) {

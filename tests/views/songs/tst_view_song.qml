@@ -4,7 +4,8 @@ import QtTest
 import Velmora
 
 // The song viewer on the real shell: the title, the untransposed sheet, page turning by keys and
-// buttons, and a load that ends after its screen has closed.
+// buttons, a load that ends after its screen has closed, the beat light and the page that scrolls
+// on its own (both on the stage's clock, moved by hand).
 Item {
     id: root
     width: 800
@@ -30,6 +31,10 @@ Item {
             resizeWindow(800, 600)
             StageSettings.dark = false
             StageSettings.zoom = 1
+            StageSettings.beatOn = false
+            StageSettings.beatCountIn = false
+            StageSettings.autoScroll = false
+            StageClock.useRealTime()
         }
 
         // Resizes the real window (and the test's root item with it).
@@ -895,6 +900,150 @@ Item {
             tryCompare(indicator, "text", "3 / 3")
             // A song of its own has nothing after it.
             verify(!findChild(screen(), "upNext").visible)
+        }
+
+        // A song with the music given, its sheet `source`, shown in the viewer.
+        function songWithMusic(source, music, pages) {
+            const songId = TestLibrary.addSong("Beat", "Light", source)
+            TestLibrary.setSongMusic(songId, music)
+            openViewer(songId, pages)
+            return findChild(screen(), "sheetView")
+        }
+
+        // Moves the stage's clock to `ms` and waits for the frame that shows the beat due then.
+        function beatAt(light, ms, beat) {
+            StageClock.setFakeTime(ms)
+            tryCompare(light, "beat", beat)
+        }
+
+        function test_beat_light_data() {
+            return [
+                { tag: "3/4", timeSignature: "3/4", tempo: 120, beatsPerBar: 3,
+                  accents: [true, false, false, true, false, false, true] },
+                // Compound time counts dotted quarters: two beats a bar.
+                { tag: "6/8", timeSignature: "6/8", tempo: 70, beatsPerBar: 2, accents: [true, false, true, false, true] },
+                { tag: "none is 4/4", timeSignature: "", tempo: 97, beatsPerBar: 4, accents: [true, false, false, false, true] },
+            ]
+        }
+
+        // M starts the light on the song's first beat; each beat comes in the frame the clock reaches
+        // it, the bar's first marked apart; between beats nothing moves; M stops it.
+        function test_beat_light(data) {
+            StageClock.setFakeTime(10000)
+            const view = songWithMusic("[C|G]", { tempo: data.tempo, timeSignature: data.timeSignature }, 1)
+            const light = view.beatLight
+            const dots = findChild(view, "beatDots")
+            verify(!light.running)
+            verify(!dots.visible)
+            keyClick(Qt.Key_M)
+            verify(light.running)
+            verify(StageSettings.beatOn)
+            compare(light.beat, 0)
+            verify(dots.visible)
+            compare(light.beatsPerBar, data.beatsPerBar)
+            tryCompare(dots.children[0], "color", Theme.beatAccent)
+
+            const accents = [light.accent]
+            for (let beat = 1; beat < data.accents.length; ++beat) {
+                const due = 10000 + Math.ceil(beat * 60000 / data.tempo)
+                // A millisecond early the beat is not there yet.
+                StageClock.setFakeTime(due - 1)
+                wait(20)
+                compare(light.beat, beat - 1)
+                beatAt(light, due, beat)
+                accents.push(light.accent)
+                compare(dots.children[light.beatInBar].color, light.accent ? Theme.beatAccent : Theme.beatLit)
+            }
+            compare(accents, data.accents)
+
+            // Ten minutes on, the count is the minute's beats, none lost or added.
+            beatAt(light, 10000 + 600000, 10 * data.tempo)
+            keyClick(Qt.Key_M)
+            verify(!light.running)
+            verify(!dots.visible)
+        }
+
+        // A song without a tempo has no light: no button, and M turns nothing on.
+        function test_no_tempo_no_light() {
+            const view = songWithMusic("[C]", {}, 1)
+            verify(!view.beatLight.available)
+            verify(!findChild(view, "beatButton").visible)
+            keyClick(Qt.Key_M)
+            verify(!StageSettings.beatOn)
+            verify(!view.beatLight.running)
+        }
+
+        // With the count-in, a song opens with one bar of beats; the light stops after it unless it
+        // is on, and then the song's beats follow without a gap.
+        function test_count_in() {
+            StageSettings.beatCountIn = true
+            StageClock.setFakeTime(5000)
+            let view = songWithMusic("[C]", { tempo: 60, timeSignature: "3/4" }, 1)
+            let light = view.beatLight
+            tryCompare(light, "countingIn", true)
+            beatAt(light, 7000, 2)
+            verify(light.countingIn)
+            compare(findChild(view, "beatDots").children[2].color, Theme.beatCountIn)
+            StageClock.setFakeTime(8000)
+            tryCompare(light, "running", false)
+
+            StageClock.setFakeTime(20000)
+            view = songWithMusic("[C]", { tempo: 60, timeSignature: "3/4" }, 1)
+            light = view.beatLight
+            tryCompare(light, "countingIn", true)
+            StageSettings.beatOn = true
+            beatAt(light, 23000, 3)
+            verify(!light.countingIn)
+            verify(light.running)
+            verify(light.accent)
+        }
+
+        // A page taller than the view scrolls over its share of the song's length (two pages of a
+        // two-minute song: a minute each); a press on the page holds it, another goes on; the pedal
+        // keys turn as ever.
+        function test_auto_scroll_pauses_and_resumes() {
+            StageSettings.autoScroll = true
+            StageClock.setFakeTime(1000)
+            const lines = []
+            for (let i = 0; i < 60; ++i)
+                lines.push("[C|G|Am|F]")
+            const view = songWithMusic(lines.join("\n") + "\n[nextpage]\n[C]", { lengthSeconds: 120 }, 2)
+            const pager = view.pager
+            const page = findChild(pager, "pageStrip").itemAtIndex(0)
+            const overflow = page.contentHeight - page.height
+            verify(overflow > 100)
+            verify(view.autoScrollOn)
+            verify(findChild(view, "autoScrollButton").visible)
+            const top = page.contentY
+            wait(50)
+            StageClock.setFakeTime(31000)
+            tryVerify(() => Math.abs(page.contentY - (top + overflow / 2)) < 1, 2000, "halfway: " + page.contentY)
+
+            mouseClick(pager)
+            verify(view.autoScrollPaused)
+            const held = page.contentY
+            StageClock.setFakeTime(41000)
+            wait(50)
+            compare(page.contentY, held)
+
+            mouseClick(pager)
+            verify(!view.autoScrollPaused)
+            wait(50)
+            StageClock.setFakeTime(56000)
+            tryVerify(() => Math.abs(page.contentY - (top + 3 * overflow / 4)) < 1, 2000, "three quarters: " + page.contentY)
+            StageClock.setFakeTime(90000)
+            tryVerify(() => Math.abs(page.contentY - (top + overflow)) < 1)
+
+            keyClick(Qt.Key_Right)
+            restsOn(pager, 1)
+        }
+
+        // A song without a length does not scroll on its own.
+        function test_no_length_no_auto_scroll() {
+            StageSettings.autoScroll = true
+            const view = songWithMusic("[C]", { tempo: 100 }, 1)
+            verify(!view.autoScrollOn)
+            verify(!findChild(view, "autoScrollButton").visible)
         }
     }
 }

@@ -1,0 +1,164 @@
+#include "widgets/sheet/beat_light.h"
+
+#include "views/common/stage_clock.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace {
+
+// Whether the run has said once that there is no sound to click with.
+bool soundUnavailableSaid = false;
+
+} // namespace
+
+BeatLight::BeatLight(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BeatLight::~BeatLight() = default;
+
+void BeatLight::setTempo(int tempo)
+{
+    tempo = std::max(0, tempo);
+    if (m_tempo == tempo)
+        return;
+    m_tempo = tempo;
+    // A new tempo begins again on a first beat; no tempo, no light.
+    if (m_running)
+        begin(m_countingIn);
+    emit scheduleChanged();
+}
+
+void BeatLight::setTimeSignature(const QString &timeSignature)
+{
+    if (m_timeSignature == timeSignature)
+        return;
+    m_timeSignature = timeSignature;
+    if (m_running)
+        begin(m_countingIn);
+    emit scheduleChanged();
+}
+
+void BeatLight::setKeepGoing(bool keepGoing)
+{
+    if (m_keepGoing == keepGoing)
+        return;
+    m_keepGoing = keepGoing;
+    emit keepGoingChanged();
+    // Turned on: the light starts; turned off: it stops, a count-in too.
+    if (keepGoing && !m_running)
+        start();
+    else if (!keepGoing)
+        stop();
+}
+
+void BeatLight::setWindow(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    disconnect(m_frames);
+    m_window = window;
+    if (window)
+        m_frames = connect(window, &QQuickWindow::afterAnimating, this, &BeatLight::advance);
+    emit windowChanged();
+}
+
+void BeatLight::songOpened(bool countIn)
+{
+    if (countIn)
+        this->countIn();
+    else if (m_keepGoing)
+        start();
+}
+
+void BeatLight::start()
+{
+    begin(false);
+}
+
+void BeatLight::countIn()
+{
+    begin(true);
+}
+
+void BeatLight::begin(bool countIn)
+{
+    if (!available()) {
+        stop();
+        return;
+    }
+    m_schedule = BeatSchedule(m_tempo, beatsPerBar(), StageClock::instance()->now());
+    m_beat = -1;
+    setRunning(true, countIn);
+    advance();
+}
+
+void BeatLight::stop()
+{
+    setRunning(false, false);
+    if (m_beat != -1) {
+        m_beat = -1;
+        emit beatChanged();
+    }
+}
+
+void BeatLight::setRunning(bool running, bool countingIn)
+{
+    if (m_running == running && m_countingIn == countingIn)
+        return;
+    m_running = running;
+    m_countingIn = countingIn;
+    emit runningChanged();
+}
+
+void BeatLight::advance()
+{
+    if (!m_running)
+        return;
+    const qint64 due = m_schedule.beatAt(StageClock::instance()->now());
+    if (due == m_beat || due < 0)
+        return;
+    if (m_countingIn && due >= m_schedule.beatsInBar()) {
+        // The count-in's bar is over: the song's first beat follows on the same clock when the
+        // light is on.
+        if (!m_keepGoing) {
+            stop();
+            return;
+        }
+        setRunning(true, false);
+    }
+    m_beat = due;
+    emit beatChanged();
+    if (m_click)
+        play(m_schedule.isAccent(due));
+}
+
+qint64 BeatLight::nextDue() const
+{
+    return m_running ? m_schedule.dueMs(m_beat + 1) : -1;
+}
+
+void BeatLight::play(bool accent)
+{
+    if (!m_sound) {
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            m_click = false;
+            emit clickChanged();
+            if (!soundUnavailableSaid) {
+                soundUnavailableSaid = true;
+                qInfo("Velmora: no sound output; the beat shows as a light only");
+                emit soundUnavailable();
+            }
+            return;
+        }
+        m_sound = new QSoundEffect(this);
+        m_sound->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/sounds/click.wav")));
+        m_accentSound = new QSoundEffect(this);
+        m_accentSound->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/sounds/click_accent.wav")));
+    }
+    (accent ? m_accentSound : m_sound)->play();
+}
