@@ -45,6 +45,8 @@ void insertEntry(DatabaseConnection &c, const RelateSongToPlaylist &entry)
         throw;
     }
     c.execute(QStringLiteral("RELEASE entry"));
+}
+
 // The entries next to a position whose song is still there: the nearest lower position (played
 // next) and the nearest higher one (played before).
 const QString entryBelow = QStringLiteral(
