@@ -581,8 +581,8 @@ QString writePdf(const QString &path, const PrintedSheets &sheets, const Progres
         writer.setCreator(QStringLiteral("Velmora"));
         writer.setTitle(sheets.setList ? sheets.playlistName
                                        : (sheets.songs.isEmpty() ? QString()
-                                                                 : sheets.songs.first().songName + QStringLiteral(" - ")
-                                                                       + sheets.songs.first().artistName));
+                                                                 : sheets.songs.first().song.songName + QStringLiteral(" - ")
+                                                                       + sheets.songs.first().song.artistName));
         drawn = render(writer, sheets, progress);
     }
     if (!drawn && !file.failed())
