@@ -66,7 +66,7 @@ public:
         song.tempo = music.value("tempo").toInt();
         song.timeSignature = music.value("timeSignature").toString();
         song.lengthSeconds = music.value("lengthSeconds").toInt();
-        QCoro::waitFor(songService().updateSong(song));
+        songService().updateSong(song).waitForFinished();
     }
 
     Q_INVOKABLE void deleteSong(const QString &songId) { QCoro::waitFor(songService().delete_(songId)); }
