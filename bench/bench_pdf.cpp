@@ -36,6 +36,16 @@ QString songSource(int lines, int seed)
     return rows.join(QLatin1Char('\n'));
 }
 
+PrintedSong printed(const QString &name, const QString &source, int keyShift)
+{
+    PrintedSong printed;
+    printed.song.songName = name;
+    printed.song.artistName = QStringLiteral("アーティスト");
+    printed.song.source = source;
+    printed.keyShift = keyShift;
+    return printed;
+}
+
 void check(const QString &failure, const QString &path)
 {
     if (!failure.isEmpty() || QFileInfo(path).size() < 1000) {
@@ -53,7 +63,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString songPath = dir.filePath(QStringLiteral("song.pdf"));
     const PrintedSheets song =
-        PrintedSheets::song({QStringLiteral("曲"), QStringLiteral("アーティスト"), songSource(120, 0), 2});
+        PrintedSheets::song(printed(QStringLiteral("曲"), songSource(120, 0), 2));
 
     // The first run loads the fonts.
     check(SheetRenderer::writePdf(songPath, song), songPath);
@@ -70,7 +80,7 @@ int main(int argc, char *argv[])
     set.setList = true;
     set.playlistName = QStringLiteral("金曜ライブ");
     for (int i = 0; i < 25; ++i)
-        set.songs.append({QStringLiteral("曲 %1").arg(i), QStringLiteral("アーティスト"), songSource(60, i), i % 15 - 7});
+        set.songs.append(printed(QStringLiteral("曲 %1").arg(i), songSource(60, i), i % 15 - 7));
     const QString setPath = dir.filePath(QStringLiteral("set.pdf"));
     QElapsedTimer timer;
     timer.start();

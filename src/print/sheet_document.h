@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/song.h"
 #include "util/music_key.h"
 
 #include <QList>
@@ -9,23 +10,21 @@
 // song laid out in its own key shift.
 struct PrintedSong
 {
-    QString songName;
-    QString artistName;
-    QString source;
+    // The song as the library holds it: its texts, and its music (see Song), by which the chords
+    // are moved and spelt for the key it is shown in, with a capo as the shapes to play; its pages
+    // say so in their header.
+    Song song;
+    // What belongs to this printing (a set-list entry's own where it is one):
     int keyShift = 0;
-    // The song's music (see Song): the chords are moved and spelt for the key it is shown in, with
-    // a capo as the shapes to play; its pages say so in their header.
-    QString musicKey {};
-    // The capo played (an entry's own where it has one); 0: none.
-    int capo = 0;
-    int tempo = 0;
-    QString timeSignature {};
-    int lengthSeconds = 0;
-    // A set-list entry's note: in the running order and on the song's first page.
+    // the capo played (−1: the song's own; 0: none),
+    int capo = -1;
+    // the entry's note, in the running order and on the song's first page,
     QString note {};
+    // and how the chords are spelt.
     ChordSpelling spelling = ChordSpelling::Auto;
 
-    SheetKey sheetKey() const { return SheetKey(musicKey, keyShift, capo, spelling); }
+    int capoPlayed() const { return capo >= 0 ? capo : song.capo; }
+    SheetKey sheetKey() const { return SheetKey(song.musicKey, keyShift, capoPlayed(), spelling); }
 };
 
 // The paper's size: by the system's locale (Letter where it measures in US units, else A4), or

@@ -302,10 +302,11 @@ private:
         int total = 0;
         int unknownLengths = 0;
         for (qsizetype i = 0; i < m_sheets.songs.size(); ++i) {
-            const PrintedSong &song = m_sheets.songs[i];
-            const SheetKey key = song.sheetKey();
+            const PrintedSong &printed = m_sheets.songs[i];
+            const Song &song = printed.song;
+            const SheetKey key = printed.sheetKey();
             // The key by name where the song's key is known ("G → A"), else the key shift as before.
-            QString keyText = KeyShift::text(song.keyShift);
+            QString keyText = KeyShift::text(printed.keyShift);
             if (key.original().isValid()) {
                 keyText = key.original() == key.sounding()
                     ? key.sounding().displayName()
@@ -314,7 +315,7 @@ private:
             row({QString::number(i + 1), song.songName, song.artistName, keyText,
                  key.capo() > 0 ? QString::number(key.capo()) : QString(), song.tempo > 0 ? QString::number(song.tempo) : QString(),
                  SongLength::text(song.lengthSeconds)},
-                song.note, m_textFont);
+                printed.note, m_textFont);
             if (song.lengthSeconds > 0)
                 total += song.lengthSeconds;
             else
@@ -330,9 +331,10 @@ private:
         }
     }
 
-    void layOutSong(const PrintedSong &song)
+    void layOutSong(const PrintedSong &printed)
     {
-        const SheetKey key = song.sheetKey();
+        const Song &song = printed.song;
+        const SheetKey key = printed.sheetKey();
         m_laidOut.append(ChordSourceUtil::layoutSheet(song.source, key.chordShift(), key.accidentals()));
         const QList<ChordSourceUtil::Page> &pages = m_laidOut.last();
         const QString title = song.songName + QStringLiteral(" - ") + song.artistName;
@@ -344,8 +346,8 @@ private:
                 layOutParagraph(title, m_titleFont, false, 0, 0.5 * m_fontSize);
                 if (!heading.isEmpty())
                     layOutParagraph(heading, m_commentFont, false, 0, 0.3 * m_fontSize);
-                if (!song.note.isEmpty())
-                    layOutParagraph(song.note, m_commentFont, false, 0, 0.3 * m_fontSize);
+                if (!printed.note.isEmpty())
+                    layOutParagraph(printed.note, m_commentFont, false, 0, 0.3 * m_fontSize);
                 if (!heading.isEmpty())
                     m_runningHeader = title + QStringLiteral("・") + heading;
             }
@@ -579,8 +581,8 @@ QString writePdf(const QString &path, const PrintedSheets &sheets, const Progres
         writer.setCreator(QStringLiteral("Velmora"));
         writer.setTitle(sheets.setList ? sheets.playlistName
                                        : (sheets.songs.isEmpty() ? QString()
-                                                                 : sheets.songs.first().songName + QStringLiteral(" - ")
-                                                                       + sheets.songs.first().artistName));
+                                                                 : sheets.songs.first().song.songName + QStringLiteral(" - ")
+                                                                       + sheets.songs.first().song.artistName));
         drawn = render(writer, sheets, progress);
     }
     if (!drawn && !file.failed())

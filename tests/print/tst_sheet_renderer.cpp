@@ -70,6 +70,17 @@ QString jisRows(int first, int last)
 }
 
 // Each of `words` appears in `text`, in this order; the failure names the first one out of place.
+// A song with its texts, printed in the given key shift.
+PrintedSong printed(const QString &name, const QString &artist, const QString &source, int keyShift)
+{
+    PrintedSong printed;
+    printed.song.songName = name;
+    printed.song.artistName = artist;
+    printed.song.source = source;
+    printed.keyShift = keyShift;
+    return printed;
+}
+
 void verifyInOrder(const QString &text, const QStringList &words)
 {
     qsizetype at = 0;
@@ -110,8 +121,8 @@ private slots:
                                               "[E/G#][Bb]\n"
                                               "last lyric line");
         const QString path = m_dir.filePath(QStringLiteral("song.pdf"));
-        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song({QStringLiteral("夜の歌"), QStringLiteral("バンド"),
-                                                                    source, 2})),
+        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song(printed(QStringLiteral("夜の歌"), QStringLiteral("バンド"),
+                                                                    source, 2))),
                  QString());
 
         const QStringList pages = pageTexts(path);
@@ -153,7 +164,7 @@ private slots:
     {
         QFETCH(PaperSize, paper);
         QFETCH(QString, shown);
-        PrintedSheets sheets = PrintedSheets::song({QStringLiteral("Paper"), QStringLiteral("Band"), QStringLiteral("[C|G]"), 0});
+        PrintedSheets sheets = PrintedSheets::song(printed(QStringLiteral("Paper"), QStringLiteral("Band"), QStringLiteral("[C|G]"), 0));
         sheets.paper = paper;
         const QString path = m_dir.filePath(QStringLiteral("paper.pdf"));
         QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
@@ -177,8 +188,8 @@ private slots:
         // Under the length beyond which lines wrap anywhere (as in the viewer), taller than a page.
         lines << words.join(QLatin1Char(' ')) << QStringLiteral("after the long row");
         const QString path = m_dir.filePath(QStringLiteral("long.pdf"));
-        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song({QStringLiteral("Long"), QStringLiteral("Song"),
-                                                                    lines.join(QLatin1Char('\n')), 0})),
+        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song(printed(QStringLiteral("Long"), QStringLiteral("Song"),
+                                                                    lines.join(QLatin1Char('\n')), 0))),
                  QString());
 
         const QStringList pages = pageTexts(path);
@@ -221,7 +232,7 @@ private slots:
         sheets.setList = true;
         sheets.playlistName = QStringLiteral("長い歌の青い夜");
         sheets.songs = {
-            {QStringLiteral("長い歌"), QStringLiteral("西の竜"), QStringLiteral("[C]\n") + lines.join(u'\n'), 0}};
+            printed(QStringLiteral("長い歌"), QStringLiteral("西の竜"), QStringLiteral("[C]\n") + lines.join(u'\n'), 0)};
         const QString path = m_dir.filePath(QStringLiteral("kanji.pdf"));
         QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
 
@@ -267,8 +278,8 @@ private slots:
                 source << QStringLiteral("{comment:c%1}").arg(i);
         }
         const QString path = m_dir.filePath(QStringLiteral("bars.pdf"));
-        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song({QStringLiteral("Bars"), QStringLiteral("Rows"),
-                                                                    source.join(u'\n'), 0})),
+        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song(printed(QStringLiteral("Bars"), QStringLiteral("Rows"),
+                                                                    source.join(u'\n'), 0))),
                  QString());
 
         const QStringList pages = pageTexts(path);
@@ -301,9 +312,9 @@ private slots:
         PrintedSheets sheets;
         sheets.setList = true;
         sheets.playlistName = QStringLiteral("金曜ライブ");
-        sheets.songs = {{QStringLiteral("One"), QStringLiteral("Alpha"), QStringLiteral("[C]\nfirst words"), 2},
-                        {QStringLiteral("Two"), QStringLiteral("Beta"), QStringLiteral("[G|D]\nsecond words"), -3},
-                        {QStringLiteral("Three"), QStringLiteral("Gamma"), QStringLiteral("[Am]\nthird words"), 0}};
+        sheets.songs = {printed(QStringLiteral("One"), QStringLiteral("Alpha"), QStringLiteral("[C]\nfirst words"), 2),
+                        printed(QStringLiteral("Two"), QStringLiteral("Beta"), QStringLiteral("[G|D]\nsecond words"), -3),
+                        printed(QStringLiteral("Three"), QStringLiteral("Gamma"), QStringLiteral("[Am]\nthird words"), 0)};
         const QString path = m_dir.filePath(QStringLiteral("set.pdf"));
         QList<int> progress;
         QCOMPARE(SheetRenderer::writePdf(path, sheets, [&](int done, int total) { progress << done << total; }),
@@ -333,17 +344,17 @@ private slots:
         PrintedSheets sheets;
         sheets.setList = true;
         sheets.playlistName = QStringLiteral("土曜ライブ");
-        PrintedSong one{QStringLiteral("One"), QStringLiteral("Alpha"), QStringLiteral("[Bb|Eb|Gb]\nfirst words"), 2};
-        one.musicKey = QStringLiteral("Bb");
-        one.tempo = 96;
-        one.timeSignature = QStringLiteral("6/8");
-        one.lengthSeconds = 215;
+        PrintedSong one = printed(QStringLiteral("One"), QStringLiteral("Alpha"), QStringLiteral("[Bb|Eb|Gb]\nfirst words"), 2);
+        one.song.musicKey = QStringLiteral("Bb");
+        one.song.tempo = 96;
+        one.song.timeSignature = QStringLiteral("6/8");
+        one.song.lengthSeconds = 215;
         one.note = QStringLiteral("2回目のサビでカット");
-        PrintedSong two{QStringLiteral("Two"), QStringLiteral("Beta"), QStringLiteral("[A|D|E7]\nsecond words"), 0};
-        two.musicKey = QStringLiteral("A");
-        two.capo = 2;
-        PrintedSong three{QStringLiteral("Three"), QStringLiteral("Gamma"), QStringLiteral("[Am|Bb]\nthird words"), -3};
-        three.lengthSeconds = 185;
+        PrintedSong two = printed(QStringLiteral("Two"), QStringLiteral("Beta"), QStringLiteral("[A|D|E7]\nsecond words"), 0);
+        two.song.musicKey = QStringLiteral("A");
+        two.song.capo = 2;
+        PrintedSong three = printed(QStringLiteral("Three"), QStringLiteral("Gamma"), QStringLiteral("[Am|Bb]\nthird words"), -3);
+        three.song.lengthSeconds = 185;
         sheets.songs = {one, two, three};
         const QString path = m_dir.filePath(QStringLiteral("music.pdf"));
         QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
@@ -375,12 +386,12 @@ private slots:
         QStringList lines;
         for (int i = 1; i <= 120; ++i)
             lines << QStringLiteral("[G|C]") << QStringLiteral("line%1").arg(i, 3, 10, QLatin1Char('0'));
-        PrintedSong song{QStringLiteral("Long"), QStringLiteral("Song"), lines.join(u'\n'), 0};
-        song.musicKey = QStringLiteral("G");
-        song.capo = 3;
-        song.tempo = 140;
+        PrintedSong headed = printed(QStringLiteral("Long"), QStringLiteral("Song"), lines.join(u'\n'), 0);
+        headed.song.musicKey = QStringLiteral("G");
+        headed.song.capo = 3;
+        headed.song.tempo = 140;
         const QString path = m_dir.filePath(QStringLiteral("headed.pdf"));
-        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song(song)), QString());
+        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song(headed)), QString());
 
         const QStringList pages = pageTexts(path);
         QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
@@ -400,7 +411,7 @@ private slots:
         file.close();
         const QString path = blocker + QStringLiteral("/song.pdf");
         const QString message = SheetRenderer::writePdf(
-            path, PrintedSheets::song({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("[C]"), 0}));
+            path, PrintedSheets::song(printed(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("[C]"), 0)));
         QVERIFY2(message.contains(path) && message.contains(QStringLiteral("保存できませんでした")), qPrintable(message));
         QVERIFY(!QFile::exists(path));
     }
@@ -410,7 +421,7 @@ private slots:
     void fullDiskLeavesThePdfThatWasThere()
     {
         const PrintedSheets sheets =
-            PrintedSheets::song({QStringLiteral("満杯"), QStringLiteral("B"), QStringLiteral("[C|G]\nwords"), 0});
+            PrintedSheets::song(printed(QStringLiteral("満杯"), QStringLiteral("B"), QStringLiteral("[C|G]\nwords"), 0));
         const QString path = m_dir.filePath(QStringLiteral("full.pdf"));
         QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
         QFile written(path);

@@ -8,14 +8,16 @@ import Velmora
 // editor), in a ReorderableList: the note, the song's name and under it its artist. Without an
 // artist the name stands alone in the middle of the row. `trailing` controls (the editor's waste
 // bin) stand at the row's end, before the drag handle. The model gives songId, songName and
-// artistName. A list may add `detailText` (a set-list entry's key, capo and length) and `noteText`
-// (its note), shown at the row's end.
+// artistName, and keyName (the song's key by name), shown small at the row's end as 「キー B♭」. A
+// list may add `detailText` (a set-list entry's key, capo and length), which names the key played
+// in its place, and `noteText` (its note), shown at the row's end.
 ReorderableRow {
     id: row
 
     required property string songId
     required property string songName
     required property string artistName
+    required property string keyName
     property alias trailing: trailingArea.data
     property string detailText: ""
     property string noteText: ""
@@ -57,8 +59,22 @@ ReorderableRow {
         ColumnLayout {
             Layout.maximumWidth: row.width * 0.45
             Layout.rightMargin: Theme.margin
-            visible: row.detailText.length > 0 || row.noteText.length > 0
+            visible: keyLabel.visible || row.detailText.length > 0 || row.noteText.length > 0
             spacing: 2
+
+            Label {
+                id: keyLabel
+                objectName: "keyLabel"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignRight
+                visible: row.keyName.length > 0 && row.detailText.length === 0
+                text: "キー " + row.keyName
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.secondaryFontSize
+                color: Material.secondaryTextColor
+                horizontalAlignment: Text.AlignRight
+                elide: Label.ElideRight
+            }
 
             Label {
                 objectName: "detailLabel"

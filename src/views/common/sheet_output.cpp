@@ -4,7 +4,6 @@
 #include "services/failure_message.h"
 #include "services/playlist_service.h"
 #include "services/relate_song_to_playlist_service.h"
-#include "services/song_service.h"
 #include "util/file_location.h"
 #include "views/common/stage_settings.h"
 #include "util/log_categories.h"
@@ -30,16 +29,20 @@ PaperSize chosenPaper()
     return PaperSize::Auto;
 }
 
+// The song a song screen shows, with the key shift it is shown in and the capo it plays.
 PrintedSong songOf(QObject *songState, int keyShift)
 {
-    PrintedSong song{songState->property("songName").toString(), songState->property("artistName").toString(),
-                     songState->property("source").toString(), keyShift};
-    song.musicKey = songState->property("musicKey").toString();
-    song.capo = songState->property("capo").toInt();
-    song.tempo = songState->property("tempo").toInt();
-    song.timeSignature = songState->property("timeSignature").toString();
-    song.spelling = StageSettings::currentSpelling();
-    return song;
+    PrintedSong printed;
+    printed.song.songName = songState->property("songName").toString();
+    printed.song.artistName = songState->property("artistName").toString();
+    printed.song.source = songState->property("source").toString();
+    printed.song.musicKey = songState->property("musicKey").toString();
+    printed.song.tempo = songState->property("tempo").toInt();
+    printed.song.timeSignature = songState->property("timeSignature").toString();
+    printed.keyShift = keyShift;
+    printed.capo = songState->property("capo").toInt();
+    printed.spelling = StageSettings::currentSpelling();
+    return printed;
 }
 
 } // namespace
@@ -147,18 +150,12 @@ QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString s
     try {
         const Playlist playlist = co_await playlistService().getPlaylistById(playlistId);
         sheets.playlistName = playlist.name;
-        const QList<Song> songs = co_await songService().getSongsByPlaylistId(playlistId);
-        for (const Song &song : songs) {
-            const RelateSongToPlaylist entry = co_await relateSongToPlaylistService().getRelation(playlistId, song.songId);
-            PrintedSong printed{song.songName, song.artistName, song.source, int(entry.songKey)};
-            printed.musicKey = song.musicKey;
-            printed.capo = entry.capo >= 0 ? entry.capo : song.capo;
-            printed.tempo = song.tempo;
-            printed.timeSignature = song.timeSignature;
-            printed.lengthSeconds = song.lengthSeconds;
-            printed.note = entry.note;
-            printed.spelling = StageSettings::currentSpelling();
-            sheets.songs.append(std::move(printed));
+        // Every entry with its song in one read, in playing order.
+        const QList<PlaylistEntry> entries = co_await relateSongToPlaylistService().getEntries(playlistId);
+        const ChordSpelling spelling = StageSettings::currentSpelling();
+        for (const PlaylistEntry &entry : entries) {
+            const SheetKey key = entry.sheetKey(spelling);
+            sheets.songs.append({entry.song, key.keyShift(), key.capo(), entry.entry.note, spelling});
         }
     } catch (...) {
         failure = std::current_exception();
@@ -211,7 +208,7 @@ void SheetOutput::print(PrintedSheets sheets)
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     // The print dialog starts on the chosen paper; the user may still pick another there.
     printer->setPageLayout(SheetRenderer::pageLayout(chosenPaper()));
-    printer->setDocName(sheets.setList ? sheets.playlistName : sheets.songs.value(0).songName);
+    printer->setDocName(sheets.setList ? sheets.playlistName : sheets.songs.value(0).song.songName);
     auto *dialog = new QPrintDialog(printer.get());
     dialog->setWindowTitle(QStringLiteral("印刷"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "views/common/song_list_model.h"
 
+#include "util/music_key.h"
 #include "util/text_search.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -13,6 +14,8 @@ QList<int> changedRoles(const Song &shown, const Song &read)
         roles << SongListModel::SongNameRole << Qt::DisplayRole;
     if (shown.artistName != read.artistName)
         roles << SongListModel::ArtistNameRole;
+    if (shown.musicKey != read.musicKey)
+        roles << SongListModel::KeyNameRole;
     return roles;
 }
 
@@ -59,6 +62,8 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
         return m_details.value(song.songId).detail;
     case NoteRole:
         return m_details.value(song.songId).note;
+    case KeyNameRole:
+        return MusicKey::parse(song.musicKey).displayName();
     default:
         return {};
     }
@@ -67,7 +72,7 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> SongListModel::roleNames() const
 {
     return {{SongIdRole, "songId"}, {SongNameRole, "songName"}, {ArtistNameRole, "artistName"}, {ChosenRole, "chosen"},
-            {DetailRole, "detail"}, {NoteRole, "note"}};
+            {DetailRole, "detail"}, {NoteRole, "note"}, {KeyNameRole, "keyName"}};
 }
 
 void SongListModel::setSongs(const QList<Song> &songs)

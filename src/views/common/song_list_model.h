@@ -9,7 +9,8 @@
 
 #include <optional>
 
-// The songs of a list screen, one row per song, keyed by songId.
+// The songs of a list screen, one row per song, keyed by songId. Beside its texts a row gives the
+// song's key by name (`keyName`, "B♭"; empty when not known).
 //
 // A list can be searched (`filterText`): it then shows, in their order, only the songs whose
 // name, artist or chord sheet source hold every word typed (TextSearch). Each song's texts are
@@ -27,7 +28,7 @@ class SongListModel : public KeyedListModel
     Q_PROPERTY(bool filtering READ filtering NOTIFY filteringChanged)
 
 public:
-    enum Role { SongIdRole = Qt::UserRole + 1, SongNameRole, ArtistNameRole, ChosenRole, DetailRole, NoteRole };
+    enum Role { SongIdRole = Qt::UserRole + 1, SongNameRole, ArtistNameRole, ChosenRole, DetailRole, NoteRole, KeyNameRole };
 
     // What a list shows of a song beyond its texts, e.g. a set-list entry's key, capo and length
     // (`detail`) and its note (`note`); empty by default.

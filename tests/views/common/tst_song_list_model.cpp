@@ -9,7 +9,8 @@
 
 namespace {
 
-// "AB*C": songs A, B, C; a star marks a changed name, a plus a changed artist.
+// "AB*C": songs A, B, C; a star marks a changed name, a plus a changed artist, a hash a key
+// written down (Bb).
 QList<Song> songsOf(const QString &spec)
 {
     QList<Song> songs;
@@ -18,6 +19,8 @@ QList<Song> songsOf(const QString &spec)
             songs.last().songName += QStringLiteral(" (renamed)");
         else if (c == u'+')
             songs.last().artistName += QStringLiteral(" (new artist)");
+        else if (c == u'#')
+            songs.last().musicKey = QStringLiteral("Bb");
         else
             songs.append(Song{QStringLiteral("id-%1").arg(c), QStringLiteral("song %1").arg(c),
                               QStringLiteral("artist %1").arg(c), QStringLiteral("[%1]").arg(c), 0});
@@ -64,6 +67,8 @@ void TestSongListModel::mergesInPlace_data()
     QTest::newRow("inserted between") << "AD" << "ABCD" << "";
     QTest::newRow("removed from the middle") << "ABCDE" << "ACE" << "";
     QTest::newRow("renamed and new artist") << "ABC" << "AB*C+" << "BC";
+    QTest::newRow("key written down") << "ABC" << "AB#C" << "B";
+    QTest::newRow("key taken away") << "AB#C" << "ABC" << "B";
     QTest::newRow("everything at once") << "ABCDEF" << "FXB*AYE" << "B";
     QTest::newRow("duplicate ids kept as many as read") << "AAB" << "ABA" << "";
 }
@@ -114,6 +119,11 @@ void TestSongListModel::mergesInPlace()
     }
     std::sort(changed.begin(), changed.end());
     QCOMPARE(changed, changedRows);
+
+    // The key by name as the rows show it; none where the song's key is not known.
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.index(row).data(SongListModel::KeyNameRole).toString(),
+                 read.at(row).musicKey.isEmpty() ? QString() : QStringLiteral("B♭"));
 }
 
 void TestSongListModel::dropFollowsTheGap_data()

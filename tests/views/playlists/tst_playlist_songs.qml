@@ -90,6 +90,10 @@ Item {
             verify(!findChild(screen, "totalLength").visible)
             TestLibrary.setSongKey(playlistId, ids[0], 5)
             tryCompare(detail(0), "text", "キー +5")
+            // The entry names the key it is played in; the song's own key is not said again.
+            TestLibrary.setSongMusic(ids[0], { musicKey: "G" })
+            tryCompare(detail(0), "text", "G → C")
+            verify(!findChild(rowAt(list, 0), "keyLabel").visible)
         }
 
         // The set list on paper: the menu (button or Ctrl+P) asks for a file; a cancelled dialog

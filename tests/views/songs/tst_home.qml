@@ -98,13 +98,19 @@ Item {
             settled(list)
         }
 
+        // Each row: the name, the artist and, small at its end, the song's key where it is known.
         function test_rows_show_name_and_artist_top_first() {
             addInOrder(["A", "B"])
+            TestLibrary.setSongMusic(TestLibrary.songs().find(song => song.songName === "B").songId, { musicKey: "Bb" })
             const list = showList(2)
             compare(shownNames(list), ["A", "B"])
             const row = list.itemAtIndex(0)
             verify(findChild(row, "dragHandle").visible)
             compare(row.artistName, "Artist A")
+            verify(!findChild(row, "keyLabel").visible)
+            const key = findChild(list.itemAtIndex(1), "keyLabel")
+            verify(key.visible)
+            compare(key.text, "キー B♭")
         }
 
         function test_drag_reorders_and_stores_the_order_data() {
