@@ -186,32 +186,29 @@ Accidentals MusicKey::accidentals() const
     return Accidentals::AsWritten;
 }
 
-QString MusicKey::chartName() const
+namespace {
+
+// A key's name: its letter, `sharp` or `flat` for its accidental, "m" for minor.
+QString keyName(int letter, int accidental, bool minor, QChar sharp, QChar flat)
 {
-    if (!isValid())
-        return {};
-    QString name{QChar(letters[m_letter])};
-    if (m_accidental > 0)
-        name += u'#';
-    else if (m_accidental < 0)
-        name += u'b';
-    if (m_minor)
+    QString name{QChar(letters[letter])};
+    if (accidental != 0)
+        name += accidental > 0 ? sharp : flat;
+    if (minor)
         name += u'm';
     return name;
 }
 
+} // namespace
+
+QString MusicKey::chartName() const
+{
+    return isValid() ? keyName(m_letter, m_accidental, m_minor, u'#', u'b') : QString();
+}
+
 QString MusicKey::displayName() const
 {
-    if (!isValid())
-        return {};
-    QString name{QChar(letters[m_letter])};
-    if (m_accidental > 0)
-        name += u'\u266F';
-    else if (m_accidental < 0)
-        name += u'\u266D';
-    if (m_minor)
-        name += u'm';
-    return name;
+    return isValid() ? keyName(m_letter, m_accidental, m_minor, u'\u266F', u'\u266D') : QString();
 }
 
 SheetKey::SheetKey(QStringView musicKey, int keyShift, int capo, ChordSpelling spelling)
