@@ -1,5 +1,10 @@
 #include "dao/song_dao.h"
 
+#include <SQLiteCpp/Column.h>
+
+#include <array>
+#include <optional>
+
 namespace {
 
 const QString songsTable = QStringLiteral("songs");
@@ -66,6 +71,33 @@ void writeMusic(DatabaseConnection &c, const Song &song)
     c.execute(QStringLiteral("INSERT OR REPLACE INTO velmora_song_music"
                              " (songId, musicKey, capo, tempo, timeSignature, lengthSeconds) VALUES (?, ?, ?, ?, ?, ?)"),
               {song.songId, song.musicKey, song.capo, song.tempo, song.timeSignature, song.lengthSeconds});
+}
+
+const QString sortById = QStringLiteral("SELECT itemSort FROM songs WHERE songId = ?");
+
+// One song of an import, within the request that stores it: when a song has this identifier its
+// texts are rewritten and it keeps its place and its music (0); otherwise it is added at the top
+// with no music (1). `top` is the largest itemSort, read once per request and kept up to date by
+// the inserts of the same request (nothing else writes in between).
+int storeImported(DatabaseConnection &c, const Song &song, std::optional<qint64> &top)
+{
+    const QList<DatabaseRow> found = c.rawQuery(sortById, {song.songId});
+    Song stored = song;
+    if (found.isEmpty()) {
+        if (!top)
+            top = DatabaseProvider::getMaxSort(c, songsTable);
+        stored.itemSort = *top + 1;
+        c.insert(songsTable, stored.toDatabaseJson());
+        top = stored.itemSort;
+        // The file carries no music: a new song starts with none (a row left by a song of the same
+        // identifier that another program deleted goes).
+        c.remove(musicTable, bySongId, {song.songId});
+        return 1;
+    }
+    // An updated song keeps its music (the file carries only the four texts).
+    stored.itemSort = found.first().values().value(0).toLongLong();
+    c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
+    return 0;
 }
 
 } // namespace
@@ -200,19 +232,66 @@ QFuture<int> SongDao::updateOrCreate(const Song &song)
     // One request instead of a lookup and a write: an import of thousands of songs then waits for
     // one round trip to the database thread per song, not two.
     return m_provider.runAtomic([song](DatabaseConnection &c) {
-        const Song found = firstSong(c.query(songsTable, bySongId, {song.songId}));
-        Song stored = song;
-        if (found.isEmpty()) {
-            stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
-            c.insert(songsTable, stored.toDatabaseJson());
-            // The file carries no music: a new song starts with none.
-            c.remove(musicTable, bySongId, {song.songId});
-            return 1;
+        std::optional<qint64> top;
+        return storeImported(c, song, top);
+    });
+}
+
+QFuture<SongImportBatch> SongDao::updateOrCreateEach(QList<Song> songs, std::shared_ptr<std::atomic_bool> stop)
+{
+    return m_provider.run([songs = std::move(songs), stop = std::move(stop)](DatabaseConnection &c) {
+        SongImportBatch batch;
+        batch.stored.reserve(songs.size());
+        std::optional<qint64> top;
+        for (const Song &song : songs) {
+            if (stop->load())
+                break;
+            bool inSavepoint = false;
+            try {
+                c.execute(QStringLiteral("SAVEPOINT import_song"));
+                inSavepoint = true;
+                const int created = storeImported(c, song, top);
+                c.execute(QStringLiteral("RELEASE import_song"));
+                batch.stored.append(created);
+            } catch (...) {
+                stop->store(true);
+                batch.failure = std::current_exception();
+                if (inSavepoint && c.inTransaction()) {
+                    try {
+                        c.execute(QStringLiteral("ROLLBACK TO import_song"));
+                        c.execute(QStringLiteral("RELEASE import_song"));
+                    } catch (...) {
+                        try {
+                            c.execute(QStringLiteral("ROLLBACK"));
+                        } catch (...) {
+                        }
+                    }
+                }
+                // The songs stored before it went with the transaction: not one of them stays.
+                if (!c.inTransaction())
+                    std::rethrow_exception(batch.failure);
+                break;
+            }
         }
-        // An updated song keeps its music (the file carries only the four texts).
-        stored.itemSort = found.itemSort;
-        c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
-        return 0;
+        return batch;
+    });
+}
+
+QFuture<void> SongDao::readSongTexts(std::function<void(std::span<const QByteArrayView>)> take)
+{
+    return m_provider.run([take = std::move(take)](DatabaseConnection &c) {
+        SQLite::Statement rows(c.sqlite(),
+                               "SELECT songId, songName, artistName, source FROM songs ORDER BY itemSort DESC");
+        std::array<QByteArrayView, 4> fields;
+        while (rows.executeStep()) {
+            for (int i = 0; i < 4; ++i) {
+                const SQLite::Column column = rows.getColumn(i);
+                // The text first, then its length: SQLite counts the bytes of the text it made.
+                const char *text = column.getText("");
+                fields[std::size_t(i)] = QByteArrayView(text, column.getBytes());
+            }
+            take(fields);
+        }
     });
 }
 

@@ -50,8 +50,6 @@ Screen {
 
     ChordProState {
         id: chordPro
-        // Songs were added: the next CSV export reads the library again.
-        onImportFinished: songCount => { if (songCount > 0) screenState.forgetRows() }
         onExportFinished: (succeeded, message) => Navigator.showNotice(message)
     }
 

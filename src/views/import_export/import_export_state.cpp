@@ -61,27 +61,11 @@ void ImportExportState::importFrom(const QVariant &location, const QVariant &fol
         m_imports->importFrom(FileLocation::localPath(location, folder), FileLocation::shownName(location, folder));
 }
 
-int ImportExportState::rowsGenerationNow() const
-{
-    if (!m_imports)
-        return 0;
-    return m_imports->importing() ? -1 : m_imports->finishedImports();
-}
-
 QCoro::Task<> ImportExportState::load()
 {
-    const int generation = rowsGenerationNow();
-    Settled<QList<QStringList>> read = co_await settle(m_service.exportRows());
-    if (read.gone)
-        co_return;
-    if (read.failure) {
-        // A failed read leaves the rows empty; an export then tries to read them again.
-        logFailure("Reading the songs to export", read.failure);
-        co_return;
-    }
-    m_rows = std::move(read.value);
-    m_rowsGeneration = generation;
+    // Nothing to read ahead: an export reads the library as it is when it is asked for.
     setLoaded(true);
+    co_return;
 }
 
 QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
@@ -91,30 +75,15 @@ QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
                                        .arg(shownName));
         co_return;
     }
-    const int generation = rowsGenerationNow();
-    if (!loaded() || generation < 0 || generation != m_rowsGeneration) {
-        // Asked for before the load finished, or after it failed: an export of nothing would
-        // look like a library without songs. Rows read before an import ended lack what it added
-        // or changed: a backup taken right after an import must hold the imported songs.
-        Settled<QList<QStringList>> read = co_await settle(m_service.exportRows());
-        if (read.gone)
-            co_return;
-        if (read.failure) {
-            emit exportFinished(false, reportFailure("Reading the songs to export", FailedRequest::ReadForExport,
-                                                     read.failure));
-            co_return;
-        }
-        m_rows = std::move(read.value);
-        m_rowsGeneration = generation;
-        setLoaded(true);
-    }
-    // The file is encoded and written on the thread pool; the rows are copied for it.
-    QFuture<QString> writing = ImportExportService::saveRows(path, m_rows);
-    const Settled<QString> written = co_await settle(std::move(writing));
+    // The library is read as the file is written, whatever ran before (an import, a ChordPro
+    // import): the file holds the library as it is now. A failed read fails the task and leaves
+    // no file; a failed write says why in the text.
+    Settled<QString> written = co_await settle(m_service.exportLibrary(path));
     if (written.gone)
         co_return;
     if (written.failure) {
-        emit exportFinished(false, reportFailure("Writing the export", FailedRequest::Save, written.failure));
+        emit exportFinished(false, reportFailure("Reading the songs to export", FailedRequest::ReadForExport,
+                                                 written.failure));
         co_return;
     }
     if (!written.value.isEmpty()) {

@@ -12,8 +12,8 @@
 #include <QStringListModel>
 #include <QVariant>
 
-// The state of the import and export screen. It reads the library's rows once, 200 ms after it is
-// made, and writes those rows when the user exports (read again once an import has ended since, so
+// The state of the import and export screen. An export reads the library as it is when the user
+// asks for it, writing the rows as they are read (nothing of the library is kept by the screen, and
 // an export never leaves out what was just imported). Imports are handed to the application's
 // LibraryImport, which carries them on when the screen is closed; the screen shows the progress
 // of the import that runs and the result lines of the imports that end while it is shown (and of
@@ -47,18 +47,15 @@ public:
     QAbstractItemModel *resultLines() { return &m_resultLines; }
     QString progressText() const;
     bool importing() const;
-    QList<QStringList> rows() const { return m_rows; }
 
     // "velmora_songs_" + milliseconds since 1970 + ".csv", the name the save dialog proposes.
     Q_INVOKABLE static QString exportFileName();
-    // Writes the rows read at load (or since the last import) to `location` (a URL or a path; a
-    // relative one is taken inside `folder`), replacing what is there.
+    // Writes the library as it is now to `location` (a URL or a path; a relative one is taken inside
+    // `folder`), replacing what is there.
     Q_INVOKABLE void exportTo(const QVariant &location, const QVariant &folder = {});
     // Imports the CSV file at `location` (as for exportTo). An import asked for while one runs
     // starts after it.
     Q_INVOKABLE void importFrom(const QVariant &location, const QVariant &folder = {});
-    // The library was changed by someone else (a ChordPro import): the next export reads it again.
-    Q_INVOKABLE void forgetRows() { m_rowsGeneration = -2; }
 
 signals:
     void resultChanged();
@@ -70,18 +67,13 @@ signals:
     void importFinished();
 
 private:
-    // The rows to export; `loaded` once they are read.
+    // `loaded` at once: an export reads the library when it is asked for.
     QCoro::Task<> load() override;
     QCoro::Task<> exportFile(QString path, QString shownName);
-    // finishedImports() now, or -1 while an import runs (rows read now would miss its rest).
-    int rowsGenerationNow() const;
     void showResult(const QStringList &lines);
 
     ImportExportService m_service;
     QPointer<LibraryImport> m_imports;
-    QList<QStringList> m_rows;
-    // finishedImports() when the rows were read, -1 when an import was running then.
-    int m_rowsGeneration = -1;
     QString m_resultText;
     QStringListModel m_resultLines;
 };

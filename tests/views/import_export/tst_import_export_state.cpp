@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(namesOf(await(library.songService.getSongs())), (QStringList{"Beta", "Other", "Alpha"}));
     }
 
-    void exportAfterTheLoadWritesTheRowsItRead()
+    void exportWritesTheLibraryAsTheSongListOrdersIt()
     {
         LibraryFixture library;
         const QList<QStringList> texts = addAwkwardSongs(library);
@@ -76,8 +76,7 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith(header + "\r\nid-3,1973, spaced ,\"[C|G]\n"));
         QVERIFY(bytes.endsWith("\r\nid-1,夜空のギター,アーティスト　名,"));
-        QCOMPARE(bytes, Csv::write(state.rows()).toUtf8());
-        QCOMPARE(state.rows(), await(library.songService.getSongsAsCsv()));
+        QCOMPARE(bytes, Csv::write(await(library.songService.getSongsAsCsv())).toUtf8());
     }
 
     void exportAfterAnImportHoldsTheImportedSongs()
