@@ -133,9 +133,8 @@ int main(int argc, char *argv[])
         // The load waits its pause and for the writes issued above: it is not the figure.
         loadMs = loadTimer.nsecsElapsed() / 1e6;
 
-        // Rows read before an import ended are read again by the export: an import of a file with
-        // the header alone (it changes nothing) makes the measured export read the whole library,
-        // as an export does right after an import or before the screen's own load.
+        // An import of a file with the header alone (it changes nothing) before the export, as a
+        // user may do; the export reads the whole library either way.
         const QString emptyFile = directory.filePath("header-only.csv");
         if (!ImportExportService::writeFile(emptyFile, {{QStringLiteral("ID"), QStringLiteral("SONG NAME"),
                                                          QStringLiteral("ARTIST NAME"), QStringLiteral("SCORE")}})
@@ -212,6 +211,7 @@ int main(int argc, char *argv[])
 
     std::printf("export_10000_ms %.1f\n", exportMs);
     std::printf("export_floor_ms %.1f\n", exportFloorMs);
+    std::printf("export_ratio %.2f\n", exportMs / exportFloorMs);
     std::printf("import_file_10000_ms %.1f\n", importMs);
     std::printf("reimport_file_10000_ms %.1f\n", reimportMs);
     std::printf("import_ui_stall_max_ms %lld\n", static_cast<long long>(stallMs));

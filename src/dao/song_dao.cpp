@@ -1,6 +1,8 @@
 #include "dao/song_dao.h"
 
 #include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <optional>
@@ -237,42 +239,111 @@ QFuture<int> SongDao::updateOrCreate(const Song &song)
     });
 }
 
-QFuture<SongImportBatch> SongDao::updateOrCreateEach(QList<Song> songs, std::shared_ptr<std::atomic_bool> stop)
+namespace {
+
+// Opens the transaction of a piece of an import: with the write lock up front, so that a lock held
+// by another program is waited for; a library that may not be written is still read, and its
+// writes fail one by one with the cause.
+void beginImportPiece(DatabaseConnection &c)
 {
-    return m_provider.run([songs = std::move(songs), stop = std::move(stop)](DatabaseConnection &c) {
-        SongImportBatch batch;
-        batch.stored.reserve(songs.size());
-        std::optional<qint64> top;
-        for (const Song &song : songs) {
-            if (stop->load())
-                break;
-            bool inSavepoint = false;
-            try {
-                c.execute(QStringLiteral("SAVEPOINT import_song"));
-                inSavepoint = true;
-                const int created = storeImported(c, song, top);
-                c.execute(QStringLiteral("RELEASE import_song"));
-                batch.stored.append(created);
-            } catch (...) {
-                stop->store(true);
-                batch.failure = std::current_exception();
-                if (inSavepoint && c.inTransaction()) {
+    if (c.readOnly()) {
+        c.execute(QStringLiteral("BEGIN"));
+        return;
+    }
+    try {
+        c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const SQLite::Exception &error) {
+        if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
+            throw;
+        c.execute(QStringLiteral("BEGIN"));
+    }
+}
+
+// Stores `songs` from `first` on, each in its own savepoint, until one fails, `stop` is set, or
+// all are stored. Returns the index of the one that failed (its changes undone), or -1; sets
+// `transactionLost` when SQLite undid the whole transaction with it.
+qsizetype storeEach(DatabaseConnection &c, const QList<Song> &songs, qsizetype end, const std::atomic_bool &stop,
+                    SongImportBatch &batch, bool &transactionLost)
+{
+    std::optional<qint64> top;
+    for (qsizetype i = batch.stored.size(); i < end; ++i) {
+        if (stop.load())
+            return -1;
+        bool inSavepoint = false;
+        try {
+            c.execute(QStringLiteral("SAVEPOINT import_song"));
+            inSavepoint = true;
+            const int created = storeImported(c, songs.at(i), top);
+            c.execute(QStringLiteral("RELEASE import_song"));
+            batch.stored.append(created);
+        } catch (...) {
+            batch.failure = std::current_exception();
+            if (inSavepoint && c.inTransaction()) {
+                try {
+                    c.execute(QStringLiteral("ROLLBACK TO import_song"));
+                    c.execute(QStringLiteral("RELEASE import_song"));
+                } catch (...) {
                     try {
-                        c.execute(QStringLiteral("ROLLBACK TO import_song"));
-                        c.execute(QStringLiteral("RELEASE import_song"));
+                        c.execute(QStringLiteral("ROLLBACK"));
                     } catch (...) {
-                        try {
-                            c.execute(QStringLiteral("ROLLBACK"));
-                        } catch (...) {
-                        }
                     }
                 }
-                // The songs stored before it went with the transaction: not one of them stays.
-                if (!c.inTransaction())
-                    std::rethrow_exception(batch.failure);
-                break;
             }
+            transactionLost = !c.inTransaction();
+            return i;
         }
+    }
+    return -1;
+}
+
+void storePiece(DatabaseConnection &c, const QList<Song> &songs, const std::atomic_bool &stop, SongImportBatch &batch)
+{
+    batch.stored.reserve(songs.size());
+    beginImportPiece(c);
+    bool transactionLost = false;
+    const qsizetype failed = storeEach(c, songs, songs.size(), stop, batch, transactionLost);
+    if (transactionLost) {
+        // The songs before the one that failed went with the transaction: stored again, each on
+        // its own as before (one that fails now is where the import stops).
+        const std::exception_ptr failure = batch.failure;
+        batch = {};
+        beginImportPiece(c);
+        storeEach(c, songs, failed, stop, batch, transactionLost);
+        if (transactionLost)
+            std::rethrow_exception(batch.failure);
+        if (!batch.failure)
+            batch.failure = failure;
+    }
+    c.execute(QStringLiteral("COMMIT"));
+}
+
+} // namespace
+
+QFuture<SongImportBatch> SongDao::updateOrCreateEach(QList<Song> songs, std::shared_ptr<std::atomic_bool> stop)
+{
+    // A request of its own transaction (the requests before it are committed first): what it
+    // stored is committed by itself, so that a failure that makes SQLite undo the whole
+    // transaction (a full disk) costs no more than this piece, which is then stored again up to
+    // the song that failed.
+    return m_provider.runAlone([songs = std::move(songs), stop = std::move(stop)](DatabaseConnection &c) {
+        SongImportBatch batch;
+        if (stop->load())
+            return batch;
+        try {
+            storePiece(c, songs, *stop, batch);
+        } catch (...) {
+            // Nothing of this piece stays: the ones queued behind it store nothing either.
+            stop->store(true);
+            if (c.inTransaction()) {
+                try {
+                    c.execute(QStringLiteral("ROLLBACK"));
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+        if (batch.failure)
+            stop->store(true);
         return batch;
     });
 }

@@ -63,11 +63,13 @@ public:
     QFuture<int> updateOrCreate(const Song &song);
     // The import's step for many songs in one request, so that an import of thousands waits for a
     // round trip to the database thread per piece, not per song: each song as updateOrCreate does
-    // it, in its own savepoint, one after another. The first song that cannot be stored ends the
-    // request with its failure and sets `stop`; the request stores nothing once `stop` is set
-    // (by a request before it, or by the import's owner going away), so that pieces queued after a
-    // failure leave the library alone. When SQLite undid the whole transaction the request fails
-    // as a whole (and so do the ones that shared that transaction with it).
+    // it, in its own savepoint, one after another, in a transaction of the request's own (what it
+    // stored is committed with it). The first song that cannot be stored ends the request with its
+    // failure and sets `stop`; the request stores nothing once `stop` is set (by a request before
+    // it, or by the import's owner going away), so that pieces queued after a failure leave the
+    // library alone. When SQLite undid the whole transaction with the failure (a full disk), the
+    // songs before it are stored again; the request fails as a whole, storing nothing, only when
+    // that or its commit fails.
     QFuture<SongImportBatch> updateOrCreateEach(QList<Song> songs, std::shared_ptr<std::atomic_bool> stop);
 
     // Every song's songId, songName, artistName and source as SQLite holds them (UTF-8, NULL as

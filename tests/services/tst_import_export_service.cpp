@@ -142,7 +142,7 @@ private slots:
         // About 2 MB: the file is written in several pieces.
         for (int i = 0; i < 800; ++i)
             await(library.songService.createSong(QStringLiteral("id-%1").arg(i), QStringLiteral("曲, %1").arg(i), "Ann",
-                                                  QStringLiteral("[C|G]\n\"歌\" %1\n").arg(i).repeated(60)));
+                                                  QStringLiteral("[C|G]\n\"歌\" %1\n").arg(i).repeated(150)));
         // Another program stored bytes that are no UTF-8: the file holds the text the song list shows.
         await(library.provider->run([](DatabaseConnection &connection) {
             return connection.sqlite().exec("UPDATE songs SET source = CAST(x'5b435d80ff' AS TEXT) WHERE songId = 'id-5'");
