@@ -99,9 +99,9 @@ double reorderFloorMs(const QString &path, int count)
 }
 
 // The import as raw SQLite does it at best: the same rows into the application's own songs table
-// (no index beyond the identifier's), in one transaction, each record looked up by its identifier
-// and, being new, inserted above the ones before it. The largest position is read once and counted
-// on, as nothing else writes meanwhile.
+// with the index the application gives it (songs_itemSort), in one transaction, each record looked
+// up by its identifier and, being new, inserted above the ones before it. The largest position is
+// read once and counted on, as nothing else writes meanwhile.
 double importFloorMs(const QString &path, int count)
 {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -109,6 +109,7 @@ double importFloorMs(const QString &path, int count)
     db.exec("PRAGMA synchronous=NORMAL");
     for (const QString &statement : DatabaseProvider::createTableStatements())
         db.exec(statement.toStdString());
+    db.exec("CREATE INDEX songs_itemSort ON songs(itemSort)");
     QElapsedTimer timer;
     timer.start();
     SQLite::Transaction transaction(db);
@@ -214,6 +215,17 @@ int main(int argc, char *argv[])
         });
         stallMs = stall.longestMs();
     }
+    // For comparison, not a figure: the same records with a round trip to the database thread
+    // each, as the import once stored them.
+    runOnEventLoop([&]() -> QCoro::Task<> {
+        QElapsedTimer timer;
+        timer.start();
+        const QString source = sourceText();
+        for (int i = 0; i < importCount; ++i)
+            co_await service.updateSongFromCsv(QStringLiteral("single-%1").arg(i), QStringLiteral("name"),
+                                               QStringLiteral("artist"), source);
+        std::printf("(the same import with a round trip per record took %.1f ms)\n", timer.nsecsElapsed() / 1e6);
+    });
 
     const double reorderFloor = reorderFloorMs(directory.filePath("floor-reorder.db"), reorderCount);
     const double importFloor = importFloorMs(directory.filePath("floor-import.db"), importCount);

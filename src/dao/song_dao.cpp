@@ -307,6 +307,7 @@ void storePiece(DatabaseConnection &c, const QList<Song> &songs, const std::atom
         // its own as before (one that fails now is where the import stops).
         const std::exception_ptr failure = batch.failure;
         batch = {};
+        transactionLost = false;
         beginImportPiece(c);
         storeEach(c, songs, failed, stop, batch, transactionLost);
         if (transactionLost)

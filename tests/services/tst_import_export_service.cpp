@@ -288,8 +288,13 @@ private slots:
             return pages;
         }));
         const QByteArray big(200000, 'x');
+        // Small records behind it would fit: they are already queued for the database when it
+        // fails, and stay unstored all the same.
+        QByteArray after;
+        for (int i = 0; i < 40; ++i)
+            after += "\r\n,Never " + QByteArray::number(i) + ",Ned,[D]";
         const ImportResult result = Importer(library).import(
-            writeFile(library.directory, "in.csv", header + "\r\n,Kept,Kim,[C]\r\n,Big,Bo," + big + "\r\n,Never,Ned,[D]"));
+            writeFile(library.directory, "in.csv", header + "\r\n,Kept,Kim,[C]\r\n,Big,Bo," + big + after));
         // The cause in Japanese; SQLite's own English text goes to the log only.
         QCOMPARE(result.lines().join(u'\n'),
                  QStringLiteral("2行目　新規　Kept - Kim\n"
