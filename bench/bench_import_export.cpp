@@ -117,6 +117,8 @@ int main(int argc, char *argv[])
         const Song song{QStringLiteral("song-%1").arg(i), songName(i), artistName(i), sourceText(i), i + 1};
         sourceSongs.createSong(song);
     }
+    // Every filling write carried out before anything is measured.
+    sourceSongs.getChangeCount().waitForFinished();
 
     const QString path = directory.filePath("library.csv");
     double exportMs = 0;
@@ -130,7 +132,7 @@ int main(int argc, char *argv[])
         runUntil([&](std::function<void()> done) {
             QObject::connect(&exporter, &ImportExportState::loadedChanged, &exporter, done, Qt::SingleShotConnection);
         });
-        // The load waits its pause and for the writes issued above: it is not the figure.
+        // The screen's load with its pause: not the figure.
         loadMs = loadTimer.nsecsElapsed() / 1e6;
 
         // An import of a file with the header alone (it changes nothing) before the export, as a
@@ -180,7 +182,7 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("the floor's write failed: %1").arg(floor.errorString()));
         exportFloorMs = timer.nsecsElapsed() / 1e6;
     }
-    std::printf("(file of %.1f MB; the screen's load with its pause and the filling writes took %.0f ms)\n",
+    std::printf("(file of %.1f MB; the screen's load with its pause took %.0f ms)\n",
                 QFileInfo(path).size() / 1e6, loadMs);
 
     DatabaseProvider target(directory.filePath("target"));

@@ -181,8 +181,8 @@ void appendRecord(QByteArray &out, std::span<const QByteArrayView> fields)
             out += ',';
         firstField = false;
         // The marks that call for quotes are ASCII: in UTF-8 no byte of another character is one.
-        const bool quoted = std::any_of(field.begin(), field.end(),
-                                        [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+        // One search per mark (memchr, many bytes at a time) beats one look at every byte.
+        const bool quoted = field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r');
         if (!quoted) {
             out += field;
             continue;
