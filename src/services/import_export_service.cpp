@@ -131,9 +131,10 @@ QString ImportExportService::exportFileName()
 
 namespace {
 
-// The export file while it is written: records encoded into a buffer that goes to the file each
-// time it holds a megabyte, so that neither the library nor the file is ever held whole. Used by
-// one thread at a time (the database's thread appends, the pool finishes).
+// The export file while it is written: records encoded into a buffer that, each time it holds a
+// megabyte, is written on the thread pool while the next one fills, so that neither the library
+// nor the file is ever held whole and the reading never waits for the disk (one piece at most is
+// being written). The database's thread appends; the pool finishes.
 class CsvFileWriter
 {
 public:
@@ -142,6 +143,10 @@ public:
     {
         m_buffer.reserve(bufferSize + bufferSize / 4);
     }
+
+    ~CsvFileWriter() { m_writing.waitForFinished(); }
+    CsvFileWriter(const CsvFileWriter &) = delete;
+    CsvFileWriter &operator=(const CsvFileWriter &) = delete;
 
     void append(std::span<const QByteArrayView> fields)
     {
@@ -158,14 +163,20 @@ public:
             const QList<QByteArrayView> views(mended.cbegin(), mended.cend());
             Csv::appendRecord(m_buffer, views);
         }
-        if (m_buffer.size() >= bufferSize)
-            flush();
+        if (m_buffer.size() >= bufferSize) {
+            m_writing.waitForFinished();
+            m_writing = QtConcurrent::run([this, bytes = std::move(m_buffer)] { write(bytes); });
+            m_buffer = QByteArray();
+            m_buffer.reserve(bufferSize + bufferSize / 4);
+        }
     }
 
     // Writes the rest, syncs the file and puts it in place: empty, or why that failed.
     QString finish()
     {
-        flush();
+        m_writing.waitForFinished();
+        write(m_buffer);
+        m_buffer = QByteArray();
         if (!m_opened || !m_file.commit())
             return m_file.failureMessage();
         return {};
@@ -174,6 +185,7 @@ public:
     // The file as it was stays (the temporary one goes with the writer).
     void cancel()
     {
+        m_writing.waitForFinished();
         if (m_opened)
             m_file.cancel();
     }
@@ -181,19 +193,20 @@ public:
 private:
     static constexpr qsizetype bufferSize = 1 << 20;
 
-    void flush()
+    // The file is opened with the first piece (on the pool, as every write).
+    void write(const QByteArray &bytes)
     {
         if (!m_tried) {
             m_tried = true;
             m_opened = m_file.open();
         }
-        if (m_opened && !m_buffer.isEmpty())
-            m_file.write(m_buffer);
-        m_buffer.resize(0);
+        if (m_opened && !bytes.isEmpty())
+            m_file.write(bytes);
     }
 
     FileSaver m_file;
     QByteArray m_buffer;
+    QFuture<void> m_writing;
     qsizetype m_records = 0;
     bool m_tried = false;
     bool m_opened = false;
