@@ -5,6 +5,7 @@
 #include "app/app_setup.h"
 #include "bench_support.h"
 #include "util/chord_source_util.h"
+#include "widgets/sheet/chord_sheet.h"
 #include "widgets/sheet/chord_sheet_builder.h"
 
 #include <QElapsedTimer>

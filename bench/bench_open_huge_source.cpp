@@ -18,7 +18,7 @@
 #include "services/song_service.h"
 #include "stall_meter.h"
 #include "util/uuid_util.h"
-#include "widgets/sheet/chord_sheet_builder.h"
+#include "widgets/sheet/chord_sheet.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "services/song_service.h"
 #include "util/uuid_util.h"
 #include "views/common/screen_state.h"
+#include "views/common/stage_settings.h"
 #include "views/playlists/playlist_songs_state.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QListView>
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -224,6 +226,18 @@ public:
 
     // First reads begun by the screens so far.
     Q_INVOKABLE int screenReadsBegun() { return ScreenState::firstReadsBegun(); }
+
+    // What the next run of the application finds in the settings file: the properties of a new
+    // StageSettings, by name.
+    Q_INVOKABLE QVariantMap restartedStageSettings()
+    {
+        const StageSettings settings;
+        QVariantMap found;
+        const QMetaObject *type = settings.metaObject();
+        for (int i = type->propertyOffset(); i < type->propertyCount(); ++i)
+            found.insert(QString::fromLatin1(type->property(i).name()), type->property(i).read(&settings));
+        return found;
+    }
 
 private:
     // Catches inside the coroutine: QCoro::waitFor does not return from a task that failed.

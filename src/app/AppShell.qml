@@ -23,7 +23,8 @@ Item {
         "/playlist-songs": playlistSongsScreen,
         "/playlist-edit": editPlaylistScreen,
         "/playlist-view": viewPlaylistSongScreen,
-        "/import-export": importExportScreen
+        "/import-export": importExportScreen,
+        "/settings": settingsScreen
     })
 
     Component { id: homeScreen; Home {} }
@@ -36,6 +37,7 @@ Item {
     Component { id: editPlaylistScreen; EditPlaylist {} }
     Component { id: viewPlaylistSongScreen; ViewPlaylistSong {} }
     Component { id: importExportScreen; ImportExport {} }
+    Component { id: settingsScreen; Settings {} }
 
     function knownRoute(route) {
         return typeof route === "string" && routes.hasOwnProperty(route) ? route : "/"

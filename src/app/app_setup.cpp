@@ -1,6 +1,7 @@
 #include "app/app_setup.h"
 
 #include "services/backup_service.h"
+#include "util/log_categories.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -93,12 +94,12 @@ bool SingleInstance::acquire()
             }
         });
         if (!m_server.listen(name))
-            qWarning("Velmora: cannot listen on %s: %s", qPrintable(name), qPrintable(m_server.errorString()));
+            qCWarning(uiLog, "Velmora: cannot listen on %s: %s", qPrintable(name), qPrintable(m_server.errorString()));
         return true;
     }
     if (m_lock.error() != QLockFile::LockFailedError) {
         // The lock file cannot be made (no permission): run; the library says what is wrong.
-        qWarning("Velmora: cannot create %s", qPrintable(m_lock.fileName()));
+        qCWarning(uiLog, "Velmora: cannot create %s", qPrintable(m_lock.fileName()));
         return true;
     }
 

@@ -39,10 +39,13 @@ QFuture<QList<Playlist>> PlaylistDao::getPlaylistsAsc()
 
 QFuture<Playlist> PlaylistDao::getPlaylistById(const QString &playlistId)
 {
-    return m_provider.run([playlistId](DatabaseConnection &c) {
-        const QList<DatabaseRow> rows = c.query(playlistsTable, byPlaylistId, {playlistId});
-        return rows.isEmpty() ? Playlist{} : Playlist::fromDatabaseJson(rows.first());
-    });
+    return m_provider.run([playlistId](DatabaseConnection &c) { return readPlaylist(c, playlistId); });
+}
+
+Playlist PlaylistDao::readPlaylist(DatabaseConnection &c, const QString &playlistId)
+{
+    const QList<DatabaseRow> rows = c.query(playlistsTable, byPlaylistId, {playlistId});
+    return rows.isEmpty() ? Playlist{} : Playlist::fromDatabaseJson(rows.first());
 }
 
 QFuture<qint64> PlaylistDao::createPlaylist(const Playlist &playlist)

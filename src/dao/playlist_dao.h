@@ -13,6 +13,8 @@ public:
     QFuture<QList<Playlist>> getPlaylistsAsc();
     // The empty playlist when none has this identifier.
     QFuture<Playlist> getPlaylistById(const QString &playlistId);
+    // The work of getPlaylistById on a connection, for a request that reads more with it.
+    static Playlist readPlaylist(DatabaseConnection &c, const QString &playlistId);
     QFuture<qint64> createPlaylist(const Playlist &playlist);
     QFuture<int> update(const Playlist &playlist);
     QFuture<int> updateSort(const QString &playlistId, qint64 itemSort);

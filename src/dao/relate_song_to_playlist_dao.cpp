@@ -1,5 +1,8 @@
 #include "dao/relate_song_to_playlist_dao.h"
 
+#include "dao/playlist_dao.h"
+#include "dao/song_dao.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -8,6 +11,11 @@ namespace {
 const QString relationTable = QStringLiteral("relate_song_to_playlist");
 const QString musicTable = QString::fromLatin1(LibrarySchema::entryMusicTable);
 const QString byPair = QStringLiteral("playlistId = ? and songId = ?");
+// A playlist's entries with their notes and capos (an entry without a row of ours has none).
+const QString entrySelect = QStringLiteral(
+    "SELECT entry.*, music.note, music.capo FROM relate_song_to_playlist AS entry"
+    " LEFT JOIN velmora_entry_music AS music ON music.playlistId = entry.playlistId AND music.songId = entry.songId"
+    " WHERE entry.playlistId = ?");
 
 // The entry's note and capo: written when either is set, removed otherwise (a row of an entry
 // that another program removed goes too, so a song added again starts fresh).
@@ -39,6 +47,34 @@ void insertEntry(DatabaseConnection &c, const RelateSongToPlaylist &entry)
     c.execute(QStringLiteral("RELEASE entry"));
 }
 
+// The entries next to a position whose song is still there: the nearest lower position (played
+// next) and the nearest higher one (played before).
+const QString entryBelow = QStringLiteral(
+    "SELECT relate_song_to_playlist.* FROM relate_song_to_playlist"
+    " JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort < ?"
+    " ORDER BY relate_song_to_playlist.itemSort DESC LIMIT 1");
+const QString entryAbove = QStringLiteral(
+    "SELECT relate_song_to_playlist.* FROM relate_song_to_playlist"
+    " JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort > ?"
+    " ORDER BY relate_song_to_playlist.itemSort ASC LIMIT 1");
+// How many entries with a song the playlist has, and how many of them are played before a position.
+const QString placeCount = QStringLiteral(
+    "SELECT count(*) AS total, coalesce(sum(relate_song_to_playlist.itemSort > ?), 0) AS before"
+    " FROM relate_song_to_playlist JOIN songs ON relate_song_to_playlist.songId = songs.songId"
+    " WHERE relate_song_to_playlist.playlistId = ?");
+
+// The entry a neighbour query finds, with its song; the empty entry when there is none.
+PlaylistEntry neighbour(DatabaseConnection &c, const QString &statement, const QString &playlistId, qint64 position)
+{
+    const QList<DatabaseRow> rows = c.rawQuery(statement, {playlistId, position});
+    if (rows.isEmpty())
+        return {};
+    const RelateSongToPlaylist found = RelateSongToPlaylist::fromDatabaseJson(rows.first());
+    return {RelateSongToPlaylistDao::readRelation(c, playlistId, found.songId), SongDao::readSong(c, found.songId)};
+}
+
 } // namespace
 
 RelateSongToPlaylistDao::RelateSongToPlaylistDao(DatabaseProvider &provider)
@@ -58,15 +94,54 @@ QFuture<qint64> RelateSongToPlaylistDao::createRelation(const RelateSongToPlayli
 QFuture<RelateSongToPlaylist> RelateSongToPlaylistDao::getRelation(const QString &playlistId, const QString &songId)
 {
     return m_provider.run([playlistId, songId](DatabaseConnection &c) {
-        const QList<DatabaseRow> rows = c.rawQuery(
-            QStringLiteral("SELECT entry.*, music.note, music.capo FROM relate_song_to_playlist AS entry"
-                           " LEFT JOIN velmora_entry_music AS music"
-                           " ON music.playlistId = entry.playlistId AND music.songId = entry.songId"
-                           " WHERE entry.playlistId = ? AND entry.songId = ?"),
-            {playlistId, songId});
-        if (rows.isEmpty())
+        RelateSongToPlaylist relation = readRelation(c, playlistId, songId);
+        if (relation.playlistId.isEmpty())
             throw RelationNotFoundError("the playlist holds no entry for this song");
-        return RelateSongToPlaylist::fromDatabaseJson(rows.first());
+        return relation;
+    });
+}
+
+RelateSongToPlaylist RelateSongToPlaylistDao::readRelation(DatabaseConnection &c, const QString &playlistId,
+                                                           const QString &songId)
+{
+    const QList<DatabaseRow> rows = c.rawQuery(entrySelect + QStringLiteral(" AND entry.songId = ?"), {playlistId, songId});
+    return rows.isEmpty() ? RelateSongToPlaylist{} : RelateSongToPlaylist::fromDatabaseJson(rows.first());
+}
+
+QFuture<PlaylistPlace> RelateSongToPlaylistDao::getPlace(const QString &playlistId, const QString &songId)
+{
+    return m_provider.run([playlistId, songId](DatabaseConnection &c) {
+        PlaylistPlace place;
+        place.current = {readRelation(c, playlistId, songId), SongDao::readSong(c, songId)};
+        if (place.current.entry.playlistId.isEmpty() || place.current.isEmpty())
+            throw RelationNotFoundError("the playlist holds no entry for this song");
+        const qint64 position = place.current.entry.itemSort;
+        place.playlist = PlaylistDao::readPlaylist(c, playlistId);
+        place.previous = neighbour(c, entryAbove, playlistId, position);
+        place.next = neighbour(c, entryBelow, playlistId, position);
+        const QList<DatabaseRow> counted = c.rawQuery(placeCount, {position, playlistId});
+        place.count = counted.first().value(QStringLiteral("total")).toInt();
+        place.place = counted.first().value(QStringLiteral("before")).toInt() + 1;
+        return place;
+    });
+}
+
+QFuture<QList<PlaylistEntry>> RelateSongToPlaylistDao::getEntries(const QString &playlistId)
+{
+    return m_provider.run([playlistId](DatabaseConnection &c) {
+        // The songs as the playlist lists them, each with its own entry; an entry whose song is
+        // gone (left by another tool) is passed over, as the viewer passes it over.
+        const QList<Song> songs = SongDao::readPresentPlaylistSongs(c, playlistId);
+        QHash<QString, RelateSongToPlaylist> relations;
+        for (const DatabaseRow &row : c.rawQuery(entrySelect, {playlistId})) {
+            const RelateSongToPlaylist relation = RelateSongToPlaylist::fromDatabaseJson(row);
+            relations.insert(relation.songId, relation);
+        }
+        QList<PlaylistEntry> entries;
+        entries.reserve(songs.size());
+        for (const Song &song : songs)
+            entries.append({relations.value(song.songId), song});
+        return entries;
     });
 }
 

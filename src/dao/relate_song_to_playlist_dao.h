@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database_provider.h"
+#include "models/playlist_entry.h"
 #include "models/relate_song_to_playlist.h"
 
 #include <stdexcept>
@@ -24,9 +25,15 @@ public:
     // The entry with its note and capo. Fails with RelationNotFoundError when no entry matches.
     QFuture<RelateSongToPlaylist> getRelation(const QString &playlistId, const QString &songId);
     QFuture<int> updateSongKey(const QString &playlistId, const QString &songId, qint64 songKey);
-    // Writes the entry's key shift, note and capo in one request; the result is the number of
-    // entries changed (0, and nothing written, when the playlist holds no entry for the song).
+    // Writes what the entry's dialog edits (key shift, note, capo) of the entry that `entry`
+    // addresses, in one request.
     QFuture<int> updateEntry(const RelateSongToPlaylist &entry);
+    // The song's place in the playlist with its neighbours, in one request; fails with
+    // RelationNotFoundError when the playlist holds no entry for the song or its song is gone.
+    QFuture<PlaylistPlace> getPlace(const QString &playlistId, const QString &songId);
+    // The playlist's entries with their songs, by descending position, in one request; an entry
+    // whose song is gone is passed over.
+    QFuture<QList<PlaylistEntry>> getEntries(const QString &playlistId);
     QFuture<int> updateSort(const QString &playlistId, const QString &songId, qint64 itemSort);
     // One createRelation per entry, issued together; the result counts the failures.
     QFuture<int> createRelations(const QList<RelateSongToPlaylist> &relations);
@@ -47,6 +54,9 @@ public:
     QFuture<void> replaceEntries(const QString &playlistId, const QStringList &songIds);
     // The work of replaceEntries on a connection, for a request that writes more with it.
     static void writeEntries(DatabaseConnection &c, const QString &playlistId, const QStringList &songIds);
+
+    // The entry of the pair on a connection; an entry with no playlistId when there is none.
+    static RelateSongToPlaylist readRelation(DatabaseConnection &c, const QString &playlistId, const QString &songId);
 
 private:
     DatabaseProvider &m_provider;

@@ -27,6 +27,11 @@ const QString playlistSelect = QStringLiteral(
     " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
     " WHERE relate_song_to_playlist.playlistId = ?"
     " ORDER BY relate_song_to_playlist.itemSort DESC");
+const QString presentSelect = QStringLiteral(
+    "SELECT " SONG_COLUMNS " FROM relate_song_to_playlist"
+    " JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
+    " WHERE relate_song_to_playlist.playlistId = ?"
+    " ORDER BY relate_song_to_playlist.itemSort DESC");
 const QString positionSelect = QStringLiteral(
     "SELECT " SONG_COLUMNS " FROM relate_song_to_playlist"
     " LEFT JOIN songs ON relate_song_to_playlist.songId = songs.songId" MUSIC_JOIN
@@ -77,26 +82,37 @@ void writeMusic(DatabaseConnection &c, const Song &song)
 
 const QString sortById = QStringLiteral("SELECT itemSort FROM songs WHERE songId = ?");
 
+// Adds `song` above every other: the largest itemSort + 1, read within the caller's request so
+// that no other write can take the same place between the read and the insert. `top`, when given,
+// is the largest itemSort this request already knows (read here when it is not yet known) and is
+// kept up to date, so that a request adding many songs reads it once (nothing else writes in
+// between). The new row's id.
+qint64 insertOnTop(DatabaseConnection &c, Song song, std::optional<qint64> *top = nullptr)
+{
+    std::optional<qint64> readHere;
+    std::optional<qint64> &known = top ? *top : readHere;
+    if (!known)
+        known = DatabaseProvider::getMaxSort(c, songsTable);
+    song.itemSort = *known + 1;
+    const qint64 row = c.insert(songsTable, song.toDatabaseJson());
+    known = song.itemSort;
+    // A song of a CSV file carries no music and starts with none.
+    writeMusic(c, song);
+    return row;
+}
+
 // One song of an import, within the request that stores it: when a song has this identifier its
 // texts are rewritten and it keeps its place and its music (0); otherwise it is added at the top
-// with no music (1). `top` is the largest itemSort, read once per request and kept up to date by
-// the inserts of the same request (nothing else writes in between).
+// with no music (1). `top` is the largest itemSort known to the request (see insertOnTop).
 int storeImported(DatabaseConnection &c, const Song &song, std::optional<qint64> &top)
 {
     const QList<DatabaseRow> found = c.rawQuery(sortById, {song.songId});
-    Song stored = song;
     if (found.isEmpty()) {
-        if (!top)
-            top = DatabaseProvider::getMaxSort(c, songsTable);
-        stored.itemSort = *top + 1;
-        c.insert(songsTable, stored.toDatabaseJson());
-        top = stored.itemSort;
-        // The file carries no music: a new song starts with none (a row left by a song of the same
-        // identifier that another program deleted goes).
-        c.remove(musicTable, bySongId, {song.songId});
+        insertOnTop(c, song, &top);
         return 1;
     }
     // An updated song keeps its music (the file carries only the four texts).
+    Song stored = song;
     stored.itemSort = found.first().values().value(0).toLongLong();
     c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
     return 0;
@@ -125,16 +141,27 @@ QFuture<QList<Song>> SongDao::getSongsAsc()
 
 QFuture<Song> SongDao::getSongById(const QString &songId)
 {
-    return m_provider.run([songId](DatabaseConnection &c) {
-        return firstSong(c.rawQuery(byIdSelect, {songId}));
-    });
+    return m_provider.run([songId](DatabaseConnection &c) { return readSong(c, songId); });
+}
+
+Song SongDao::readSong(DatabaseConnection &c, const QString &songId)
+{
+    return firstSong(c.rawQuery(byIdSelect, {songId}));
 }
 
 QFuture<QList<Song>> SongDao::getSongsByPlaylistId(const QString &playlistId)
 {
-    return m_provider.run([playlistId](DatabaseConnection &c) {
-        return toSongs(DatabaseProvider::insertSelectQuery(c, playlistSelect, {playlistId}));
-    });
+    return m_provider.run([playlistId](DatabaseConnection &c) { return readPlaylistSongs(c, playlistId); });
+}
+
+QList<Song> SongDao::readPlaylistSongs(DatabaseConnection &c, const QString &playlistId)
+{
+    return toSongs(DatabaseProvider::insertSelectQuery(c, playlistSelect, {playlistId}));
+}
+
+QList<Song> SongDao::readPresentPlaylistSongs(DatabaseConnection &c, const QString &playlistId)
+{
+    return toSongs(DatabaseProvider::insertSelectQuery(c, presentSelect, {playlistId}));
 }
 
 QFuture<Song> SongDao::getSongByPlaylistOrder(const QString &playlistId, qint64 position)
@@ -169,13 +196,7 @@ QFuture<qint64> SongDao::createSong(const Song &song)
 
 QFuture<qint64> SongDao::createSongOnTop(const Song &song)
 {
-    return m_provider.runAtomic([song](DatabaseConnection &c) {
-        Song stored = song;
-        stored.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
-        const qint64 row = c.insert(songsTable, stored.toDatabaseJson());
-        writeMusic(c, stored);
-        return row;
-    });
+    return m_provider.runAtomic([song](DatabaseConnection &c) { return insertOnTop(c, song); });
 }
 
 QFuture<int> SongDao::update(const Song &song)

@@ -30,8 +30,15 @@ public:
     QFuture<QList<Song>> getSongsAsc();
     // The empty song when no song has this identifier.
     QFuture<Song> getSongById(const QString &songId);
+    // The work of getSongById on a connection, for a request that reads more with it.
+    static Song readSong(DatabaseConnection &c, const QString &songId);
     // One song per entry of the playlist, by descending entry position.
     QFuture<QList<Song>> getSongsByPlaylistId(const QString &playlistId);
+    // The work of getSongsByPlaylistId on a connection, for a request that reads more with it.
+    static QList<Song> readPlaylistSongs(DatabaseConnection &c, const QString &playlistId);
+    // The songs of the playlist's entries that are still in the library, by descending entry
+    // position, on a connection: an entry whose song is gone is passed over.
+    static QList<Song> readPresentPlaylistSongs(DatabaseConnection &c, const QString &playlistId);
     // The song of the playlist's entry at `position`, or the empty song.
     QFuture<Song> getSongByPlaylistOrder(const QString &playlistId, qint64 position);
     // The song of the playlist's entry with the next lower position than `position` (the song listed

@@ -1,5 +1,7 @@
 #include "db/database_executor.h"
 
+#include "util/log_categories.h"
+
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
@@ -49,7 +51,7 @@ void DatabaseExecutor::stop()
 
 void DatabaseExecutor::logFailure(const char *what)
 {
-    qWarning("Unhandled database failure: %s", what);
+    qCWarning(dbLog, "Unhandled database failure: %s", what);
 }
 
 int DatabaseExecutor::openCount() const
@@ -106,17 +108,24 @@ void DatabaseExecutor::drain()
     }
 }
 
+// Opens the connection if there is none; throws why it cannot be opened.
+void DatabaseExecutor::connect()
+{
+    if (m_connection)
+        return;
+    m_connection = m_opener();
+    // The changes of a connection that a replacing request closed go on being counted.
+    if (m_carriedChanges > 0)
+        m_connection->countReplacement(m_carriedChanges);
+    QMutexLocker lock(&m_mutex);
+    ++m_openCount;
+}
+
 // Opens the connection if there is none; when that fails, every request of `batch` fails with why.
 bool DatabaseExecutor::open(std::deque<Job> &batch)
 {
-    if (m_connection)
-        return true;
     try {
-        m_connection = m_opener();
-        if (m_carriedChanges > 0)
-            m_connection->countReplacement(m_carriedChanges);
-        QMutexLocker lock(&m_mutex);
-        ++m_openCount;
+        connect();
         return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
@@ -128,18 +137,12 @@ bool DatabaseExecutor::open(std::deque<Job> &batch)
 
 void DatabaseExecutor::openForReplacing()
 {
-    if (m_connection)
-        return;
     try {
-        m_connection = m_opener();
-        if (m_carriedChanges > 0)
-            m_connection->countReplacement(m_carriedChanges);
-        QMutexLocker lock(&m_mutex);
-        ++m_openCount;
+        connect();
     } catch (const std::exception &error) {
-        qInfo("Velmora: the library could not be opened before a request that replaces it: %s", error.what());
+        qCInfo(dbLog, "Velmora: the library could not be opened before a request that replaces it: %s", error.what());
     } catch (...) {
-        qInfo("Velmora: the library could not be opened before a request that replaces it");
+        qCInfo(dbLog, "Velmora: the library could not be opened before a request that replaces it");
     }
 }
 

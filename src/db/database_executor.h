@@ -160,6 +160,7 @@ private:
 
     void post(Job job);
     void drain();
+    void connect();
     bool open(std::deque<Job> &batch);
     void openForReplacing();
     void runBatch(std::deque<Job> &batch);

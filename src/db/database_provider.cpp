@@ -3,6 +3,7 @@
 #include "db/library_backups.h"
 #include "db/library_log.h"
 #include "db/localstrage_provider.h"
+#include "util/log_categories.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -101,7 +102,7 @@ void standInForReading(DatabaseConnection &connection)
     try {
         LibrarySchema::standIn(connection.sqlite());
     } catch (const SQLite::Exception &error) {
-        qInfo("Velmora: no stand-ins for the library's own tables: %s", error.what());
+        qCInfo(dbLog, "Velmora: no stand-ins for the library's own tables: %s", error.what());
     }
 }
 
@@ -155,7 +156,7 @@ void DatabaseProvider::settleIdentity(DatabaseConnection &connection, const Libr
     SQLite::Statement checkpoint(db, "PRAGMA wal_checkpoint(TRUNCATE)");
     checkpoint.executeStep();
     if (checkpoint.getColumn(0).getInt() != 0)
-        qWarning("Velmora: the library's identity could not yet be written into VLMR.db (the file is busy)");
+        qCWarning(dbLog, "Velmora: the library's identity could not yet be written into VLMR.db (the file is busy)");
 }
 
 QString DatabaseProvider::backupFolderFor(const QString &libraryPath)
@@ -211,7 +212,7 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         readOnly->setBusyTimeout(busyTimeoutMs);
         readOnly->setReadOnlyCause(cause);
         readOnly->setSetAsideLog(setAsideLog);
-        qWarning("%s; it is opened for reading only", ("VLMR.db failed its open-time check: " + check).c_str());
+        qCWarning(dbLog, "%s; it is opened for reading only", ("VLMR.db failed its open-time check: " + check).c_str());
         standInForReading(*readOnly);
         return readOnly;
     }
@@ -221,7 +222,7 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
     if (ownStep > LibrarySchema::latestStep) {
         const std::string why = "VLMR.db is at step " + std::to_string(ownStep) + " of its own tables, written by a "
             "later version of Velmora; it is opened for reading only";
-        qInfo("Velmora: %s", why.c_str());
+        qCInfo(dbLog, "Velmora: %s", why.c_str());
         connection->setReadOnlyCause(std::make_exception_ptr(DatabaseVersionError(why)));
         connection->sqlite().exec("PRAGMA query_only = 1");
         return connection;
@@ -243,7 +244,7 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
             LibraryBackups::write(*connection, folder, QDateTime::currentDateTime());
             LibraryBackups::prune(folder);
         } catch (const std::exception &error) {
-            qWarning("Velmora: the library could not be copied before its tables are brought up to date (%s); "
+            qCWarning(dbLog, "Velmora: the library could not be copied before its tables are brought up to date (%s); "
                      "it is opened for reading only", error.what());
             connection->setReadOnlyCause(std::current_exception());
             standInForReading(*connection);

@@ -17,8 +17,9 @@ struct LibraryAccess {
     bool writable() const { return !readOnlyCause; }
 };
 
-// Owns "VLMR.db": opens it with the first request, gives a new file its tables, and runs every
-// store request on the one connection (see DatabaseExecutor for the order and the threading).
+// Owns "VLMR.db": opens it with the first request, gives a new file its tables (and an older one
+// the steps of ours, see LibrarySchema), and runs every store request on the one connection (see
+// DatabaseExecutor for the order and the threading).
 class DatabaseProvider
 {
 public:
@@ -76,8 +77,10 @@ public:
     // How long a request waits for a lock that another program holds on the file.
     static constexpr int busyTimeoutMs = 5000;
 
-    // The work behind `database`: opens the file, checks it, and gives a version-0 file its
-    // tables. A file that fails the check is opened for reading only and never written.
+    // The work behind `database`: opens the file, checks it, gives a version-0 file its tables and
+    // brings our own tables through their steps (LibrarySchema), after a copy into `backups/` when
+    // the file holds anything. A file that fails the check, a file at a later step of ours, and
+    // one that could not be copied before its steps are opened for reading only and never written.
     static std::unique_ptr<DatabaseConnection> initDatabase(const QString &path);
     static QStringList createTableStatements();
 

@@ -1,5 +1,7 @@
 #include "db/library_backups.h"
 
+#include "util/log_categories.h"
+
 #include "db/database_provider.h"
 
 #include <QDir>
@@ -66,7 +68,7 @@ void prune(const QString &folder, int keep)
     const QDir dir(folder);
     for (qsizetype i = 0; i + keep < found.size(); ++i)
         if (!QFile::remove(dir.filePath(found[i])))
-            qWarning("Velmora: could not delete the old backup %s", qPrintable(dir.filePath(found[i])));
+            qCWarning(dbLog, "Velmora: could not delete the old backup %s", qPrintable(dir.filePath(found[i])));
 }
 
 void copyDatabase(SQLite::Database &destination, SQLite::Database &source)

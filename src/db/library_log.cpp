@@ -1,6 +1,7 @@
 #include "db/library_log.h"
 
 #include "db/database_provider.h"
+#include "util/log_categories.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -134,7 +135,7 @@ LibraryLog::Outcome checkKept(const QString &libraryPath, LibraryLog::Outcome &o
         ownIdentity = LibraryLog::identityOfFileAlone(libraryPath);
     } catch (const std::exception &error) {
         aloneReadable = false;
-        qInfo("Velmora: VLMR.db cannot be read without its log: %s", error.what());
+        qCInfo(dbLog, "Velmora: VLMR.db cannot be read without its log: %s", error.what());
     }
 
     // The view with the log. Checkpoint-on-close is off, so nothing of the log reaches the file
@@ -184,7 +185,7 @@ LibraryLog::Outcome checkKept(const QString &libraryPath, LibraryLog::Outcome &o
     if (!QFile::remove(logPath(libraryPath)) && QFile::exists(logPath(libraryPath)))
         throw std::runtime_error("unable to take the foreign log away from " + libraryPath.toStdString());
     QFile::remove(libraryPath + QStringLiteral("-shm"));
-    qWarning("Velmora: VLMR.db-wal does not belong to the library (%s); it is kept in %s and the library is opened "
+    qCWarning(dbLog, "Velmora: VLMR.db-wal does not belong to the library (%s); it is kept in %s and the library is opened "
              "without it",
              why.c_str(), qPrintable(QDir::toNativeSeparators(outcome.keptFolder)));
     outcome.setAside = true;

@@ -1,5 +1,7 @@
 #include "print/paper_font.h"
 
+#include "util/log_categories.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QRawFont>
@@ -344,7 +346,7 @@ QString textFamily()
 {
     static const QString family = [] {
         if (!addPaperFont(QFont::Normal, QStringLiteral("Regular"))) {
-            qWarning("Velmora: no copy of %s for paper; PDF text may name radicals for ideographs",
+            qCWarning(printLog, "Velmora: no copy of %s for paper; PDF text may name radicals for ideographs",
                      qPrintable(sourceFamily));
             return fallbackFamily;
         }

@@ -4,9 +4,9 @@
 
 #include "services/file_saver.h"
 #include "util/chord_source_util.h"
+#include "util/song_heading.h"
+#include "util/music_key.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -221,9 +221,20 @@ private:
     {
         m_pages.append(Paper{{}, footerName});
         m_y = m_area.top();
+        // A song's later pages are headed by its name and key line, so a loose page says what to play.
+        if (!m_runningHeader.isEmpty()) {
+            const QFontMetricsF metrics(m_footerFont, &m_device);
+            place(Item::label(QRectF(0, m_y, m_area.width(), metrics.height() * 1.6),
+                              metrics.elidedText(m_runningHeader, Qt::ElideRight, m_area.width()), m_footerFont,
+                              Qt::AlignLeft));
+        }
     }
 
-    bool pageEmpty() const { return m_pages.isEmpty() || m_pages.last().items.isEmpty(); }
+    // A page holding its running header alone holds nothing yet.
+    bool pageEmpty() const
+    {
+        return m_pages.isEmpty() || m_pages.last().items.size() <= (m_runningHeader.isEmpty() ? 0 : 1);
+    }
 
     // Room for `height` on the current page, starting a new one when it does not fit and the
     // current one holds something.
@@ -250,44 +261,93 @@ private:
 
         const QFont bold = uiFont(m_fontSize, true);
         const qreal rowHeight = QFontMetricsF(m_textFont, &m_device).height() * 1.5;
+        const qreal noteHeight = QFontMetricsF(m_commentFont, &m_device).height() * 1.3;
         const qreal w = m_area.width();
-        // Columns: number, name, artist, key.
-        const qreal numberWidth = 0.08 * w;
-        const qreal keyWidth = 0.1 * w;
-        const qreal nameWidth = 0.5 * (w - numberWidth - keyWidth);
-        const auto row = [&](const QString &number, const QString &name, const QString &artist, const QString &key,
-                             const QFont &font) {
-            makeRoom(rowHeight);
-            const qreal y = m_y;
-            const QFontMetricsF metrics(font, &m_device);
-            const qreal gap = 0.5 * m_fontSize;
-            const auto cell = [&](qreal x, qreal width, const QString &text, Qt::Alignment alignment) {
-                const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - gap));
-                m_pages.last().items.append(Item::label(QRectF(x, y, width - gap, rowHeight), shown, font, alignment));
-            };
-            cell(0, numberWidth, number, Qt::AlignRight);
-            cell(numberWidth + gap, nameWidth, name, Qt::AlignLeft);
-            cell(numberWidth + gap + nameWidth, nameWidth, artist, Qt::AlignLeft);
-            cell(w - keyWidth, keyWidth, key, Qt::AlignRight);
-            place(Item::rule(QRectF(0, y + rowHeight, w, 0)));
+        const qreal gap = 0.5 * m_fontSize;
+        // Columns: number, name, artist, key, capo, tempo, length; an entry's note on a line of its
+        // own under the name, so that no cue is cut short.
+        const qreal numberWidth = 0.06 * w;
+        const qreal keyWidth = 0.13 * w;
+        const qreal capoWidth = 0.08 * w;
+        const qreal tempoWidth = 0.12 * w;
+        const qreal lengthWidth = 0.09 * w;
+        const qreal nameWidth = 0.5 * (w - numberWidth - keyWidth - capoWidth - tempoWidth - lengthWidth);
+        const auto cell = [&](qreal y, qreal height, qreal x, qreal width, const QString &text, const QFont &font,
+                              Qt::Alignment alignment) {
+            const QString shown =
+                QFontMetricsF(font, &m_device).elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - gap));
+            m_pages.last().items.append(Item::label(QRectF(x, y, width - gap, height), shown, font, alignment));
         };
-        row(QStringLiteral("No."), QStringLiteral("曲名"), QStringLiteral("アーティスト名"), QStringLiteral("キー"), bold);
+        const auto row = [&](const QStringList &texts, const QString &note, const QFont &font) {
+            makeRoom(rowHeight + (note.isEmpty() ? 0 : noteHeight));
+            const qreal y = m_y;
+            qreal x = numberWidth + gap;
+            cell(y, rowHeight, 0, numberWidth, texts[0], font, Qt::AlignRight);
+            cell(y, rowHeight, x, nameWidth, texts[1], font, Qt::AlignLeft);
+            cell(y, rowHeight, x += nameWidth, nameWidth, texts[2], font, Qt::AlignLeft);
+            cell(y, rowHeight, x += nameWidth, keyWidth, texts[3], font, Qt::AlignRight);
+            cell(y, rowHeight, x += keyWidth, capoWidth, texts[4], font, Qt::AlignRight);
+            cell(y, rowHeight, x += capoWidth, tempoWidth, texts[5], font, Qt::AlignRight);
+            cell(y, rowHeight, w - lengthWidth, lengthWidth, texts[6], font, Qt::AlignRight);
+            qreal bottom = y + rowHeight;
+            if (!note.isEmpty()) {
+                cell(bottom, noteHeight, numberWidth + gap, w - numberWidth - gap, note, m_commentFont, Qt::AlignLeft);
+                bottom += noteHeight;
+            }
+            place(Item::rule(QRectF(0, bottom, w, 0)));
+        };
+        row({QStringLiteral("No."), QStringLiteral("曲名"), QStringLiteral("アーティスト名"), QStringLiteral("キー"),
+             QStringLiteral("カポ"), QStringLiteral("テンポ"), QStringLiteral("長さ")},
+            {}, bold);
+        int total = 0;
+        int unknownLengths = 0;
         for (qsizetype i = 0; i < m_sheets.songs.size(); ++i) {
             const PrintedSong &song = m_sheets.songs[i];
-            row(QString::number(i + 1), song.songName, song.artistName, SheetRenderer::keyShiftText(song.keyShift),
-                m_textFont);
+            const SheetKey key = song.sheetKey();
+            // The key by name where the song's key is known ("G → A"), else the key shift as before.
+            QString keyText = KeyShift::text(song.keyShift);
+            if (key.original().isValid()) {
+                keyText = key.original() == key.sounding()
+                    ? key.sounding().displayName()
+                    : key.original().displayName() + QStringLiteral(" → ") + key.sounding().displayName();
+            }
+            row({QString::number(i + 1), song.songName, song.artistName, keyText,
+                 key.capo() > 0 ? QString::number(key.capo()) : QString(), song.tempo > 0 ? QString::number(song.tempo) : QString(),
+                 SongLength::text(song.lengthSeconds)},
+                song.note, m_textFont);
+            if (song.lengthSeconds > 0)
+                total += song.lengthSeconds;
+            else
+                ++unknownLengths;
+        }
+        // The set's length: what the known lengths add up to, saying how many songs it leaves out.
+        if (total > 0) {
+            QString text = QStringLiteral("合計 ") + SongLength::text(total);
+            if (unknownLengths > 0)
+                text += QStringLiteral("（長さのわからない %1 曲を除く）").arg(unknownLengths);
+            makeRoom(rowHeight);
+            place(Item::label(QRectF(0, m_y, w, rowHeight), text, bold, Qt::AlignRight));
         }
     }
 
     void layOutSong(const PrintedSong &song)
     {
-        m_laidOut.append(ChordSourceUtil::layoutSheet(song.source, song.keyShift));
+        const SheetKey key = song.sheetKey();
+        m_laidOut.append(ChordSourceUtil::layoutSheet(song.source, key.chordShift(), key.accidentals()));
         const QList<ChordSourceUtil::Page> &pages = m_laidOut.last();
+        const QString title = song.songName + QStringLiteral(" - ") + song.artistName;
+        const QString heading = SongHeading::text(key, song.tempo, song.timeSignature);
+        m_runningHeader.clear();
         for (qsizetype p = 0; p < pages.size(); ++p) {
             newPage(footerName());
             if (p == 0) {
-                const QString title = song.songName + QStringLiteral(" - ") + song.artistName;
                 layOutParagraph(title, m_titleFont, false, 0, 0.5 * m_fontSize);
+                if (!heading.isEmpty())
+                    layOutParagraph(heading, m_commentFont, false, 0, 0.3 * m_fontSize);
+                if (!song.note.isEmpty())
+                    layOutParagraph(song.note, m_commentFont, false, 0, 0.3 * m_fontSize);
+                if (!heading.isEmpty())
+                    m_runningHeader = title + QStringLiteral("・") + heading;
             }
             for (const Row &row : pages[p]) {
                 switch (row.kind) {
@@ -306,6 +366,7 @@ private:
                 }
             }
         }
+        m_runningHeader.clear();
         m_songEnds.append(int(m_pages.size()));
     }
 
@@ -472,6 +533,8 @@ private:
     QRectF m_area;
     qreal m_footerTop = 0;
     qreal m_y = 0;
+    // What heads each further page of the song being laid out; empty for none.
+    QString m_runningHeader;
     QList<Paper> m_pages;
     QList<QList<ChordSourceUtil::Page>> m_laidOut;
     // The number of pages laid out when each song ended.
@@ -482,21 +545,18 @@ private:
 
 namespace SheetRenderer {
 
-QPageLayout defaultPageLayout()
+QPageLayout pageLayout(PaperSize paper)
 {
     // The system's locale, not the application's default (which is fixed for number formats).
-    const bool usLetter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    const bool usLetter = paper == PaperSize::Letter
+        || (paper == PaperSize::Auto && QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
     return QPageLayout(QPageSize(usLetter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
                        QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
 }
 
-QString keyShiftText(int keyShift)
+QPageLayout defaultPageLayout()
 {
-    if (keyShift > 0)
-        return QStringLiteral("+%1").arg(keyShift);
-    if (keyShift < 0)
-        return QStringLiteral("\u2212%1").arg(-keyShift);
-    return QStringLiteral("0");
+    return pageLayout(PaperSize::Auto);
 }
 
 bool render(QPagedPaintDevice &device, const PrintedSheets &sheets, const Progress &progress)
@@ -514,7 +574,7 @@ QString writePdf(const QString &path, const PrintedSheets &sheets, const Progres
         // The PDF engine does not look at what its writes return: the device does, and the file is
         // put in place only when every byte of the finished document reached it.
         QPdfWriter writer(&file);
-        writer.setPageLayout(defaultPageLayout());
+        writer.setPageLayout(pageLayout(sheets.paper));
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Velmora"));
         writer.setTitle(sheets.setList ? sheets.playlistName
@@ -523,10 +583,8 @@ QString writePdf(const QString &path, const PrintedSheets &sheets, const Progres
                                                                        + sheets.songs.first().artistName));
         drawn = render(writer, sheets, progress);
     }
-    if (!drawn && !file.failed()) {
-        file.cancel();
-        return QStringLiteral("「%1」に保存できませんでした（PDF を作れませんでした）").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    }
+    if (!drawn && !file.failed())
+        return file.abandon(QStringLiteral("PDF を作れませんでした"));
     if (!file.commit())
         return file.failureMessage();
     return {};

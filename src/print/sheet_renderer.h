@@ -26,11 +26,10 @@ namespace SheetRenderer {
 // Called after each song is drawn: songs done, songs in all.
 using Progress = std::function<void(int done, int total)>;
 
-// A4 portrait, or Letter where the system's locale measures in US units; 15 mm margins.
+// The paper in portrait with 15 mm margins; PaperSize::Auto is A4, or Letter where the system's
+// locale measures in US units.
+QPageLayout pageLayout(PaperSize paper);
 QPageLayout defaultPageLayout();
-
-// A key shift as the running order shows it: "+2", "−3" (a minus sign), "0".
-QString keyShiftText(int keyShift);
 
 // Draws every page onto `device` (already set up: page size, margins, resolution). False when
 // the device could not be painted on.

@@ -6,6 +6,7 @@
 #include "db/library_backups.h"
 #include "db/library_log.h"
 #include "db/library_schema.h"
+#include "util/log_categories.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,7 @@ QFuture<QString> BackupService::backUp()
 
 void BackupService::announceFailure(const QString &what, std::exception_ptr failure)
 {
-    qWarning("Velmora: %s failed: %s", qPrintable(what), qPrintable(failureLogText(failure)));
+    qCWarning(servicesLog, "Velmora: %s failed: %s", qPrintable(what), qPrintable(failureLogText(failure)));
     emit failed(QStringLiteral("ライブラリのバックアップを作成できませんでした（%1）。%2")
                     .arg(QDir::toNativeSeparators(m_folder), failureMessage(failure)));
 }
@@ -157,7 +158,7 @@ BackupInfo BackupService::inspect(const QString &path, bool fullCheck)
         info.readable = true;
     } catch (const std::exception &error) {
         // Listed as unreadable on the screen; nothing failed.
-        qInfo("Velmora: the backup %s is not readable: %s", qPrintable(path), error.what());
+        qCInfo(servicesLog, "Velmora: the backup %s is not readable: %s", qPrintable(path), error.what());
     }
     return info;
 }
@@ -320,9 +321,9 @@ void BackupService::removeLeftovers(const QString &libraryPath, const QString &f
     // bears its final name only once complete), never a complete kept folder (likewise).
     const auto remove = [](const QString &file) {
         if (QFileInfo(file).isDir() ? !QDir(file).removeRecursively() : !QFile::remove(file))
-            qWarning("Velmora: could not delete %s, left by an unfinished backup or restore", qPrintable(file));
+            qCWarning(servicesLog, "Velmora: could not delete %s, left by an unfinished backup or restore", qPrintable(file));
         else
-            qInfo("Velmora: deleted %s, left by an unfinished backup or restore", qPrintable(file));
+            qCInfo(servicesLog, "Velmora: deleted %s, left by an unfinished backup or restore", qPrintable(file));
     };
     const QString restoring = libraryPath + restoringSuffix;
     for (const QString &suffix : {QString(), QStringLiteral("-journal")})

@@ -244,7 +244,7 @@ QCoro::Task<ChordProImportResult> ChordProService::importFiles(QStringList paths
         ChordProFileResult fileResult;
         fileResult.fileName = path.isEmpty() ? shownNames.value(f) : QFileInfo(path).fileName();
         if (path.isEmpty()) {
-            fileResult.error = QStringLiteral("このコンピューターのファイルではないため、読み込めませんでした。");
+            fileResult.error = notLocalMessage(NotLocal::Read);
         } else if (!file.error.isEmpty()) {
             fileResult.error = file.error;
         } else if (file.read.songs.isEmpty()) {

@@ -203,5 +203,18 @@ QString fileSaveFailureMessage(const QString &path, QFileDevice::FileError error
         || (shortWrite && noErrorText) || (bytesFree >= 0 && bytesFree < bytesNeeded);
     if (diskFull)
         return QStringLiteral("「%1」に保存できませんでした。ディスクの空き容量が足りません。").arg(shownPath);
-    return QStringLiteral("「%1」に保存できませんでした（%2）").arg(shownPath, fileFailureReason(error, errorText));
+    return fileSaveFailureMessage(path, fileFailureReason(error, errorText));
+}
+
+QString fileSaveFailureMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("「%1」に保存できませんでした（%2）").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString notLocalMessage(NotLocal use, const QString &shownName)
+{
+    const QString place = use == NotLocal::SaveInFolder ? QStringLiteral("場所") : QStringLiteral("ファイル");
+    const QString outcome = use == NotLocal::Read ? QStringLiteral("読み込めませんでした") : QStringLiteral("保存できませんでした");
+    const QString reason = QStringLiteral("このコンピューターの%1ではないため、%2。").arg(place, outcome);
+    return shownName.isEmpty() ? reason : QStringLiteral("「%1」は").arg(shownName) + reason;
 }

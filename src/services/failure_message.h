@@ -60,3 +60,10 @@ QString fileFailureReason(QFileDevice::FileError error, const QString &errorText
 // when unknown), is taken for a full disk too.
 QString fileSaveFailureMessage(const QString &path, QFileDevice::FileError error, const QString &errorText,
                                bool shortWrite, qint64 bytesFree, qint64 bytesNeeded);
+// Why `shownName`, a location that names no file of this computer (a web address, a remote
+// folder), was not read or written: "「name」はこのコンピューターのファイルではないため、保存できません
+// でした。" and the like. Without a name, the reason alone, for a line that names the file itself.
+enum class NotLocal { Read, Save, SaveInFolder };
+QString notLocalMessage(NotLocal use, const QString &shownName = {});
+// The same when the writer itself gave up (`reason`: "PDF を作れませんでした").
+QString fileSaveFailureMessage(const QString &path, const QString &reason);

@@ -1,9 +1,9 @@
 #include "services/file_saver.h"
 
 #include "services/failure_message.h"
+#include "util/log_categories.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -11,12 +11,6 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
-
-namespace {
-
-Q_LOGGING_CATEGORY(saveLog, "velmora.save")
-
-} // namespace
 
 FileSaver::FileSaver(const QString &path)
     : m_path(path)
@@ -99,6 +93,12 @@ void FileSaver::cancel()
     m_file.commit();
 }
 
+QString FileSaver::abandon(const QString &reason)
+{
+    cancel();
+    return fileSaveFailureMessage(QFileInfo(m_path).absoluteFilePath(), reason);
+}
+
 void FileSaver::fail(QFileDevice::FileError error, const QString &errorText, bool shortWrite)
 {
     if (m_failed)
@@ -108,7 +108,7 @@ void FileSaver::fail(QFileDevice::FileError error, const QString &errorText, boo
     m_errorText = errorText;
     m_shortWrite = shortWrite;
     // Said to the user by failureMessage(); the log keeps the system's own words.
-    qCInfo(saveLog).noquote() << "Writing" << m_path << "failed:" << errorText
+    qCInfo(servicesLog).noquote() << "Writing" << m_path << "failed:" << errorText
                               << (shortWrite ? "(short write)" : "");
 }
 

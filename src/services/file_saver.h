@@ -30,6 +30,9 @@ public:
     bool commit();
     // Drops what was written; the target stays as it was.
     void cancel();
+    // Drops what was written because the writer could not finish it (`reason`, in Japanese) and
+    // says so as every other failure to save is said.
+    QString abandon(const QString &reason);
 
     // Why the file could not be written, as shown to the user: names the file, the reason in
     // Japanese. The system's own (English) text goes to the log when the failure happens.

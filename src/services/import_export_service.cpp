@@ -3,6 +3,7 @@
 #include "services/failure_message.h"
 #include "services/file_saver.h"
 #include "util/csv.h"
+#include "util/log_categories.h"
 #include "util/text_rules.h"
 #include "util/utf8_validation.h"
 #include "util/uuid_util.h"
@@ -68,7 +69,7 @@ QString unclosedQuoteMessage(qsizetype index)
 // The record at `index` could not be stored: why, in Japanese (the raw text goes to the log).
 QString storeFailureMessage(qsizetype index, std::exception_ptr failure)
 {
-    qWarning("Import: line %lld could not be stored: %s", static_cast<long long>(index + 1),
+    qCWarning(servicesLog, "Import: line %lld could not be stored: %s", static_cast<long long>(index + 1),
              qUtf8Printable(failureLogText(failure)));
     return QStringLiteral("%1行目を保存できなかったため、読込を中止しました。%2それより前の行は読み込まれています。")
         .arg(index + 1)
@@ -214,8 +215,10 @@ private:
 
 } // namespace
 
-QCoro::Task<QString> ImportExportService::exportLibrary(QString path)
+QCoro::Task<QString> ImportExportService::exportLibrary(QString path, QString shownName)
 {
+    if (path.isEmpty())
+        co_return notLocalMessage(NotLocal::Save, shownName);
     auto writer = std::make_shared<CsvFileWriter>(path);
     QList<QByteArray> header;
     for (const QString &title : SongService::csvHeader())
@@ -250,8 +253,7 @@ QCoro::Task<ImportResult> ImportExportService::importFile(QString path, QString 
     ImportResult result;
 
     if (path.isEmpty()) {
-        result.fileError = QStringLiteral("「%1」はこのコンピューターのファイルではないため、読み込めませんでした。何も読み込んでいません。")
-                               .arg(shownName);
+        result.fileError = notLocalMessage(NotLocal::Read, shownName) + QStringLiteral("何も読み込んでいません。");
         co_return result;
     }
 

@@ -87,8 +87,10 @@ public:
     // order of the song list), replacing what is there in one step (FileSaver): the rows are read,
     // encoded and written as a stream, a piece of the file at a time, on the database thread, and
     // the file is synced on the thread pool. The result is why the file could not be written, or an
-    // empty text; the task fails when the library could not be read (no file is left then).
-    QCoro::Task<QString> exportLibrary(QString path);
+    // empty text; the task fails when the library could not be read (no file is left then). An
+    // empty path is a location that is no file of this computer, named by `shownName`: nothing is
+    // read then.
+    QCoro::Task<QString> exportLibrary(QString path, QString shownName = {});
 
     // Imports the file at the local path `path`; `shownName` names it in the result when the path
     // is empty (a location that is no file of this computer). `progress` hears how far it has got.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/failure_message.h"
+#include "util/log_categories.h"
 
 #include <QFuture>
 #include <QtGlobal>
@@ -17,7 +18,7 @@ void issue(QFuture<T> request)
         try {
             finished.waitForFinished();
         } catch (...) {
-            qWarning("Unhandled database failure: %s", qUtf8Printable(failureLogText(std::current_exception())));
+            qCWarning(servicesLog, "Unhandled database failure: %s", qUtf8Printable(failureLogText(std::current_exception())));
         }
     });
 }

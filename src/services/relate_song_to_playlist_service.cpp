@@ -19,11 +19,23 @@ QFuture<int> RelateSongToPlaylistService::updateSongKey(const QString &playlistI
 
 QFuture<int> RelateSongToPlaylistService::updateEntry(const RelateSongToPlaylist &entry)
 {
+    RelateSongToPlaylist held = entry;
+    held.songKey = KeyShift::clamp(entry.songKey);
     try {
-        return m_relations.updateEntry(MusicFields::checked(entry));
+        return m_relations.updateEntry(MusicFields::checked(held));
     } catch (const MusicFieldError &) {
         return QtFuture::makeExceptionalFuture<int>(std::current_exception());
     }
+}
+
+QCoro::Task<PlaylistPlace> RelateSongToPlaylistService::getPlace(QString playlistId, QString songId)
+{
+    co_return co_await m_relations.getPlace(playlistId, songId);
+}
+
+QCoro::Task<QList<PlaylistEntry>> RelateSongToPlaylistService::getEntries(QString playlistId)
+{
+    co_return co_await m_relations.getEntries(playlistId);
 }
 
 RelateSongToPlaylistService &relateSongToPlaylistService()

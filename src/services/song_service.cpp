@@ -48,7 +48,6 @@ QCoro::Task<qint64> SongService::createSong(QString songId, QString songName, QS
 {
     // The position and the insert in one request: read apart, a song added while another is
     // being added (an import running meanwhile) would take the same position.
-    // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     const Song song{songId, songName, artistName, source, 0};
     QFuture<qint64> created = m_songs.createSongOnTop(song);
     co_return co_await created;

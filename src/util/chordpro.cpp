@@ -499,6 +499,10 @@ public:
             song.time = m_time;
             song.duration = m_duration;
             result.songs.append(song);
+        } else {
+            // The music of a stretch that is no song has nowhere to go: it is listed.
+            for (const QString &name : std::as_const(m_music))
+                drop(ChordPro::Dropped::Kind::Directive, name);
         }
         m_elements.clear();
         m_name.clear();
@@ -565,7 +569,7 @@ private:
             // a second tempo) or a value out of range is listed.
             if (m_music.contains(n) || !readMusic(n, oneLine(unescapedArgument(d.argument)).trimmed()))
                 return drop(ChordPro::Dropped::Kind::Directive, n);
-            m_music.insert(n);
+            m_music.append(n);
         } else if (n == u"new_page" || n == u"np") {
             m_elements.append({Element::Kind::PageBreak, {}, false});
         } else if (n == u"new_song" || n == u"ns") {
@@ -664,7 +668,7 @@ private:
     int m_tempo = 0;
     QString m_time;
     int m_duration = 0;
-    QSet<QString> m_music;  // the music directives the song has had
+    QStringList m_music;  // the music directives the song has had, in their order
     bool m_hasTitle = false;
     bool m_hasArtist = false;
     bool m_artistFromSubtitle = false;
@@ -673,47 +677,16 @@ private:
     QHash<QString, qsizetype> m_droppedIndex;
 };
 
-bool isUnsafeInFileName(QChar c)
-{
-    return c.unicode() < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'/' || c == u'\\'
-        || c == u'|' || c == u'?' || c == u'*' || c == u'\u007F';
-}
-
+// "name - artist", or the name alone; made safe by FileLocation::safeFileName.
 QString fileStem(const QString &name, const QString &artist)
 {
-    QString stem = artist.trimmed().isEmpty() ? name : name + QStringLiteral(" - ") + artist;
-    for (QChar &c : stem)
-        if (isUnsafeInFileName(c) || c == u'\u2028' || c == u'\u2029')
-            c = u'_';
-    // Windows drops trailing dots and blanks; leading ones hide a file or make "..".
-    while (!stem.isEmpty() && (stem.back() == u'.' || stem.back().isSpace()))
-        stem.chop(1);
-    while (!stem.isEmpty() && (stem.front() == u'.' || stem.front().isSpace()))
-        stem.remove(0, 1);
-    if (stem.isEmpty())
-        return QStringLiteral("無題");
-    // Device names that Windows reserves, also before an extension.
-    static const QStringList reserved = {
-        QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL"),
-        QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4"),
-        QStringLiteral("COM5"), QStringLiteral("COM6"), QStringLiteral("COM7"), QStringLiteral("COM8"),
-        QStringLiteral("COM9"), QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"),
-        QStringLiteral("LPT4"), QStringLiteral("LPT5"), QStringLiteral("LPT6"), QStringLiteral("LPT7"),
-        QStringLiteral("LPT8"), QStringLiteral("LPT9"),
-    };
-    const QString base = stem.section(u'.', 0, 0).trimmed();
-    if (reserved.contains(base, Qt::CaseInsensitive))
-        stem.prepend(u'_');
-    return stem;
+    return artist.trimmed().isEmpty() ? name : name + QStringLiteral(" - ") + artist;
 }
 
-// The stem cut to what the file system takes with the ending: at most 120 characters and 255 bytes
-// as stored, never inside a character.
-QString fittedName(const QString &stem, const QString &ending)
+// The stem of a song with no name that a file name can use.
+QString untitled()
 {
-    constexpr qsizetype maxStemLength = 120;
-    const QString name = FileLocation::fittedFileName(stem, ending, maxStemLength);
-    return name.isEmpty() ? QStringLiteral("無題") + ending : name;
+    return QStringLiteral("無題");
 }
 
 } // namespace
@@ -757,15 +730,15 @@ ReadResult read(QStringView text)
 
 QString fileName(const QString &name, const QString &artist)
 {
-    return fittedName(fileStem(name, artist), QStringLiteral(".chordpro"));
+    return FileLocation::safeFileName(fileStem(name, artist), QStringLiteral(".chordpro"), untitled());
 }
 
 QString uniqueFileName(const QString &name, const QString &artist, QSet<QString> &taken)
 {
     const QString stem = fileStem(name, artist);
-    QString candidate = fittedName(stem, QStringLiteral(".chordpro"));
+    QString candidate = FileLocation::safeFileName(stem, QStringLiteral(".chordpro"), untitled());
     for (int n = 2; taken.contains(candidate.toCaseFolded()); ++n)
-        candidate = fittedName(stem, QStringLiteral(" (%1).chordpro").arg(n));
+        candidate = FileLocation::safeFileName(stem, QStringLiteral(" (%1).chordpro").arg(n), untitled());
     taken.insert(candidate.toCaseFolded());
     return candidate;
 }

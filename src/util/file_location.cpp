@@ -88,4 +88,45 @@ QString fittedFileName(const QString &stem, const QString &ending, qsizetype max
     return fitted.isEmpty() ? QString() : fitted + ending;
 }
 
+namespace {
+
+bool isRefusedInFileName(QChar c)
+{
+    return c.unicode() < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'/' || c == u'\\'
+        || c == u'|' || c == u'?' || c == u'*' || c == u'\u007F' || c == u'\u2028' || c == u'\u2029';
+}
+
+} // namespace
+
+QString safeFileStem(const QString &stem, const QString &fallback)
+{
+    QString safe = stem;
+    for (QChar &c : safe)
+        if (isRefusedInFileName(c))
+            c = u'_';
+    while (!safe.isEmpty() && (safe.back() == u'.' || safe.back().isSpace()))
+        safe.chop(1);
+    while (!safe.isEmpty() && (safe.front() == u'.' || safe.front().isSpace()))
+        safe.remove(0, 1);
+    if (safe.isEmpty())
+        return fallback;
+    static const QStringList reserved = {
+        QStringLiteral("CON"),  QStringLiteral("PRN"),  QStringLiteral("AUX"),  QStringLiteral("NUL"),
+        QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4"),
+        QStringLiteral("COM5"), QStringLiteral("COM6"), QStringLiteral("COM7"), QStringLiteral("COM8"),
+        QStringLiteral("COM9"), QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"),
+        QStringLiteral("LPT4"), QStringLiteral("LPT5"), QStringLiteral("LPT6"), QStringLiteral("LPT7"),
+        QStringLiteral("LPT8"), QStringLiteral("LPT9"),
+    };
+    if (reserved.contains(safe.section(u'.', 0, 0).trimmed(), Qt::CaseInsensitive))
+        safe.prepend(u'_');
+    return safe;
+}
+
+QString safeFileName(const QString &stem, const QString &ending, const QString &fallback)
+{
+    const QString name = fittedFileName(safeFileStem(stem, fallback), ending, maxProposedStemLength);
+    return name.isEmpty() ? fallback + ending : name;
+}
+
 } // namespace FileLocation

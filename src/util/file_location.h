@@ -28,4 +28,18 @@ constexpr qsizetype maxNameBytes = 255;
 // dots left at the end of a cut stem go too. Empty when not even one character fits.
 QString fittedFileName(const QString &stem, const QString &ending, qsizetype maxStemLength);
 
+// The longest stem a proposed file name keeps (before the file system's own limit).
+constexpr qsizetype maxProposedStemLength = 120;
+
+// `stem` made safe to stand as a file name on every desktop: the characters that Windows or the
+// desktop's file systems refuse (\ / : * ? " < > |, controls, line and paragraph separators)
+// become "_", dots and blanks at either end go (Windows drops trailing ones; leading ones hide a
+// file or make ".."), and a device name that Windows reserves (CON, COM1, … also before an
+// extension) gets a leading "_". `fallback` when nothing is left.
+QString safeFileStem(const QString &stem, const QString &fallback);
+
+// safeFileStem(stem) + `ending`, fitted (fittedFileName) to maxProposedStemLength; `fallback` +
+// `ending` when nothing fits. The name a save dialog proposes or an export writes.
+QString safeFileName(const QString &stem, const QString &ending, const QString &fallback);
+
 } // namespace FileLocation

@@ -32,6 +32,18 @@ int KeyShift::clamp(qint64 keyShift)
     return int(std::clamp<qint64>(keyShift, minimum, maximum));
 }
 
+QString SongLength::text(int seconds)
+{
+    if (seconds <= 0)
+        return {};
+    const int hours = seconds / 3600;
+    const int minutes = seconds / 60 % 60;
+    const QString rest = QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (hours == 0)
+        return QString::number(minutes) + u':' + rest;
+    return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(rest);
+}
+
 QString KeyShift::text(qint64 keyShift)
 {
     if (keyShift > 0)

@@ -17,6 +17,12 @@ int clamp(qint64 keyShift);
 QString text(qint64 keyShift);
 } // namespace KeyShift
 
+// How long a song or a set plays, as written for people: "3:05", "48:30", and "1:02:05" from an
+// hour on; empty for 0 or less (not known).
+namespace SongLength {
+QString text(int seconds);
+} // namespace SongLength
+
 // How this computer wants chords spelt (the setting "sheet/spelling"): Auto spells each sheet in
 // the accidentals of the key it is shown in, Sharp and Flat force one kind on every sheet.
 enum class ChordSpelling { Auto, Sharp, Flat };

@@ -66,6 +66,7 @@ Drawer {
             { label: "SONGS", run: () => Navigator.backToStart() },
             { label: "PLAYLISTS", run: () => Navigator.openInPlace("/playlist") },
             { label: "IMPORT／EXPORT", run: () => Navigator.openInPlace("/import-export") },
+            { label: "設定", run: () => Navigator.openInPlace("/settings") },
             { label: "HELP", run: null }
         ]
 

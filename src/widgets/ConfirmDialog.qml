@@ -66,7 +66,7 @@ Popup {
                 Layout.bottomMargin: 24
                 objectName: "confirmTitle"
                 text: dialog.title
-                font.pixelSize: 18
+                font.pixelSize: Theme.dialogTitleFontSize
                 font.bold: true
             }
 

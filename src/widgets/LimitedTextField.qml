@@ -67,7 +67,7 @@ ColumnLayout {
 
     Label {
         text: field.label
-        font.pixelSize: 16
+        font.pixelSize: Theme.bodyFontSize
         color: field.errorText.length > 0 ? field.errorColor : field.Material.secondaryTextColor
     }
 
@@ -160,14 +160,14 @@ ColumnLayout {
             Layout.fillWidth: true
             text: field.errorText
             color: field.errorColor
-            font.pixelSize: 12
+            font.pixelSize: Theme.captionFontSize
         }
         Label {
             objectName: "counter"
             visible: field.maximumLength >= 0
             text: field.characterCount + "/" + field.maximumLength
             color: field.overLimit ? field.errorColor : Theme.hintText
-            font.pixelSize: 12
+            font.pixelSize: Theme.captionFontSize
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "widgets/files_dialog.h"
 
+#include "util/log_categories.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -61,7 +63,7 @@ void FilesDialog::open()
     }
     // The application is a widget application; a program without widgets has no such dialog.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qWarning("Velmora: a files dialog needs a widget application");
+        qCWarning(uiLog, "Velmora: a files dialog needs a widget application");
         emit rejected();
         return;
     }

@@ -1,5 +1,7 @@
 #include "widgets/url_launcher.h"
 
+#include "util/log_categories.h"
+
 #include <QDesktopServices>
 #include <QtDebug>
 
@@ -7,6 +9,6 @@ bool UrlLauncher::launch(const QUrl &url)
 {
     if (QDesktopServices::openUrl(url))
         return true;
-    qWarning().noquote() << QStringLiteral("Could not launch ") + url.toString();
+    qCWarning(uiLog).noquote() << QStringLiteral("Could not launch ") + url.toString();
     return false;
 }

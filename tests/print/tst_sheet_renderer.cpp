@@ -140,6 +140,27 @@ private slots:
         QVERIFY2(info.contains(letter ? QStringLiteral("(letter)") : QStringLiteral("(A4)")), qPrintable(info));
     }
 
+    // The paper chosen on the settings screen wins over the locale's, both ways.
+    void chosenPaperIsUsed_data()
+    {
+        QTest::addColumn<PaperSize>("paper");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("A4") << PaperSize::A4 << QStringLiteral("(A4)");
+        QTest::newRow("Letter") << PaperSize::Letter << QStringLiteral("(letter)");
+    }
+
+    void chosenPaperIsUsed()
+    {
+        QFETCH(PaperSize, paper);
+        QFETCH(QString, shown);
+        PrintedSheets sheets = PrintedSheets::song({QStringLiteral("Paper"), QStringLiteral("Band"), QStringLiteral("[C|G]"), 0});
+        sheets.paper = paper;
+        const QString path = m_dir.filePath(QStringLiteral("paper.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
+        const QString info = runPoppler(QStringLiteral("pdfinfo"), {path});
+        QVERIFY2(info.contains(shown), qPrintable(info));
+    }
+
     // A sheet page far longer than a paper page flows onto more paper pages between rows: every
     // row once, in order, each bar row whole on one page; a text row taller than a whole page
     // continues on the next between its lines.
@@ -304,6 +325,72 @@ private slots:
             verifyInOrder(pages[i], {QStringLiteral("金曜ライブ — %1 / 4").arg(i + 1)});
     }
 
+    // The songs' music on paper: the running order names each key, capo, tempo, length and note and
+    // adds up the set; every song is headed by its key line (and its note), and its chords are
+    // moved and spelt as the viewer shows them, with a capo as the shapes to play.
+    void setListCarriesTheMusic()
+    {
+        PrintedSheets sheets;
+        sheets.setList = true;
+        sheets.playlistName = QStringLiteral("土曜ライブ");
+        PrintedSong one{QStringLiteral("One"), QStringLiteral("Alpha"), QStringLiteral("[Bb|Eb|Gb]\nfirst words"), 2};
+        one.musicKey = QStringLiteral("Bb");
+        one.tempo = 96;
+        one.timeSignature = QStringLiteral("6/8");
+        one.lengthSeconds = 215;
+        one.note = QStringLiteral("2回目のサビでカット");
+        PrintedSong two{QStringLiteral("Two"), QStringLiteral("Beta"), QStringLiteral("[A|D|E7]\nsecond words"), 0};
+        two.musicKey = QStringLiteral("A");
+        two.capo = 2;
+        PrintedSong three{QStringLiteral("Three"), QStringLiteral("Gamma"), QStringLiteral("[Am|Bb]\nthird words"), -3};
+        three.lengthSeconds = 185;
+        sheets.songs = {one, two, three};
+        const QString path = m_dir.filePath(QStringLiteral("music.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
+
+        const QStringList pages = pageTexts(path);
+        QCOMPARE(pages.size(), 4);
+        verifyInOrder(pages[0], {QStringLiteral("キー"), QStringLiteral("カポ"), QStringLiteral("テンポ"),
+                                 QStringLiteral("長さ"), QStringLiteral("One"), QStringLiteral("Alpha"),
+                                 QStringLiteral("B♭ → C"), QStringLiteral("96"), QStringLiteral("3:35"),
+                                 QStringLiteral("2回目のサビでカット"), QStringLiteral("Two"), QStringLiteral("Beta"),
+                                 QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("Three"),
+                                 QStringLiteral("Gamma"), QStringLiteral("−3"), QStringLiteral("3:05"),
+                                 QStringLiteral("合計 6:40(長さのわからない 1 曲を除く)")});
+        verifyInOrder(pages[1], {QStringLiteral("One - Alpha"), QStringLiteral("キー B♭ → C・テンポ 96・6/8"),
+                                 QStringLiteral("2回目のサビでカット"), QStringLiteral("C"), QStringLiteral("F"),
+                                 QStringLiteral("Ab"), QStringLiteral("first words")});
+        verifyInOrder(pages[2], {QStringLiteral("Two - Beta"), QStringLiteral("キー A・カポ 2(G の形)"),
+                                 QStringLiteral("G"), QStringLiteral("C"), QStringLiteral("D7"),
+                                 QStringLiteral("second words")});
+        // A song whose key is not known: no key line, moved with sharps as always.
+        verifyInOrder(pages[3], {QStringLiteral("Three - Gamma"), QStringLiteral("F#m"), QStringLiteral("G"),
+                                 QStringLiteral("third words")});
+        QVERIFY(!pages[3].contains(QStringLiteral("キー")));
+    }
+
+    // A song longer than a page: each later page is headed by its name and key line.
+    void laterPagesCarryTheKeyLine()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("[G|C]") << QStringLiteral("line%1").arg(i, 3, 10, QLatin1Char('0'));
+        PrintedSong song{QStringLiteral("Long"), QStringLiteral("Song"), lines.join(u'\n'), 0};
+        song.musicKey = QStringLiteral("G");
+        song.capo = 3;
+        song.tempo = 140;
+        const QString path = m_dir.filePath(QStringLiteral("headed.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, PrintedSheets::song(song)), QString());
+
+        const QStringList pages = pageTexts(path);
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        verifyInOrder(pages[0], {QStringLiteral("Long - Song"), QStringLiteral("キー G・カポ 3(E の形)・テンポ 140"),
+                                 QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("line001")});
+        for (qsizetype i = 1; i < pages.size(); ++i)
+            verifyInOrder(pages[i], {QStringLiteral("Long - Song・キー G・カポ 3(E の形)・テンポ 140"), QStringLiteral("line")});
+        verifyInOrder(pages.join(u'\n'), {QStringLiteral("line119"), QStringLiteral("line120")});
+    }
+
     // A path that cannot be written: a sentence naming it, and nothing left there.
     void unwritablePathIsNamed()
     {
@@ -347,13 +434,6 @@ private slots:
             QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("full.pdf*")}, QDir::Files | QDir::Hidden),
                      QStringList{QStringLiteral("full.pdf")});
         }
-    }
-
-    void keyShiftTexts()
-    {
-        QCOMPARE(SheetRenderer::keyShiftText(2), QStringLiteral("+2"));
-        QCOMPARE(SheetRenderer::keyShiftText(-3), QStringLiteral("\u22123"));
-        QCOMPARE(SheetRenderer::keyShiftText(0), QStringLiteral("0"));
     }
 
 private:

@@ -524,6 +524,122 @@ private slots:
         QCOMPARE(await(library.songService.updateSongFromCsv("B", "B again", "", "")), 1);
         QCOMPARE(await(library.songService.getSongById("B")).tempo, 0);
     }
+
+    // A viewer's one read: the song, its entry, its place in the set and the entries played
+    // before and after it, across gaps in the positions and past an entry whose song is gone.
+    void aSongsPlaceComesWithItsNeighbours()
+    {
+        LibraryFixture library;
+        for (const char *id : {"A", "B", "C", "D", "E"})
+            await(library.songService.createSong(id, id, "", ""));
+        await(library.playlistService.createPlaylist("P", "set", songsNamed({"A", "B", "C", "D", "E"})));
+        await(library.relationDao.updateSort("P", "A", 50));
+        await(library.relationDao.updateSort("P", "B", 40));
+        await(library.relationDao.updateSort("P", "C", 30));
+        library.relationService.updateSongKey("P", "B", -3);
+        library.relationService.updateSongKey("P", "D", 2);
+        // The song's row alone, as another tool may leave it: its entry stays behind.
+        await(library.songDao.delete_("C"));
+
+        const PlaylistPlace middle = await(library.relationService.getPlace("P", "B"));
+        QCOMPARE(middle.playlist.name, QStringLiteral("set"));
+        QCOMPARE(middle.current.song.songName, QStringLiteral("B"));
+        QCOMPARE(middle.current.entry, (RelateSongToPlaylist{"B", "P", -3, 40}));
+        QCOMPARE(middle.previous.song.songId, QStringLiteral("A"));
+        QCOMPARE(middle.next.song.songId, QStringLiteral("D"));
+        QCOMPARE(middle.next.entry, (RelateSongToPlaylist{"D", "P", 2, 2}));
+        QCOMPARE(std::pair(middle.place, middle.count), std::pair(2, 4));
+
+        const PlaylistPlace first = await(library.relationService.getPlace("P", "A"));
+        QVERIFY(first.previous.isEmpty());
+        QCOMPARE(first.next.song.songId, QStringLiteral("B"));
+        QCOMPARE(std::pair(first.place, first.count), std::pair(1, 4));
+        const PlaylistPlace last = await(library.relationService.getPlace("P", "E"));
+        QCOMPARE(last.previous.song.songId, QStringLiteral("D"));
+        QVERIFY(last.next.isEmpty());
+        QCOMPARE(std::pair(last.place, last.count), std::pair(4, 4));
+
+        QVERIFY_THROWS_EXCEPTION(RelationNotFoundError, await(library.relationService.getPlace("P", "C")));
+        QVERIFY_THROWS_EXCEPTION(RelationNotFoundError, await(library.relationService.getPlace("P", "nothing")));
+        QVERIFY_THROWS_EXCEPTION(RelationNotFoundError, await(library.relationService.getPlace("other", "A")));
+
+        // The playlist's rows: every entry with a song in playing order, each with its own key shift.
+        const QList<PlaylistEntry> entries = await(library.relationService.getEntries("P"));
+        QStringList rows;
+        for (const PlaylistEntry &entry : entries)
+            rows << entry.song.songId + QLatin1Char(' ') + QString::number(entry.entry.songKey);
+        QCOMPARE(rows, (QStringList{"A 0", "B -3", "D 2", "E 0"}));
+    }
+
+    void anEntrysKeyShiftIsHeldWithinItsRange()
+    {
+        LibraryFixture library;
+        await(library.playlistService.createPlaylist("P", "P", songsNamed({"A", "B"})));
+        await(library.relationService.updateEntry(RelateSongToPlaylist{"A", "P", 9, 0, "サビでカット", 2}));
+        await(library.relationService.updateEntry(RelateSongToPlaylist{"B", "P", -12, 0, {}, -1}));
+        QCOMPARE(await(library.relationService.getRelation("P", "A")).songKey, 7);
+        QCOMPARE(await(library.relationService.getRelation("P", "B")).songKey, -7);
+        QCOMPARE(await(library.relationService.getRelation("P", "A")).itemSort, 2);
+    }
+
+    // The key a row and a next-song line name: the song's key moved by the shift, with the capo
+    // played at this entry (its own, else the song's).
+    void anEntrysKeyByName_data()
+    {
+        QTest::addColumn<QString>("musicKey");
+        QTest::addColumn<int>("songCapo");
+        QTest::addColumn<int>("keyShift");
+        QTest::addColumn<int>("entryCapo");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<QString>("shortText");
+        QTest::newRow("moved") << "G" << 0 << 2 << -1 << "G → A" << "A";
+        QTest::newRow("not moved") << "A" << 0 << 0 << -1 << "A" << "A";
+        QTest::newRow("song's capo") << "G" << 2 << 2 << -1 << "G → A" << "A・カポ 2";
+        QTest::newRow("entry's capo over the song's") << "G" << 2 << 2 << 4 << "G → A" << "A・カポ 4";
+        QTest::newRow("entry without capo over the song's") << "G" << 2 << 0 << 0 << "G" << "G";
+        QTest::newRow("flat key") << "F" << 0 << 5 << -1 << "F → B♭" << "B♭";
+        QTest::newRow("key not known") << "" << 0 << -3 << -1 << "キー −3" << "キー −3";
+        QTest::newRow("key not known, capo") << "" << 0 << 2 << 3 << "キー +2" << "キー +2・カポ 3";
+        QTest::newRow("stored shift beyond the range") << "C" << 0 << 9 << -1 << "C → G" << "G";
+    }
+
+    void anEntrysKeyByName()
+    {
+        QFETCH(QString, musicKey);
+        QFETCH(int, songCapo);
+        QFETCH(int, keyShift);
+        QFETCH(int, entryCapo);
+        PlaylistEntry entry;
+        entry.song = Song{"s", "S", {}, {}, 1};
+        entry.song.musicKey = musicKey;
+        entry.song.capo = songCapo;
+        entry.entry = RelateSongToPlaylist{"s", "p", keyShift, 1, {}, entryCapo};
+        QTEST(entry.keyText(ChordSpelling::Auto), "keyText");
+        QTEST(entry.sheetKey(ChordSpelling::Auto).shortText(), "shortText");
+    }
+
+    // A row of the set: key, capo and length; and the set's total, saying how many lengths are
+    // not known.
+    void anEntrysRowAndTheSetsLength()
+    {
+        PlaylistEntry known;
+        known.song = Song{"a", "A", {}, {}, 1};
+        known.song.musicKey = "G";
+        known.song.lengthSeconds = 225;
+        known.entry = RelateSongToPlaylist{"a", "p", 2, 3, "サビでカット", 2};
+        QCOMPARE(known.detailText(ChordSpelling::Auto), QStringLiteral("G → A・カポ 2・3:45"));
+        PlaylistEntry bare;
+        bare.song = Song{"b", "B", {}, {}, 2};
+        QCOMPARE(bare.detailText(ChordSpelling::Auto), QStringLiteral("キー 0"));
+        PlaylistEntry longOne = known;
+        longOne.song.lengthSeconds = 3400;
+
+        QCOMPARE(PlaylistEntry::totalLengthText({}), QString());
+        QCOMPARE(PlaylistEntry::totalLengthText({bare}), QString());
+        QCOMPARE(PlaylistEntry::totalLengthText({known, known}), QStringLiteral("合計 7:30"));
+        QCOMPARE(PlaylistEntry::totalLengthText({known, bare, longOne, bare}),
+                 QStringLiteral("合計 1:00:25（長さ不明 2 曲）"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServices)

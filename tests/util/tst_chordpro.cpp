@@ -447,6 +447,12 @@ void TestChordPro::carriesTheSongsMusic()
     QVERIFY(!ChordPro::write(plain).contains("{key") && !ChordPro::write(plain).contains("{capo"));
     QVERIFY(ChordPro::write(song, 2).contains("{key: C}\n"));
     QCOMPARE(ChordPro::read(ChordPro::write(plain)).songs, (QList<ChordPro::Song>{plain}));
+
+    // Music after the last song has no song to go to: it is listed, not lost silently.
+    const ChordPro::ReadResult trailing = ChordPro::read(QString("{title: T}\n[C]\n{new_song}\n{tempo: 90}\n{capo: 1}\n"));
+    QCOMPARE(trailing.songs.size(), 1);
+    QCOMPARE(trailing.songs[0].capo, 0);
+    QCOMPARE(trailing.dropped, (QList<Dropped>{{Dropped::Kind::Directive, "tempo", 1}, {Dropped::Kind::Directive, "capo", 1}}));
 }
 
 // What other tools write: each value our songs can hold is taken, the others are listed.

@@ -72,6 +72,38 @@ private slots:
         // One character longer than any name: nothing fits.
         QCOMPARE(FileLocation::fittedFileName("e" + QString(200, QChar(0x0301)), ".pdf", 500), QString());
     }
+
+    // One cleaner for every name the application proposes or writes: the PDF's and ChordPro's.
+    void makesNamesSafeOnEveryDesktop_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("name");
+
+        const QString yo = QStringLiteral("夜");
+        const QString family = QStringLiteral("👨\u200D👩\u200D👧\u200D👦");
+        QTest::newRow("plain") << "Song" << "Song.pdf";
+        QTest::newRow("characters no desktop takes") << "a/b\\c:d*e?f\"g<h>i|j\tk\u007Fl\u2028m" << "a_b_c_d_e_f_g_h_i_j_k_l_m.pdf";
+        QTest::newRow("no way out of the folder") << "../../etc/passwd" << "_.._etc_passwd.pdf";
+        QTest::newRow("dots and blanks at the ends") << " ..hidden. " << "hidden.pdf";
+        QTest::newRow("nothing left") << "..." << "無題.pdf";
+        QTest::newRow("Windows device name") << "con" << "_con.pdf";
+        QTest::newRow("device name before an extension") << "LPT1.txt" << "_LPT1.txt.pdf";
+        QTest::newRow("device name within a longer word") << "Console" << "Console.pdf";
+        QTest::newRow("long name cut") << QString(200, 'x') << QString(120, 'x') + ".pdf";
+        QTest::newRow("no half surrogate pair") << QString(119, 'x') + "😀" << QString(119, 'x') + ".pdf";
+        QTest::newRow("no half emoji family") << yo.repeated(76) + family << yo.repeated(76) + ".pdf";
+        QTest::newRow("no accent torn from its letter") << yo.repeated(83) + "e\u0301" << yo.repeated(83) + ".pdf";
+        QTest::newRow("a cut name ends in no blank") << yo.repeated(83) + " " + yo.repeated(5) << yo.repeated(83) + ".pdf";
+        QTest::newRow("nothing fits") << "e" + QString(200, QChar(0x0301)) << "無題.pdf";
+    }
+
+    void makesNamesSafeOnEveryDesktop()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QString, name);
+        QCOMPARE(FileLocation::safeFileName(stem, ".pdf", QStringLiteral("無題")), name);
+        QVERIFY(QFile::encodeName(name).size() <= FileLocation::maxNameBytes);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileLocation)

@@ -49,6 +49,7 @@ private slots:
     void capo_data();
     void capo();
     void keyShiftRuleAndText();
+    void lengthText();
     void spellingSetting();
     void layoutSpellsEveryBar();
 };
@@ -358,6 +359,15 @@ void TestMusicKey::keyShiftRuleAndText()
     QCOMPARE(KeyShift::text(2), u"+2"_qs);
     QCOMPARE(KeyShift::text(-3), u"\u22123"_qs);
     QCOMPARE(KeyShift::text(0), u"0"_qs);
+}
+
+void TestMusicKey::lengthText()
+{
+    const QList<std::pair<int, QString>> cases{{0, {}},           {-5, {}},          {5, u"0:05"_qs},
+                                               {185, u"3:05"_qs}, {2910, u"48:30"_qs}, {3600, u"1:00:00"_qs},
+                                               {3725, u"1:02:05"_qs}};
+    for (const auto &[seconds, text] : cases)
+        QCOMPARE(SongLength::text(seconds), text);
 }
 
 void TestMusicKey::spellingSetting()

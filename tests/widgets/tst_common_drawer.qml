@@ -50,7 +50,7 @@ Item {
         function test_entries() {
             const shell = createShell()
             const drawer = openDrawer(shell)
-            const labels = ["SONGS", "PLAYLISTS", "IMPORT／EXPORT", "HELP"]
+            const labels = ["SONGS", "PLAYLISTS", "IMPORT／EXPORT", "設定", "HELP"]
             for (const label of labels)
                 compare(entry(drawer, label).text, label)
             drawer.close()
@@ -71,7 +71,8 @@ Item {
         function test_playlists_and_import_export_replace_the_screen_data() {
             return [
                 { tag: "PLAYLISTS", label: "PLAYLISTS", route: "/playlist" },
-                { tag: "IMPORT／EXPORT", label: "IMPORT／EXPORT", route: "/import-export" }
+                { tag: "IMPORT／EXPORT", label: "IMPORT／EXPORT", route: "/import-export" },
+                { tag: "設定", label: "設定", route: "/settings" }
             ]
         }
 
@@ -138,7 +139,7 @@ Item {
         function test_a_click_shows_no_ring() {
             const shell = createShell()
             const drawer = openDrawer(shell)
-            for (const label of ["SONGS", "PLAYLISTS", "IMPORT／EXPORT", "HELP"])
+            for (const label of ["SONGS", "PLAYLISTS", "IMPORT／EXPORT", "設定", "HELP"])
                 verify(!findChild(entry(drawer, label), "focusRing").visible, label)
             drawer.close()
             tryCompare(drawer, "position", 0)

@@ -8,7 +8,8 @@ import Velmora
 // editor), in a ReorderableList: the note, the song's name and under it its artist. Without an
 // artist the name stands alone in the middle of the row. `trailing` controls (the editor's waste
 // bin) stand at the row's end, before the drag handle. The model gives songId, songName and
-// artistName.
+// artistName. A list may add `detailText` (a set-list entry's key, capo and length) and `noteText`
+// (its note), shown at the row's end.
 ReorderableRow {
     id: row
 
@@ -16,6 +17,8 @@ ReorderableRow {
     required property string songName
     required property string artistName
     property alias trailing: trailingArea.data
+    property string detailText: ""
+    property string noteText: ""
 
     implicitHeight: 72
 
@@ -48,6 +51,36 @@ ReorderableRow {
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.secondaryFontSize
                 color: Material.secondaryTextColor
+                elide: Label.ElideRight
+            }
+        }
+        ColumnLayout {
+            Layout.maximumWidth: row.width * 0.45
+            Layout.rightMargin: Theme.margin
+            visible: row.detailText.length > 0 || row.noteText.length > 0
+            spacing: 2
+
+            Label {
+                objectName: "detailLabel"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignRight
+                visible: text.length > 0
+                text: row.detailText
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.secondaryFontSize
+                horizontalAlignment: Text.AlignRight
+                elide: Label.ElideRight
+            }
+            Label {
+                objectName: "noteLabel"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignRight
+                visible: text.length > 0
+                text: row.noteText
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.secondaryFontSize
+                color: Material.secondaryTextColor
+                horizontalAlignment: Text.AlignRight
                 elide: Label.ElideRight
             }
         }

@@ -80,6 +80,10 @@ QtObject {
     readonly property int bodyFontSize: 16
     readonly property int secondaryFontSize: 14
     readonly property int captionFontSize: 12
+    // A dialog's title; the key picker's values, the chosen one larger.
+    readonly property int dialogTitleFontSize: 18
+    readonly property int pickerFontSize: 18
+    readonly property int pickerChosenFontSize: 24
     // The most a list of result lines takes before it scrolls within itself.
     readonly property int resultAreaHeight: 240
 
@@ -103,6 +107,10 @@ QtObject {
     readonly property color sheetChord: dark ? "white" : "black"
     // Behind the sheet: the page's own background when light, black when dark.
     readonly property color sheetBackground: dark ? "black" : "transparent"
+    // The ground of a half page laid over the sheet: opaque, as the page below it.
+    readonly property color sheetPaper: dark ? "black" : "white"
+    // The thin line between the two halves of a half-turned page.
+    readonly property color sheetHalfLine: accent
     // The shade of a filler cell: black at alpha 31, a light grey over the white page (white at
     // alpha 31, a dark grey over the black one).
     readonly property color sheetFiller: dark ? "#1FFFFFFF" : "#1F000000"
@@ -111,6 +119,10 @@ QtObject {
     readonly property color sheetNoticeText: "white"
     // The page arrows below the page area.
     readonly property color sheetArrow: dark ? "#DEFFFFFF" : "#DE000000"
+    // The line at the top of a song's first page (key, capo, tempo, time signature) and the note
+    // under it: secondary to the chords, at this share of the sheet's font size.
+    readonly property color sheetHeading: dark ? "#B3FFFFFF" : "#99000000"
+    readonly property real sheetHeadingScale: 0.8
     // The row of page arrows; the page area takes the window's height less it and the app bar.
     readonly property int sheetArrowRowHeight: 70
 

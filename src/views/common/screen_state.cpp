@@ -1,5 +1,7 @@
 #include "views/common/screen_state.h"
 
+#include "util/log_categories.h"
+
 #include <QCoroTimer>
 #include <QMetaMethod>
 
@@ -30,7 +32,6 @@ void ScreenState::startLoading()
 
 QCoro::Task<> ScreenState::loadAfterPause()
 {
-    // Awaited into a name, never inside a condition: g++ 12 resumes a dead frame then.
     const bool here = co_await pause();
     if (!here)
         co_return;
@@ -91,7 +92,7 @@ void ScreenState::setFailureText(const QString &text)
 
 void ScreenState::logFailure(const char *request, std::exception_ptr failure)
 {
-    qWarning("%s failed: %s", request, qUtf8Printable(failureLogText(failure)));
+    qCWarning(uiLog, "%s failed: %s", request, qUtf8Printable(failureLogText(failure)));
 }
 
 QString ScreenState::reportFailure(const char *request, FailedRequest shown, std::exception_ptr failure)

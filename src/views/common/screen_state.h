@@ -97,9 +97,7 @@ protected:
     void setLoaded(bool loaded);
 
     // The screen's pause; false when the state was deleted meanwhile, or its screen was closed
-    // (taken off the page stack: it is on its way out, and reads nothing more). Await these into
-    // a name, never inside a condition (`if (co_await pause())`): g++ 12 then resumes a destroyed
-    // frame.
+    // (taken off the page stack: it is on its way out, and reads nothing more).
     QCoro::Task<bool> pause();
     // Whether the screen this state belongs to has been taken off the page stack.
     bool screenClosed() const;
@@ -109,9 +107,7 @@ protected:
 
     // Awaits a request (a QFuture or a QCoro::Task), catching its failure, and tells whether this
     // state still exists when it ends: when `gone`, return at once (another settle() would touch
-    // the deleted state too). Not a coroutine itself: g++ 12 destroys some temporaries
-    // twice that a coroutine's call inside co_await is given (also: no lambda temporaries inside
-    // co_await; name them).
+    // the deleted state too). Not a coroutine itself (README: coroutines under g++ 12).
     template<typename Request>
     QCoro::Task<Settled<typename RequestResult<Request>::type>> settle(Request request)
     {

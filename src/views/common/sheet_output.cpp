@@ -6,11 +6,12 @@
 #include "services/relate_song_to_playlist_service.h"
 #include "services/song_service.h"
 #include "util/file_location.h"
+#include "views/common/stage_settings.h"
+#include "util/log_categories.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,12 +19,27 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(printLog, "velmora.print")
+// The paper chosen on the settings screen, read when a request starts.
+PaperSize chosenPaper()
+{
+    const QString paper = StageSettings::storedPaper();
+    if (paper == QLatin1String("a4"))
+        return PaperSize::A4;
+    if (paper == QLatin1String("letter"))
+        return PaperSize::Letter;
+    return PaperSize::Auto;
+}
 
 PrintedSong songOf(QObject *songState, int keyShift)
 {
-    return {songState->property("songName").toString(), songState->property("artistName").toString(),
-            songState->property("source").toString(), keyShift};
+    PrintedSong song{songState->property("songName").toString(), songState->property("artistName").toString(),
+                     songState->property("source").toString(), keyShift};
+    song.musicKey = songState->property("musicKey").toString();
+    song.capo = songState->property("capo").toInt();
+    song.tempo = songState->property("tempo").toInt();
+    song.timeSignature = songState->property("timeSignature").toString();
+    song.spelling = StageSettings::currentSpelling();
+    return song;
 }
 
 } // namespace
@@ -54,20 +70,8 @@ SheetOutput::~SheetOutput()
 
 QString SheetOutput::fileNameFor(const QString &name)
 {
-    QString base = name.simplified();
-    // Characters that Windows or the desktop's file systems refuse in a file name.
-    static const QString refused = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : base) {
-        if (refused.contains(c) || c.unicode() < 0x20)
-            c = QLatin1Char('_');
-    }
-    while (base.startsWith(QLatin1Char('.')))
-        base.remove(0, 1);
-    if (base.isEmpty())
-        base = QStringLiteral("velmora");
-    // Within what a file system takes (255 bytes of UTF-8: 85 kanji), never half a character.
-    const QString fitted = FileLocation::fittedFileName(base, QStringLiteral(".pdf"), 120);
-    return fitted.isEmpty() ? QStringLiteral("velmora.pdf") : fitted;
+    // A title's runs of blanks and line breaks are one blank in its file name.
+    return FileLocation::safeFileName(name.simplified(), QStringLiteral(".pdf"), QStringLiteral("velmora"));
 }
 
 bool SheetOutput::printingPossible()
@@ -131,7 +135,7 @@ QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString s
         co_return;
     }
     if (target == Target::Pdf && path.isEmpty()) {
-        refuse(QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。").arg(shownName));
+        refuse(notLocalMessage(NotLocal::Save, shownName));
         co_return;
     }
     // Busy from the reads on: a second request cannot start meanwhile.
@@ -146,7 +150,15 @@ QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString s
         const QList<Song> songs = co_await songService().getSongsByPlaylistId(playlistId);
         for (const Song &song : songs) {
             const RelateSongToPlaylist entry = co_await relateSongToPlaylistService().getRelation(playlistId, song.songId);
-            sheets.songs.append({song.songName, song.artistName, song.source, int(entry.songKey)});
+            PrintedSong printed{song.songName, song.artistName, song.source, int(entry.songKey)};
+            printed.musicKey = song.musicKey;
+            printed.capo = entry.capo >= 0 ? entry.capo : song.capo;
+            printed.tempo = song.tempo;
+            printed.timeSignature = song.timeSignature;
+            printed.lengthSeconds = song.lengthSeconds;
+            printed.note = entry.note;
+            printed.spelling = StageSettings::currentSpelling();
+            sheets.songs.append(std::move(printed));
         }
     } catch (...) {
         failure = std::current_exception();
@@ -155,7 +167,7 @@ QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString s
         co_return;
     setBusy(false);
     if (failure) {
-        qCWarning(printLog).noquote() << "Reading the playlist to print failed:" << failureLogText(failure);
+        qCWarning(uiLog).noquote() << "Reading the playlist to print failed:" << failureLogText(failure);
         refuse(QStringLiteral("セットリストを読み込めなかったため、PDF・印刷を作れませんでした。") + failureMessage(failure));
         co_return;
     }
@@ -172,10 +184,11 @@ void SheetOutput::write(const QString &path, const QString &shownName, PrintedSh
         return;
     }
     if (path.isEmpty()) {
-        refuse(QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。").arg(shownName));
+        refuse(notLocalMessage(NotLocal::Save, shownName));
         return;
     }
     setBusy(true);
+    sheets.paper = chosenPaper();
     watch(SheetRenderer::writePdfInBackground(path, std::move(sheets)),
           QStringLiteral("「%1」に保存しました").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
@@ -196,7 +209,8 @@ void SheetOutput::print(PrintedSheets sheets)
     }
     setBusy(true);
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setPageLayout(SheetRenderer::defaultPageLayout());
+    // The print dialog starts on the chosen paper; the user may still pick another there.
+    printer->setPageLayout(SheetRenderer::pageLayout(chosenPaper()));
     printer->setDocName(sheets.setList ? sheets.playlistName : sheets.songs.value(0).songName);
     auto *dialog = new QPrintDialog(printer.get());
     dialog->setWindowTitle(QStringLiteral("印刷"));

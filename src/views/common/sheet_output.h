@@ -30,8 +30,8 @@ public:
     bool busy() const { return m_busy; }
     qreal progress() const { return m_progress; }
 
-    // The file name the save dialog proposes: `name` with the characters no file name may hold
-    // replaced, and ".pdf".
+    // The file name the save dialog proposes: `name` made safe as a file name
+    // (FileLocation::safeFileName), and ".pdf".
     Q_INVOKABLE static QString fileNameFor(const QString &name);
 
     // The song that `songState` (a viewer's state, with songName, artistName and source) holds,

@@ -55,6 +55,10 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
         return song.artistName;
     case ChosenRole:
         return m_chosen.contains(song.songId);
+    case DetailRole:
+        return m_details.value(song.songId).detail;
+    case NoteRole:
+        return m_details.value(song.songId).note;
     default:
         return {};
     }
@@ -62,7 +66,8 @@ QVariant SongListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SongListModel::roleNames() const
 {
-    return {{SongIdRole, "songId"}, {SongNameRole, "songName"}, {ArtistNameRole, "artistName"}, {ChosenRole, "chosen"}};
+    return {{SongIdRole, "songId"}, {SongNameRole, "songName"}, {ArtistNameRole, "artistName"}, {ChosenRole, "chosen"},
+            {DetailRole, "detail"}, {NoteRole, "note"}};
 }
 
 void SongListModel::setSongs(const QList<Song> &songs)
@@ -281,6 +286,19 @@ void SongListModel::showAll()
     if (countChanges)
         emit countChanged();
     emit filterApplied();
+}
+
+void SongListModel::setDetails(const QHash<QString, RowDetail> &details)
+{
+    if (m_details == details)
+        return;
+    const QHash<QString, RowDetail> before = m_details;
+    m_details = details;
+    for (qsizetype row = 0; row < m_songs.size(); ++row) {
+        const QString &songId = m_songs.at(row).songId;
+        if (before.value(songId) != m_details.value(songId))
+            emit dataChanged(index(int(row)), index(int(row)), {DetailRole, NoteRole});
+    }
 }
 
 void SongListModel::setChosen(const QSet<QString> &songIds)

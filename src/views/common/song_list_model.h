@@ -27,7 +27,15 @@ class SongListModel : public KeyedListModel
     Q_PROPERTY(bool filtering READ filtering NOTIFY filteringChanged)
 
 public:
-    enum Role { SongIdRole = Qt::UserRole + 1, SongNameRole, ArtistNameRole, ChosenRole };
+    enum Role { SongIdRole = Qt::UserRole + 1, SongNameRole, ArtistNameRole, ChosenRole, DetailRole, NoteRole };
+
+    // What a list shows of a song beyond its texts, e.g. a set-list entry's key, capo and length
+    // (`detail`) and its note (`note`); empty by default.
+    struct RowDetail {
+        QString detail;
+        QString note;
+        friend bool operator==(const RowDetail &, const RowDetail &) = default;
+    };
 
     explicit SongListModel(QObject *parent = nullptr);
 
@@ -61,6 +69,8 @@ public:
 
     // The songs marked as chosen (the `chosen` role), e.g. those already in a playlist.
     void setChosen(const QSet<QString> &songIds);
+    // The `detail` and `note` roles, by songId.
+    void setDetails(const QHash<QString, RowDetail> &details);
 
 signals:
     void filterTextChanged();
@@ -118,4 +128,5 @@ private:
     QHash<QStringList, QList<int>> m_searched;
 
     QSet<QString> m_chosen;
+    QHash<QString, RowDetail> m_details;
 };

@@ -1,7 +1,8 @@
 #include "views/common/stay_awake.h"
 
+#include "util/log_categories.h"
+
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 
@@ -19,8 +20,6 @@
 #endif
 
 namespace {
-
-Q_LOGGING_CATEGORY(awakeLog, "velmora.awake")
 
 // The one hold of the process, shared by every StayAwake.
 class AwakeHold : public QObject
@@ -77,7 +76,7 @@ private:
     {
         const bool ok = SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED) != 0;
         if (!ok)
-            qCInfo(awakeLog) << "The display cannot be kept awake here";
+            qCInfo(uiLog) << "The display cannot be kept awake here";
         setGranted(ok);
     }
 
@@ -101,7 +100,7 @@ private:
             // Said once: every viewer would say it again.
             static bool said = false;
             if (!std::exchange(said, true))
-                qCInfo(awakeLog) << "No session bus: the screen saver cannot be held off";
+                qCInfo(uiLog) << "No session bus: the screen saver cannot be held off";
             return;
         }
         QDBusMessage message = call(QStringLiteral("Inhibit"));
@@ -111,7 +110,7 @@ private:
             finished->deleteLater();
             const QDBusPendingReply<uint> reply = *finished;
             if (reply.isError()) {
-                qCInfo(awakeLog) << "The screen saver cannot be held off:" << reply.error().message();
+                qCInfo(uiLog) << "The screen saver cannot be held off:" << reply.error().message();
                 return;
             }
             m_cookie = reply.value();

@@ -70,15 +70,10 @@ QCoro::Task<> ImportExportState::load()
 
 QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
 {
-    if (path.isEmpty()) {
-        emit exportFinished(false, QStringLiteral("「%1」はこのコンピューターのファイルではないため、保存できませんでした。")
-                                       .arg(shownName));
-        co_return;
-    }
     // The library is read as the file is written, whatever ran before (an import, a ChordPro
     // import): the file holds the library as it is now. A failed read fails the task and leaves
-    // no file; a failed write says why in the text.
-    Settled<QString> written = co_await settle(m_service.exportLibrary(path));
+    // no file; a failed write, or a location that is no file of this computer, says why in the text.
+    Settled<QString> written = co_await settle(m_service.exportLibrary(path, shownName));
     if (written.gone)
         co_return;
     if (written.failure) {

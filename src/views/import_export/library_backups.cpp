@@ -1,6 +1,7 @@
 #include "views/import_export/library_backups.h"
 
 #include "services/failure_message.h"
+#include "util/log_categories.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,10 +101,10 @@ void LibraryBackups::restore(const QString &path)
                                                 : QStringLiteral("バックアップから復元しました。傷んだライブラリは「%1」に残してあります。")
                                                       .arg(QDir::toNativeSeparators(kept)));
         } catch (const UnreadableBackupError &error) {
-            qWarning("Velmora: restore refused: %s", error.what());
+            qCWarning(uiLog, "Velmora: restore refused: %s", error.what());
             emit noticeRequested(QStringLiteral("このバックアップは読み込めないため、復元できません。"));
         } catch (...) {
-            qWarning("Velmora: restore failed: %s", qPrintable(failureLogText(std::current_exception())));
+            qCWarning(uiLog, "Velmora: restore failed: %s", qPrintable(failureLogText(std::current_exception())));
             emit noticeRequested(QStringLiteral("復元できませんでした。ライブラリはそのままです。")
                                  + failureMessage(std::current_exception()));
         }

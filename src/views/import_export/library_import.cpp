@@ -51,7 +51,6 @@ QCoro::Task<> LibraryImport::runPendingImports()
     QPointer<LibraryImport> self = this;
     setImporting(true);
     while (!m_pending.isEmpty()) {
-        // Named, not a temporary inside co_await: g++ 12 destroys those twice.
         Pending file = m_pending.takeFirst();
         co_await importFile(std::move(file));
         if (!self)
@@ -69,7 +68,6 @@ QCoro::Task<> LibraryImport::importFile(Pending pending)
     if (m_backups)
         m_backups->backUpBeforeImport();
     auto show = [this](ImportProgress progress) { showProgress(progress); };
-    // Named, not a temporary inside co_await: g++ 12 destroys those twice.
     QCoro::Task<ImportResult> importing = m_service.importFile(pending.path, pending.shownName, this, std::move(show));
     const ImportResult result = co_await importing;
     if (!self)
@@ -80,7 +78,6 @@ QCoro::Task<> LibraryImport::importFile(Pending pending)
 void LibraryImport::finish(QStringList lines)
 {
     m_resultLines = std::move(lines);
-    ++m_finishedImports;
     m_unseenResult = m_viewers == 0;
     emit importFinished(m_resultLines.constLast());
 }

@@ -44,8 +44,6 @@ public:
     // The result of the last import that ended: one line per processed record, the message that
     // stopped it if any, and the summary line last.
     QStringList resultLines() const { return m_resultLines; }
-    // Imports ended so far, so that rows read for an export can tell whether they are out of date.
-    int finishedImports() const { return m_finishedImports; }
 
     // Screens showing the imports. The result of an import that ended while none was shown is
     // kept for the next one, which takes it with takeUnseenResult().
@@ -79,7 +77,6 @@ private:
     QString m_progressText;
     QElapsedTimer m_progressClock;
     QStringList m_resultLines;
-    int m_finishedImports = 0;
     int m_viewers = 0;
     bool m_unseenResult = false;
 };

@@ -4,14 +4,17 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 
-// The key dialog of the playlist song viewer: a picker of the key shifts −7 … +7 and the
-// "キー変更: " row with its minus and plus buttons, both changing `keyState.keyShift`. "保存" writes
-// the key shift and, once it is stored, emits saved(), upon which the viewer reopens in the new
-// key; a write that fails says why in the dialog, which stays open. "キャンセル" (and Escape) puts
-// the stored key shift back. A tap outside does not close it. In a window too small for it the
-// dialog is drawn smaller, whole and centred. Keyboard: the picker has the focus as the dialog
-// opens, Up and Down step through its values, Tab goes on to the buttons, Enter saves (or presses
-// the button that Tab is on).
+// The dialog of a set-list entry in the playlist song viewer: a picker of the key shifts (the
+// state's minKey … maxKey) and the "キー変更: " row with its minus and plus buttons, both changing
+// `keyState.keyShift`; the capo played at this entry ("なし": the song's own, else fret 0 … 11,
+// `keyState.entryCapo`) and a one-line note of up to 100 characters (`keyState.entryNote`).
+// "保存" writes the three together and, once they are stored, emits saved(), upon which the viewer
+// reopens in the new key; a write that fails says why in the dialog, which stays open.
+// "キャンセル" (and Escape) puts the stored values back. A tap outside does not close it. In a
+// window too small for it the dialog is drawn smaller, whole and centred. Keyboard: the picker has
+// the focus as the dialog opens, Up and Down step through its values (and through the capo's
+// when Tab has gone there), Tab goes on to the capo, the note and the buttons, Enter saves (or
+// presses the button that Tab is on).
 Popup {
     id: dialog
     objectName: "keyDialog"
@@ -23,8 +26,9 @@ Popup {
 
     property bool _saving: false
 
-    readonly property int minKey: -7
-    readonly property int maxKey: 7
+    // The key shift's range, from the rule that the state holds it to.
+    readonly property int minKey: keyState.minKey
+    readonly property int maxKey: keyState.maxKey
 
     parent: Overlay.overlay
     // 1, or less in a window too small for the dialog: its content is drawn that much smaller and
@@ -53,6 +57,8 @@ Popup {
     onAboutToShow: {
         _saving = false
         picker.currentIndex = keyState.keyShift - minKey
+        capoBox.currentIndex = keyState.entryCapo + 1
+        noteField.text = keyState.entryNote
         const item = picker.Window.activeFocusItem
         _opener = item !== null && item.visualFocus === true ? item : null
     }
@@ -81,6 +87,14 @@ Popup {
             const index = dialog.keyState.keyShift - dialog.minKey
             if (picker.currentIndex !== index)
                 picker.currentIndex = index
+        }
+        function onEntryCapoChanged() {
+            if (capoBox.currentIndex !== dialog.keyState.entryCapo + 1)
+                capoBox.currentIndex = dialog.keyState.entryCapo + 1
+        }
+        function onEntryNoteChanged() {
+            if (noteField.text !== dialog.keyState.entryNote)
+                noteField.text = dialog.keyState.entryNote
         }
     }
 
@@ -126,7 +140,7 @@ Popup {
                     width: 100
                     height: 50
                     text: String(index + dialog.minKey)
-                    font.pixelSize: index === picker.currentIndex ? 24 : 18
+                    font.pixelSize: index === picker.currentIndex ? Theme.pickerChosenFontSize : Theme.pickerFontSize
                     color: index === picker.currentIndex ? Material.accentColor : Material.foreground
                     opacity: 1.0 - Math.abs(Tumbler.displacement) / (picker.visibleItemCount / 2) * 0.6
                     horizontalAlignment: Text.AlignHCenter
@@ -170,6 +184,49 @@ Popup {
                     iconColor: Theme.primaryIcon
                     onClicked: dialog.keyState.keyShift = Math.min(dialog.maxKey, dialog.keyState.keyShift + 1)
                 }
+            }
+
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 12
+
+                Label {
+                    text: "カポ"
+                    font.pixelSize: Theme.bodyFontSize
+                }
+                ComboBox {
+                    id: capoBox
+                    objectName: "capoBox"
+                    // "なし" plays the song's own capo; then the frets 0 … 11.
+                    model: ["なし", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"]
+                    // Up and Down step through the frets without opening the list; Enter saves, as
+                    // everywhere in the dialog, while the list is closed.
+                    Keys.onReturnPressed: (event) => capoBox.enterPressed(event)
+                    Keys.onEnterPressed: (event) => capoBox.enterPressed(event)
+                    function enterPressed(event) {
+                        if (popup.visible) {
+                            event.accepted = false
+                            return
+                        }
+                        if (!event.isAutoRepeat)
+                            dialog.save()
+                    }
+                    onCurrentIndexChanged: {
+                        if (currentIndex >= 0 && dialog.visible)
+                            dialog.keyState.entryCapo = currentIndex - 1
+                    }
+                    FocusRing {}
+                }
+            }
+
+            LimitedTextField {
+                id: noteField
+                objectName: "noteField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 280
+                label: "メモ"
+                maximumLength: 100
+                onTextChanged: if (dialog.visible) dialog.keyState.entryNote = text
             }
 
             Label {

@@ -5,8 +5,9 @@ import QtQuick.Dialogs
 import Velmora
 
 // The songs of one playlist (route argument: its playlistId), read again every cycle so that
-// changes made elsewhere show. A tap plays the song in the playlist, a drag stores the new order
-// at once, the pencil edits the playlist, the folder goes back to the playlists.
+// changes made elsewhere show. Each row shows its entry's key by name, capo, length and note; the
+// set's total length stands under the list. A tap plays the song in the playlist, a drag stores
+// the new order at once, the pencil edits the playlist, the folder goes back to the playlists.
 Screen {
     id: screen
 
@@ -34,56 +35,18 @@ Screen {
             iconName: "edit"
             onClicked: Navigator.open("/playlist-edit", screenState.playlistId)
         },
-        IconToolButton {
-            id: moreButton
-            objectName: "moreButton"
-            iconName: "more_vert"
-            onClicked: moreMenu.open()
-
-            // The whole playlist on paper: its running order, then every song in its entry's key.
-            Menu {
-                id: moreMenu
-                objectName: "moreMenu"
-                y: parent.height
-                MenuItem {
-                    objectName: "savePdfItem"
-                    text: "PDF に保存"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: pdfDialog.ask(screenState.name)
-                }
-                MenuItem {
-                    objectName: "printItem"
-                    text: "印刷"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: SheetOutput.printPlaylist(screenState.loadedPlaylistId)
-                }
-                MenuItem {
-                    objectName: "chordProFolderItem"
-                    text: "ChordPro に保存（1 曲 1 ファイル）"
-                    enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
-                    onTriggered: chordProFolderDialog.open()
-                }
-                MenuItem {
-                    objectName: "chordProFileItem"
-                    text: "ChordPro に保存（1 ファイル）"
-                    enabled: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
-                    onTriggered: {
-                        // One file name inside the folder's URL: "#" or "%" in it is no fragment or escape.
-                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
-                            + encodeURIComponent(chordPro.songFileName(screenState.name, ""))
-                        chordProSaveDialog.open()
-                    }
-                }
-            }
+        // The whole playlist on paper: its running order, then every song in its entry's key.
+        SheetMenuButton {
+            chordProEntries: "playlist"
+            paperReady: screenState.loaded && !SheetOutput.busy
+            chordProReady: screenState.loadedPlaylistId.length > 0 && !chordPro.busy
+            shortcutEnabled: screen.StackView.status === StackView.Active
+            onSavePdf: pdfDialog.ask(screenState.name)
+            onPrintPages: SheetOutput.printPlaylist(screenState.loadedPlaylistId)
+            onSaveChordProFolder: chordProFolderDialog.open()
+            onSaveChordPro: chordProSaveDialog.ask(chordPro.songFileName(screenState.name, ""))
         }
     ]
-
-    // Ctrl+P opens the menu of the paper actions, wherever the focus lies in this screen.
-    Shortcut {
-        sequence: "Ctrl+P"
-        enabled: screen.StackView.status === StackView.Active
-        onActivated: moreMenu.open()
-    }
 
     PdfFileDialog {
         id: pdfDialog
@@ -121,24 +84,18 @@ Screen {
         onAccepted: chordPro.exportPlaylist(screenState.loadedPlaylistId, selectedFolder, false)
     }
 
-    FileDialog {
+    ChordProSaveDialog {
         id: chordProSaveDialog
-        objectName: "chordProSaveDialog"
-        title: "ChordPro に保存"
-        fileMode: FileDialog.SaveFile
-        acceptLabel: "保存"
-        rejectLabel: "キャンセル"
-        nameFilters: ["ChordPro (*.chordpro *.cho)"]
-        defaultSuffix: "chordpro"
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        // A typed name comes back relative to the folder shown.
-        onAccepted: chordPro.exportPlaylist(screenState.loadedPlaylistId, selectedFile, true, currentFolder)
+        onChosen: (file, folder) => chordPro.exportPlaylist(screenState.loadedPlaylistId, file, true, folder)
     }
 
     ReorderableList {
         id: list
         objectName: "songList"
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: totalLength.visible ? totalLength.top : parent.bottom
         model: screenState.songs
         refreshing: screenState.refreshing
         onRefreshRequested: screenState.refresh()
@@ -148,9 +105,27 @@ Screen {
         // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
         // qmllint disable unqualified
         delegate: SongRow {
+            required property string detail
+            required property string note
+            detailText: detail
+            noteText: note
             onClicked: Navigator.open("/playlist-view", { "songId": songId, "playlistId": screenState.loadedPlaylistId })
         }
         // qmllint enable unqualified
+    }
+
+    // How long the set plays.
+    Label {
+        id: totalLength
+        objectName: "totalLength"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        padding: Theme.margin
+        visible: text.length > 0
+        text: screenState.totalLength
+        horizontalAlignment: Text.AlignRight
+        font.pixelSize: Theme.bodyFontSize
     }
 
     EmptyHint {

@@ -6,7 +6,9 @@ import Velmora
 // One song of a playlist as a chord sheet (route argument: { songId, playlistId }), transposed by
 // the entry's key shift and laid out once per window size. The arrows, the page keys and a
 // swipe turn the pages; past the last page the next song of the playlist takes this screen's
-// place, before the first page the previous one (at its first page). The gear opens the key dialog.
+// place, before the first page the previous one (at its first page); with the bumpers on, a card
+// first says where a second press goes. The gear opens the entry's dialog (key shift, capo, note);
+// the entry's note stands on the song's first page.
 Screen {
     id: screen
 
@@ -19,7 +21,7 @@ Screen {
 
     function getChords() {
         sheetView.sheet.keyShift = screenState.songKey
-        sheetView.sheet.setSourceOf(screenState)
+        sheetView.sheet.setSongOf(screenState)
     }
 
     // A page key pressed while the neighbour is being checked is not lost: it goes with the route
@@ -76,37 +78,13 @@ Screen {
             iconName: "settings"
             onClicked: screen.showSongKeyDialog()
         },
-        IconToolButton {
-            objectName: "moreButton"
-            iconName: "more_vert"
-            onClicked: moreMenu.open()
-
-            Menu {
-                id: moreMenu
-                objectName: "moreMenu"
-                y: parent.height
-                MenuItem {
-                    objectName: "savePdfItem"
-                    text: "PDF に保存"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: pdfDialog.ask(screenState.songName)
-                }
-                MenuItem {
-                    objectName: "printItem"
-                    text: "印刷"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
-                }
-            }
+        SheetMenuButton {
+            paperReady: screenState.loaded && !SheetOutput.busy
+            shortcutEnabled: screen.StackView.status === StackView.Active
+            onSavePdf: pdfDialog.ask(screenState.songName)
+            onPrintPages: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
         }
     ]
-
-    // Ctrl+P opens the menu of the paper actions, wherever the focus lies in this screen.
-    Shortcut {
-        sequence: "Ctrl+P"
-        enabled: screen.StackView.status === StackView.Active
-        onActivated: moreMenu.open()
-    }
 
     // The song in the key the viewer shows it in.
     PdfFileDialog {
@@ -117,9 +95,18 @@ Screen {
 
     SheetView {
         id: sheetView
+        objectName: "sheetView"
         anchors.fill: parent
         upNext: screenState.upNext
+        // The entry's note (a cue for this place in the set), on the song's first page.
+        firstPageNote: screenState.storedNote
         plainKeysOnly: true
+        // Leaving the song asks twice when the user wants it: the card says where the next press
+        // goes.
+        bumpers: StageSettings.bumpers
+        bumperNext: Object.keys(screenState.nextSong).length > 0 ? screenState.upNext : ""
+        bumperNote: screenState.nextNote
+        bumperPrevious: Object.keys(screenState.previousSong).length > 0 ? "前：" + screenState.previousName : ""
         // Past the last page the next song, once it is known to be still in the playlist; before
         // the first page the previous one.
         onPastLastPage: screen.turnSong(1)

@@ -1,7 +1,7 @@
 #include "views/playlists/playlist_songs_state.h"
 
 #include "services/playlist_service.h"
-#include "services/song_service.h"
+#include "services/relate_song_to_playlist_service.h"
 
 #include <QScopeGuard>
 
@@ -9,14 +9,14 @@ namespace {
 
 struct PlaylistSongs {
     Playlist playlist;
-    QList<Song> songs;
+    QList<PlaylistEntry> entries;
 };
 
 QCoro::Task<PlaylistSongs> readPlaylistSongs(QString playlistId)
 {
     PlaylistSongs read;
     read.playlist = co_await playlistService().getPlaylistById(playlistId);
-    read.songs = co_await songService().getSongsByPlaylistId(playlistId);
+    read.entries = co_await relateSongToPlaylistService().getEntries(playlistId);
     co_return read;
 }
 
@@ -79,8 +79,21 @@ QCoro::Task<PlaylistSongsState::ReadEnd> PlaylistSongsState::readSongs()
     }
     // The rows shown are newer than a read issued before a drop, and a row being dragged stays
     // where the user holds it; the next cycle brings the stored order.
-    if (movesBefore == m_moves && !m_holding)
-        m_songs.setSongs(read.value.songs);
+    if (movesBefore == m_moves && !m_holding) {
+        QList<Song> songs;
+        QHash<QString, SongListModel::RowDetail> details;
+        for (const PlaylistEntry &entry : read.value.entries) {
+            songs << entry.song;
+            details.insert(entry.song.songId, {entry.detailText(ChordSpelling::Auto), entry.entry.note});
+        }
+        m_songs.setSongs(songs);
+        m_songs.setDetails(details);
+    }
+    const QString total = PlaylistEntry::totalLengthText(read.value.entries);
+    if (m_totalLength != total) {
+        m_totalLength = total;
+        emit totalLengthChanged();
+    }
     setLoaded(true);
     ++m_loadCount;
     emit loadCountChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playlist.h"
+#include "models/playlist_entry.h"
 #include "views/common/screen_state.h"
 #include "views/common/song_list_model.h"
 
@@ -9,7 +10,8 @@
 
 #include <chrono>
 
-// The songs of one playlist. For as long as the screen exists, also while another screen covers
+// The songs of one playlist, each with its entry: the key it is played in by name, the capo, the
+// song's length and the entry's note; and the set's total length. For as long as the screen exists, also while another screen covers
 // it, it reads the playlist and its songs again and again (a 200 ms pause, the two reads, the
 // rows merged in place), so that changes written elsewhere show within one cycle. A cycle whose
 // reads match what is shown changes nothing; a failed read ends the cycle until the pull-down
@@ -27,6 +29,9 @@ class PlaylistSongsState : public ScreenState
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     // True while the user drags a row: reads that complete meanwhile leave the rows alone.
     Q_PROPERTY(bool holding READ holding WRITE setHolding NOTIFY holdingChanged)
+    // How long the set plays: the songs' lengths added up (「1:02:05」, 「48:30」), with 「＋」 and the
+    // number of songs whose length is not known; empty when no length is known.
+    Q_PROPERTY(QString totalLength READ totalLength NOTIFY totalLengthChanged)
     // Loads completed so far.
     Q_PROPERTY(int loadCount READ loadCount NOTIFY loadCountChanged)
 
@@ -47,6 +52,7 @@ public:
     bool holding() const { return m_holding; }
     void setHolding(bool holding);
     int loadCount() const { return m_loadCount; }
+    QString totalLength() const { return m_totalLength; }
 
     // A dropped row: both indices counted before the row is taken out, dropIndex being the gap.
     // The new order is stored at once.
@@ -62,6 +68,7 @@ signals:
     void refreshingChanged();
     void holdingChanged();
     void loadCountChanged();
+    void totalLengthChanged();
 
 private:
     enum class ReadEnd { Read, Failed, Gone };
@@ -84,6 +91,7 @@ private:
     bool m_holding = false;
     bool m_cycleRunning = false;
     int m_loadCount = 0;
+    QString m_totalLength;
     // Drops so far; a read issued before a drop knows nothing of it.
     int m_moves = 0;
 };

@@ -1,58 +1,8 @@
 #include "views/playlists/view_playlist_song_state.h"
 
-#include "services/playlist_service.h"
 #include "services/relate_song_to_playlist_service.h"
-#include "services/song_service.h"
 
 #include <algorithm>
-
-namespace {
-
-// A song of a playlist with its entry and the songs listed just above and below it (the nearest
-// positions: a removal may leave a gap in them).
-struct PlaylistSong {
-    Song song;
-    Playlist playlist;
-    RelateSongToPlaylist entry;
-    Song above;
-    Song below;
-    // The key shift of the entry below, when there is one.
-    qint64 belowKey = 0;
-};
-
-// The key shift of `song`'s entry in the playlist; 0 when there is no song.
-QCoro::Task<qint64> entryKey(QString playlistId, Song song)
-{
-    if (song.isEmpty())
-        co_return 0;
-    const RelateSongToPlaylist entry = co_await relateSongToPlaylistService().getRelation(playlistId, song.songId);
-    co_return entry.songKey;
-}
-
-QCoro::Task<PlaylistSong> readPlaylistSong(QString songId, QString playlistId)
-{
-    PlaylistSong read;
-    read.song = co_await songService().getSongById(songId);
-    read.playlist = co_await playlistService().getPlaylistById(playlistId);
-    read.entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
-    read.above = co_await songService().getPreviousSongInPlaylist(playlistId, read.entry.itemSort);
-    read.below = co_await songService().getNextSongInPlaylist(playlistId, read.entry.itemSort);
-    read.belowKey = co_await entryKey(playlistId, read.below);
-    co_return read;
-}
-
-// The song's entry and its neighbours, read again.
-QCoro::Task<PlaylistSong> readNeighbours(QString songId, QString playlistId)
-{
-    PlaylistSong read;
-    read.entry = co_await relateSongToPlaylistService().getRelation(playlistId, songId);
-    read.above = co_await songService().getPreviousSongInPlaylist(playlistId, read.entry.itemSort);
-    read.below = co_await songService().getNextSongInPlaylist(playlistId, read.entry.itemSort);
-    read.belowKey = co_await entryKey(playlistId, read.below);
-    co_return read;
-}
-
-} // namespace
 
 ViewPlaylistSongState::ViewPlaylistSongState(QObject *parent)
     : ScreenState(loadDelay, parent)
@@ -78,39 +28,51 @@ void ViewPlaylistSongState::setPlaylistId(const QString &playlistId)
 
 QString ViewPlaylistSongState::title() const
 {
-    return m_song.songName + QStringLiteral(" - ") + m_song.artistName + QStringLiteral(" - ") + m_playlist.name;
+    const Song &song = m_place.current.song;
+    return song.songName + QStringLiteral(" - ") + song.artistName + QStringLiteral(" - ") + m_place.playlist.name;
 }
 
 QString ViewPlaylistSongState::upNext() const
 {
     if (!loaded())
         return {};
-    if (m_songBelow.isEmpty())
+    const PlaylistEntry &next = m_place.next;
+    if (next.isEmpty())
         return QStringLiteral("最後の曲");
-    return QStringLiteral("次：%1（キー %2）").arg(m_songBelow.songName, keyShiftText(m_belowKey));
-}
-
-QString ViewPlaylistSongState::keyShiftText(qint64 keyShift)
-{
-    if (keyShift > 0)
-        return QStringLiteral("+") + QString::number(keyShift);
-    if (keyShift < 0)
-        return QStringLiteral("\u2212") + QString::number(-keyShift);
-    return QStringLiteral("0");
+    return QStringLiteral("次：%1（%2）").arg(next.song.songName, next.sheetKey(ChordSpelling::Auto).shortText());
 }
 
 void ViewPlaylistSongState::setKeyShift(int keyShift)
 {
-    keyShift = std::clamp(keyShift, minKey, maxKey);
+    keyShift = KeyShift::clamp(keyShift);
     if (m_keyShift == keyShift)
         return;
     m_keyShift = keyShift;
     emit keyShiftChanged();
 }
 
+void ViewPlaylistSongState::setEntryCapo(int capo)
+{
+    // −1: the song's own capo; a fret beyond the 11th is none a guitarist can use here.
+    capo = std::clamp(capo, -1, 11);
+    if (m_entryCapo == capo)
+        return;
+    m_entryCapo = capo;
+    emit entryCapoChanged();
+    emit capoChanged();
+}
+
+void ViewPlaylistSongState::setEntryNote(const QString &note)
+{
+    if (m_entryNote == note)
+        return;
+    m_entryNote = note;
+    emit entryNoteChanged();
+}
+
 QCoro::Task<> ViewPlaylistSongState::load()
 {
-    const Settled<PlaylistSong> read = co_await settle(readPlaylistSong(m_songId, m_playlistId));
+    const Settled<PlaylistPlace> read = co_await settle(relateSongToPlaylistService().getPlace(m_playlistId, m_songId));
     if (read.gone)
         co_return;
     if (read.failure) {
@@ -120,13 +82,10 @@ QCoro::Task<> ViewPlaylistSongState::load()
         emit loadFailureChanged();
         co_return;
     }
-    m_song = read.value.song;
-    m_playlist = read.value.playlist;
-    m_entry = read.value.entry;
-    m_songAbove = read.value.above;
-    m_songBelow = read.value.below;
-    m_belowKey = read.value.belowKey;
-    setKeyShift(int(std::clamp<qint64>(m_entry.songKey, minKey, maxKey)));
+    m_place = read.value;
+    restoreKey();
+    // The song's own capo counts where the entry has none.
+    emit capoChanged();
     setLoaded(true);
 }
 
@@ -134,7 +93,7 @@ QVariantMap ViewPlaylistSongState::viewerArgument(const Song &song) const
 {
     if (song.isEmpty())
         return {};
-    return {{QStringLiteral("songId"), song.songId}, {QStringLiteral("playlistId"), m_playlist.playlistId}};
+    return {{QStringLiteral("songId"), song.songId}, {QStringLiteral("playlistId"), m_place.playlist.playlistId}};
 }
 
 void ViewPlaylistSongState::saveKey()
@@ -142,16 +101,19 @@ void ViewPlaylistSongState::saveKey()
     if (saving())
         return;
     setFailureText({});
-    store("Saving the key shift",
-          [playlistId = m_playlistId, songId = m_songId, keyShift = m_keyShift] {
-              return relateSongToPlaylistService().updateSongKey(playlistId, songId, keyShift);
-          },
+    RelateSongToPlaylist entry = m_place.current.entry;
+    entry.playlistId = m_playlistId;
+    entry.songId = m_songId;
+    entry.songKey = m_keyShift;
+    entry.capo = m_entryCapo;
+    entry.note = m_entryNote;
+    store("Saving the key shift", [entry] { return relateSongToPlaylistService().updateEntry(entry); },
           FailedRequest::SaveKey);
 }
 
 void ViewPlaylistSongState::turnToNeighbour(bool next)
 {
-    if (!loaded() || m_checkingNeighbour || (next ? m_songBelow : m_songAbove).isEmpty())
+    if (!loaded() || m_checkingNeighbour || (next ? m_place.next : m_place.previous).isEmpty())
         return;
     setCheckingNeighbour(true);
     checkNeighbour(next);
@@ -167,38 +129,31 @@ void ViewPlaylistSongState::setCheckingNeighbour(bool checking)
 
 QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
 {
-    const QString expected = (next ? m_songBelow : m_songAbove).songId;
+    const QString expected = (next ? m_place.next : m_place.previous).song.songId;
     const QString missing = next ? QStringLiteral("次の曲が見つかりません。") : QStringLiteral("前の曲が見つかりません。");
-    // The common case costs one read: the neighbour is still next to this song's place.
-    QCoro::Task<Song> neighbour = next ? songService().getNextSongInPlaylist(m_playlistId, m_entry.itemSort)
-                                       : songService().getPreviousSongInPlaylist(m_playlistId, m_entry.itemSort);
-    const Settled<Song> found = co_await settle(std::move(neighbour));
-    if (found.gone)
+    // One read of this song's place: the neighbour is either still next to it or the order read
+    // now is the one to go on with.
+    const Settled<PlaylistPlace> read = co_await settle(relateSongToPlaylistService().getPlace(m_playlistId, m_songId));
+    if (read.gone)
         co_return;
-    if (!found.failure && found.value.songId == expected) {
-        setCheckingNeighbour(false);
-        emit neighbourConfirmed(viewerArgument(found.value));
-        co_return;
-    }
-    // Deleted or moved elsewhere (another window, an import): this song's place and both
-    // neighbours are read again.
-    Settled<PlaylistSong> read;
-    if (!found.failure) {
-        read = co_await settle(readNeighbours(m_songId, m_playlistId));
-        if (read.gone)
-            co_return;
-    }
     setCheckingNeighbour(false);
-    const std::exception_ptr failure = found.failure ? found.failure : read.failure;
-    if (failure) {
-        logFailure("Reading the playlist's order again", failure);
+    if (read.failure) {
+        logFailure("Reading the playlist's order again", read.failure);
         emit neighbourMissing(missing);
         co_return;
     }
-    m_entry.itemSort = read.value.entry.itemSort;
-    m_songAbove = read.value.above;
-    m_songBelow = read.value.below;
-    m_belowKey = read.value.belowKey;
+    const PlaylistEntry &found = next ? read.value.next : read.value.previous;
+    if (found.song.songId == expected) {
+        emit neighbourConfirmed(viewerArgument(found.song));
+        co_return;
+    }
+    // Deleted or moved elsewhere (another window, an import): the place and both neighbours as
+    // read now; what the dialog is editing stays as it is.
+    m_place.current.entry.itemSort = read.value.current.entry.itemSort;
+    m_place.previous = read.value.previous;
+    m_place.next = read.value.next;
+    m_place.place = read.value.place;
+    m_place.count = read.value.count;
     // The neighbours' arguments are told with the other properties read at load.
     emit loadedChanged();
     emit neighbourMissing(missing + QStringLiteral("曲順を読み直しました。"));
@@ -206,6 +161,9 @@ QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
 
 void ViewPlaylistSongState::restoreKey()
 {
-    setKeyShift(int(m_entry.songKey));
+    const RelateSongToPlaylist &stored = m_place.current.entry;
+    setKeyShift(KeyShift::clamp(stored.songKey));
+    setEntryCapo(stored.capo);
+    setEntryNote(stored.note);
     setFailureText({});
 }

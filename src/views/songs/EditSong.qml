@@ -1,7 +1,4 @@
-import QtCore
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Dialogs
 import Velmora
 
 // An existing song (route argument: its songId): the form filled once the song has been read.
@@ -46,34 +43,16 @@ Screen {
             iconName: "delete"
             onClicked: Dialogs.showConfirmDialog(screen, () => screenState.delete_())
         },
-        IconToolButton {
-            id: moreButton
-            objectName: "moreButton"
-            iconName: "more_vert"
-            onClicked: moreMenu.open()
-
-            Menu {
-                id: moreMenu
-                objectName: "moreMenu"
-                y: moreButton.height
-
-                MenuItem {
-                    objectName: "chordProSaveItem"
-                    text: "ChordPro に保存"
-                    enabled: screenState.loaded && !chordPro.busy
-                    onTriggered: {
-                        // One file name inside the folder's URL: "#" or "%" in it is no fragment or escape.
-                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
-                            + encodeURIComponent(chordPro.songFileName(form.songName, form.artistName))
-                        chordProSaveDialog.open()
-                    }
-                }
-            }
+        SheetMenuButton {
+            paper: false
+            chordProEntries: "song"
+            chordProReady: screenState.loaded && !chordPro.busy
+            onSaveChordPro: chordProSaveDialog.ask(chordPro.songFileName(form.songName, form.artistName))
         }
     ]
 
-    // What the form shows, unsaved edits included, goes to the file; a field the user did not
-    // touch is written as it was read.
+    // What the form shows, unsaved edits included, for the save and for the file; a field the
+    // user did not touch is written as it was read.
     function formEdits() {
         let edits = {}
         if (form.nameField.edited)
@@ -100,18 +79,9 @@ Screen {
         onExportFinished: (succeeded, message) => Navigator.showNotice(message)
     }
 
-    FileDialog {
+    ChordProSaveDialog {
         id: chordProSaveDialog
-        objectName: "chordProSaveDialog"
-        title: "ChordPro に保存"
-        fileMode: FileDialog.SaveFile
-        acceptLabel: "保存"
-        rejectLabel: "キャンセル"
-        nameFilters: ["ChordPro (*.chordpro *.cho)"]
-        defaultSuffix: "chordpro"
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        // A typed name comes back relative to the folder shown.
-        onAccepted: chordPro.exportSong(screenState, screen.formEdits(), selectedFile, currentFolder)
+        onChosen: (file, folder) => chordPro.exportSong(screenState, screen.formEdits(), file, folder)
     }
 
     SongForm {
@@ -128,8 +98,9 @@ Screen {
         // Before the song has been read there is nothing to write back: its position is unknown.
         enabled: screenState.loaded && !screenState.saving
         onClicked: {
-            if (form.validate())
-                screenState.save(screen.formEdits())
+            if (!form.validate())
+                return
+            screenState.save(screen.formEdits())
         }
     }
 }

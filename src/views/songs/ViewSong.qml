@@ -1,12 +1,10 @@
-import QtCore
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Velmora
 
-// One song as a chord sheet (route argument: its songId), untransposed, laid out for the window's
-// size (again whenever the size has settled at a new one). Arrow buttons and the page keys (those
-// of SheetView) turn the pages.
+// One song as a chord sheet (route argument: its songId), in the key it is written in (with a capo,
+// the shapes played with it), laid out for the window's size (again whenever the size has settled
+// at a new one). Arrow buttons and the page keys (those of SheetView) turn the pages.
 Screen {
     id: screen
 
@@ -16,7 +14,7 @@ Screen {
 
     // The sheet is read into pages once, when the song has been read; never transposed here.
     function getChords() {
-        sheetView.sheet.setSourceOf(screenState)
+        sheetView.sheet.setSongOf(screenState)
     }
 
     // The keys reach the screen whenever the focus lies within it. It takes the focus whenever it
@@ -46,49 +44,16 @@ Screen {
             iconName: "edit"
             onClicked: Navigator.open("/edit", screenState.songId)
         },
-        IconToolButton {
-            id: moreButton
-            objectName: "moreButton"
-            iconName: "more_vert"
-            onClicked: moreMenu.open()
-
-            Menu {
-                id: moreMenu
-                objectName: "moreMenu"
-                y: parent.height
-                MenuItem {
-                    objectName: "savePdfItem"
-                    text: "PDF に保存"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: pdfDialog.ask(screenState.songName)
-                }
-                MenuItem {
-                    objectName: "printItem"
-                    text: "印刷"
-                    enabled: screenState.loaded && !SheetOutput.busy
-                    onTriggered: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
-                }
-                MenuItem {
-                    objectName: "chordProSaveItem"
-                    text: "ChordPro に保存"
-                    enabled: screenState.loaded && !chordPro.busy
-                    onTriggered: {
-                        // One file name inside the folder's URL: "#" or "%" in it is no fragment or escape.
-                        chordProSaveDialog.selectedFile = chordProSaveDialog.currentFolder + "/"
-                            + encodeURIComponent(chordPro.fileNameOf(screenState))
-                        chordProSaveDialog.open()
-                    }
-                }
-            }
+        SheetMenuButton {
+            chordProEntries: "song"
+            paperReady: screenState.loaded && !SheetOutput.busy
+            chordProReady: screenState.loaded && !chordPro.busy
+            shortcutEnabled: screen.StackView.status === StackView.Active
+            onSavePdf: pdfDialog.ask(screenState.songName)
+            onPrintPages: SheetOutput.printSong(screenState, sheetView.sheet.keyShift)
+            onSaveChordPro: chordProSaveDialog.ask(chordPro.fileNameOf(screenState))
         }
     ]
-
-    // Ctrl+P opens the menu of the paper actions, wherever the focus lies in this screen.
-    Shortcut {
-        sequence: "Ctrl+P"
-        enabled: screen.StackView.status === StackView.Active
-        onActivated: moreMenu.open()
-    }
 
     PdfFileDialog {
         id: pdfDialog
@@ -101,22 +66,14 @@ Screen {
         onExportFinished: (succeeded, message) => Navigator.showNotice(message)
     }
 
-    FileDialog {
+    ChordProSaveDialog {
         id: chordProSaveDialog
-        objectName: "chordProSaveDialog"
-        title: "ChordPro に保存"
-        fileMode: FileDialog.SaveFile
-        acceptLabel: "保存"
-        rejectLabel: "キャンセル"
-        nameFilters: ["ChordPro (*.chordpro *.cho)"]
-        defaultSuffix: "chordpro"
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
-        // A typed name comes back relative to the folder shown.
-        onAccepted: chordPro.exportSong(screenState, {}, selectedFile, currentFolder)
+        onChosen: (file, folder) => chordPro.exportSong(screenState, {}, file, folder)
     }
 
     SheetView {
         id: sheetView
+        objectName: "sheetView"
         anchors.fill: parent
     }
 }

@@ -9,13 +9,8 @@ class EditSongState : public SongScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString songName READ songName NOTIFY songChanged)
-    Q_PROPERTY(QString artistName READ artistName NOTIFY songChanged)
-    // The song's music as read (see Song).
-    Q_PROPERTY(QString musicKey READ musicKey NOTIFY songChanged)
-    Q_PROPERTY(int capo READ capo NOTIFY songChanged)
-    Q_PROPERTY(int tempo READ tempo NOTIFY songChanged)
-    Q_PROPERTY(QString timeSignature READ timeSignature NOTIFY songChanged)
+    // The texts, the key, capo, tempo and time signature as read come from SongScreenState; the
+    // form shows the length too.
     Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY songChanged)
     Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
     // Whether the source is small enough to be edited in a text field without freezing the
@@ -30,12 +25,6 @@ public:
 
     using SongScreenState::SongScreenState;
 
-    QString songName() const { return song().songName; }
-    QString artistName() const { return song().artistName; }
-    QString musicKey() const { return song().musicKey; }
-    int capo() const { return song().capo; }
-    int tempo() const { return song().tempo; }
-    QString timeSignature() const { return song().timeSignature; }
     int lengthSeconds() const { return song().lengthSeconds; }
     bool deleting() const { return m_deleting; }
     bool sourceEditable() const { return song().source.size() <= editableSourceLength; }

@@ -20,6 +20,11 @@ class SongScreenState : public ScreenState
     // What a printed page is headed with.
     Q_PROPERTY(QString songName READ songName NOTIFY songChanged)
     Q_PROPERTY(QString artistName READ artistName NOTIFY songChanged)
+    // The song's music, as the sheet and its paper show it (see Song).
+    Q_PROPERTY(QString musicKey READ musicKey NOTIFY songChanged)
+    Q_PROPERTY(int capo READ capo NOTIFY songChanged)
+    Q_PROPERTY(int tempo READ tempo NOTIFY songChanged)
+    Q_PROPERTY(QString timeSignature READ timeSignature NOTIFY songChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{100};
@@ -36,6 +41,10 @@ public:
     QString source() const { return m_song.source; }
     QString songName() const { return m_song.songName; }
     QString artistName() const { return m_song.artistName; }
+    QString musicKey() const { return m_song.musicKey; }
+    int capo() const { return m_song.capo; }
+    int tempo() const { return m_song.tempo; }
+    QString timeSignature() const { return m_song.timeSignature; }
 
 signals:
     void songIdChanged();

@@ -5,7 +5,8 @@ import Velmora
 // One page of the chord sheet: its rows in line order, in a left-aligned column that scrolls
 // vertically when it is taller than the page. The page asks for `pageHeight`; a lower page area
 // holds it shorter and the rows scroll within it. A new font size lays the rows out again and
-// keeps the row at the top where it was.
+// keeps the row at the top where it was. The first page is headed by what the sheet says of its
+// key, capo, tempo and time signature (ChordSheet.heading) and by `firstPageNote`.
 ListView {
     id: page
 
@@ -13,6 +14,8 @@ ListView {
     property int pageIndex: 0
     property real fontSize: 16
     property real pageHeight: 0
+    // Shown under the heading of the first page; one line.
+    property string firstPageNote: ""
 
     // The font size the rows are laid out at: fontSize, once the page has taken it up.
     property real _laidOutFontSize: 0
@@ -58,6 +61,45 @@ ListView {
     clip: true
 
     ScrollBar.vertical: ScrollBar {}
+
+    readonly property bool _headed: pageIndex === 0 && sheet !== null
+        && (sheet.heading.length > 0 || firstPageNote.length > 0)
+    header: _headed ? headingBlock : null
+
+    // The heading reaches this file's ids as the rows do (see the delegate below).
+    // qmllint disable unqualified
+    Component {
+        id: headingBlock
+        Column {
+            width: page.width
+            topPadding: Math.round(0.25 * page._fontSize)
+            bottomPadding: Math.round(0.35 * page._fontSize)
+            spacing: Math.round(0.15 * page._fontSize)
+
+            Label {
+                objectName: "sheetHeading"
+                width: parent.width
+                visible: text.length > 0
+                text: page.sheet ? page.sheet.heading : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.sheetHeading
+                font.pixelSize: Math.max(1, Math.round(Theme.sheetHeadingScale * page._fontSize))
+            }
+            Label {
+                objectName: "firstPageNote"
+                width: parent.width
+                visible: text.length > 0
+                text: page.firstPageNote
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.sheetChord
+                font.bold: true
+                font.pixelSize: Math.max(1, Math.round(Theme.sheetHeadingScale * page._fontSize))
+            }
+        }
+    }
+    // qmllint enable unqualified
 
     // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
     // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.

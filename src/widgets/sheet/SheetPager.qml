@@ -16,6 +16,8 @@ Item {
     property real pageHeight: height
     // The zoom on the font size: taken up at once (a key press, a wheel notch), not waited for.
     property real zoom: 1
+    // Shown on the first page, under the sheet's heading.
+    property string firstPageNote: ""
     readonly property real laidOutFontSize: (_laidOutFontSize > 0 ? _laidOutFontSize : fontSize) * zoom
     readonly property real laidOutPageHeight: _laidOutPageHeight > 0 ? _laidOutPageHeight : pageHeight
     readonly property int count: sheet ? sheet.pageCount : 0
@@ -218,6 +220,7 @@ Item {
             pageIndex: index
             fontSize: pager.laidOutFontSize
             pageHeight: pager.laidOutPageHeight
+            firstPageNote: pager.firstPageNote
             onXChanged: pager._pageMoved(index, x)
             Component.onCompleted: pager._pageMoved(index, x)
         }

@@ -14,11 +14,22 @@ import Velmora
 // arrows Left/Right always turn, and repeat while held, on into the next song. Many pedals repeat
 // their key while held too: for the other keys a hold turns one page at most and never leaves the
 // song, so a foot resting a moment too long skips nothing; the next song needs a fresh press.
+// Pedals of other kinds: the keys taught on the settings screen (StageSettings.pedalNext and
+// pedalPrevious) turn like PageDown and PageUp, held ones included, whatever other key they are; the
+// built-in keys above can be turned off there (StageSettings.builtInPedals). Home and End stay.
+// With `bumpers` on, leaving the song (past its last page, before its first) takes two presses:
+// the first shows a card saying where the next press goes (`bumperNext`, `bumperNote`,
+// `bumperPrevious`), and only a fresh press within bumperTime ms goes there. No text, no card.
+// With `halfTurns` on, a press turns half a page: on the way on, the top half shows the next page's
+// top half while the bottom half keeps the current page's, a thin line between; the next press
+// completes the turn. Back goes the same way (the bottom half first). A song's first and last page
+// are left whole: the next song comes as a whole page.
 // On stage: F11 (or the button at the bottom right) puts the window in full screen and back, Escape
 // leaves it; Ctrl+D (or its button) darkens the sheet and the application; Ctrl+Plus, Ctrl+Minus,
 // Ctrl+0 and Ctrl+wheel zoom the sheet (StageSettings keeps both). The bottom bar says which page
-// is shown and, on the last one, what comes next (`upNext`). While it is on show and the
-// application on top, the screen saver waits.
+// is shown, the sheet's key, capo, tempo and time signature in short, and on the last page what
+// comes next (`upNext`). The first page is headed by the same in full and by `firstPageNote`.
+// While it is on show and the application on top, the screen saver waits.
 // The keys reach it from its screen: Keys.forwardTo: [sheetView] on the screen, so that they turn
 // pages whenever the focus lies anywhere within the screen; the screen's Keys.onShortcutOverride
 // asks takesKey() so that no shortcut of the window takes them first.
@@ -34,6 +45,8 @@ Flickable {
     property bool plainKeysOnly: false
     // Shown at the bottom on the last page: the next song of the playlist, or that there is none.
     property string upNext: ""
+    // Shown on the first page under the key line (a set-list entry's note).
+    property string firstPageNote: ""
     // The window is in full screen: the screen hides its app bar and the page area grows.
     readonly property bool fullScreen: Window.window !== null && Window.window.visibility === Window.FullScreen
     default property alias pageAreaData: pager.data
@@ -41,17 +54,127 @@ Flickable {
     readonly property real infoFontSize: Math.round(Math.max(Theme.stageInfoMinFontSize,
         Math.min(Theme.stageInfoMaxFontSize, Theme.stageInfoScale * pager.fontSize * pager.zoom)))
 
+    // Leaving the song asks twice (see above). The texts of the card: where next goes ("次：name
+    // （キー +2）") and the entry's note, where previous goes ("前：name"); empty where there is no
+    // song to go to, and then the press goes on as without bumpers.
+    property bool bumpers: false
+    property string bumperNext: ""
+    property string bumperNote: ""
+    property string bumperPrevious: ""
+    readonly property int bumperTime: 4000
+    // The direction the shown card guards (+1 past the end, -1 before the start), 0 for no card.
+    readonly property int bumperShown: bumperTimer.running ? _bumperStep : 0
+    property int _bumperStep: 0
+
+    // Half-page turns (see above). While `halfShown`, the pager rests on a page and the top half
+    // shows the page after it (`_overlayPage`), which also stays laid over while the pager turns
+    // under it to complete a turn.
+    property bool halfTurns: StageSettings.halfTurns
+    readonly property bool halfShown: _half
+    property bool _half: false
+    property int _overlayPage: -1
+
     signal pastLastPage()
     signal beforeFirstPage()
 
     function setNext() {
-        if (!pager.setNext())
-            pastLastPage()
+        if (_stepOn())
+            _dropBumper()
+        else
+            _leave(1, false)
     }
 
     function setPrev() {
-        if (!pager.setPrev())
+        if (_stepBack())
+            _dropBumper()
+        else
+            _leave(-1, false)
+    }
+
+    // A page (or half a page) on; false on the last page.
+    function _stepOn() {
+        if (!halfTurns) {
+            _dropHalf()
+            return pager.setNext()
+        }
+        if (_half) {
+            // The bottom half follows: the pager turns under the top half, which goes once it has.
+            _half = false
+            if (!pager.setPage(_overlayPage) || !pager.moving)
+                _overlayPage = -1
+            return true
+        }
+        if (pager.moving || pager.currentPage + 1 >= pager.count)
+            return pager.setNext()
+        _overlayPage = pager.currentPage + 1
+        _half = true
+        return true
+    }
+
+    // A page (or half a page) back; false on the first page.
+    function _stepBack() {
+        if (!halfTurns) {
+            _dropHalf()
+            return pager.setPrev()
+        }
+        if (_half) {
+            _dropHalf()
+            return true
+        }
+        if (pager.moving || pager.currentPage === 0)
+            return pager.setPrev()
+        // The top half stays as it is while the bottom half turns back under it.
+        _overlayPage = pager.currentPage
+        _half = true
+        pager.setPrev()
+        return true
+    }
+
+    function _dropHalf() {
+        _half = false
+        _overlayPage = -1
+    }
+
+    Connections {
+        target: pager
+        function onMovingChanged() {
+            if (pager.moving)
+                return
+            // Turned to anywhere else (a swipe, Home, End): whole pages again.
+            if (!view._half || pager.currentPage !== view._overlayPage - 1)
+                view._dropHalf()
+        }
+        function onCountChanged() { view._dropHalf() }
+    }
+    onHalfTurnsChanged: _dropHalf()
+
+    // A press past the song's end (step +1) or before its start (-1): the first one of a guarded
+    // move shows the card; a fresh press the same way while it shows goes on. A key's repeat never
+    // goes on: a pedal resting down must not carry the player out of the song.
+    function _leave(step, repeat) {
+        const text = step > 0 ? bumperNext : bumperPrevious
+        if (bumpers && text.length > 0 && bumperShown !== step) {
+            _bumperStep = step
+            bumperTimer.restart()
+            return
+        }
+        if (bumpers && repeat)
+            return
+        _dropBumper()
+        if (step > 0)
+            pastLastPage()
+        else
             beforeFirstPage()
+    }
+
+    function _dropBumper() {
+        bumperTimer.stop()
+        _bumperStep = 0
+    }
+
+    Timer {
+        id: bumperTimer
+        interval: view.bumperTime
     }
 
     function toggleFullScreen() {
@@ -130,8 +253,22 @@ Flickable {
             setPrev()
     }
 
+    // Whether the event is a key taught on the settings screen, pressed without Ctrl, Alt or Meta
+    // (so that Ctrl+P stays the paper menu when P was taught): +1 next, -1 previous, 0 not.
+    function _taughtStep(event) {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return 0
+        if (StageSettings.pedalNext !== 0 && event.key === StageSettings.pedalNext)
+            return 1
+        if (StageSettings.pedalPrevious !== 0 && event.key === StageSettings.pedalPrevious)
+            return -1
+        return 0
+    }
+
     // +1 for a key that turns on, -1 back, 0 for none of the page keys.
     function _stepOf(event) {
+        if (!StageSettings.builtInPedals)
+            return 0
         switch (event.key) {
         case Qt.Key_Right:
         case Qt.Key_PageDown:
@@ -159,7 +296,7 @@ Flickable {
         const modifiers = event.modifiers & ~Qt.KeypadModifier
         const plain = modifiers === Qt.NoModifier
             || (event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier)
-        if (_stageAction(event) !== null)
+        if (_taughtStep(event) !== 0 || _stageAction(event) !== null)
             return true
         return plain && (_stepOf(event) !== 0 || event.key === Qt.Key_Home || event.key === Qt.Key_End)
     }
@@ -172,7 +309,9 @@ Flickable {
 
     Keys.onPressed: (event) => {
         const repeat = event.isAutoRepeat || keyRepeat.isRepeat(event.key)
-        const stageAction = _stageAction(event)
+        // A taught key before everything else: the user chose it for turning.
+        const taught = _taughtStep(event)
+        const stageAction = taught !== 0 ? null : _stageAction(event)
         if (stageAction !== null) {
             event.accepted = true
             // A held F11 or Ctrl+D would flicker.
@@ -183,11 +322,11 @@ Flickable {
         // Keypad keys carry a modifier of their own; Shift is part of Shift+Space.
         const modifiers = event.modifiers & ~Qt.KeypadModifier
         const shiftSpace = event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier
-        if (plainKeysOnly && modifiers !== Qt.NoModifier && !shiftSpace)
+        if (taught === 0 && plainKeysOnly && modifiers !== Qt.NoModifier && !shiftSpace)
             return
-        const step = _stepOf(event)
-        const home = event.key === Qt.Key_Home
-        const end = event.key === Qt.Key_End
+        const step = taught !== 0 ? taught : _stepOf(event)
+        const home = taught === 0 && event.key === Qt.Key_Home
+        const end = taught === 0 && event.key === Qt.Key_End
         if (step === 0 && !home && !end)
             return
         event.accepted = true
@@ -197,11 +336,11 @@ Flickable {
                 _queuedStep = step
             return
         }
-        if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
-            if (step > 0)
-                setNext()
+        if (taught === 0 && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
+            if (step > 0 ? _stepOn() : _stepBack())
+                _dropBumper()
             else
-                setPrev()
+                _leave(step, repeat)
             return
         }
         if (!repeat)
@@ -209,23 +348,28 @@ Flickable {
         else if (_holdTurned)
             return
         // A page taller than the area is scrolled through first; a held key scrolls on.
-        if (!home && !end && pager.scrollShown(step))
+        if (!home && !end && !_half && pager.scrollShown(step)) {
+            _dropBumper()
             return
+        }
+        if (home || end)
+            _dropHalf()
         if (home)
             _holdTurned = pager.setPage(0)
         else if (end)
             _holdTurned = pager.setPage(pager.count - 1)
         else if (step > 0)
-            _holdTurned = pager.setNext()
+            _holdTurned = _stepOn()
         else
-            _holdTurned = pager.setPrev()
-        if (_holdTurned || repeat || home || end)
+            _holdTurned = _stepBack()
+        if (_holdTurned) {
+            _dropBumper()
+            return
+        }
+        if (repeat || home || end)
             return
         _holdTurned = true
-        if (step > 0)
-            pastLastPage()
-        else
-            beforeFirstPage()
+        _leave(step, false)
     }
 
     contentHeight: body.height
@@ -234,7 +378,10 @@ Flickable {
     ScrollIndicator.vertical: ScrollIndicator {}
 
     // The sheet's pages and rows, laid out as they come into view.
-    ChordSheet { id: chordSheet }
+    ChordSheet {
+        id: chordSheet
+        spelling: StageSettings.spelling
+    }
 
     StayAwake {
         // The 6.4 type files give Qt.application the core type, which lacks the GUI's state.
@@ -269,6 +416,103 @@ Flickable {
         }
     }
 
+    // The top half of the page after the one shown, laid over it while a page is half turned.
+    Item {
+        id: halfOverlay
+        objectName: "halfPage"
+        z: 1
+        visible: view._overlayPage >= 0
+        width: view.width
+        height: Math.round(pager.height / 2)
+        clip: true
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.sheetPaper
+        }
+        SheetPage {
+            objectName: "halfSheetPage"
+            width: parent.width
+            height: Math.min(implicitHeight, pager.height)
+            // Rows are built only while it shows.
+            sheet: halfOverlay.visible ? chordSheet : null
+            pageIndex: Math.max(0, view._overlayPage)
+            fontSize: pager.laidOutFontSize
+            pageHeight: pager.laidOutPageHeight
+            interactive: false
+        }
+        Rectangle {
+            objectName: "halfLine"
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 2
+            color: Theme.sheetHalfLine
+        }
+    }
+
+    // The bumper's card in the middle of the page area: where the next press goes.
+    Item {
+        z: 2
+        width: view.width
+        height: pager.height
+
+        Rectangle {
+            id: bumperCard
+            objectName: "bumperCard"
+            readonly property real padding: 0.75 * view.infoFontSize
+            visible: view.bumperShown !== 0
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 2 * Theme.margin,
+                            Math.max(bumperText.implicitWidth, bumperNote.implicitWidth, bumperHint.implicitWidth) + 2 * padding)
+            height: bumperColumn.implicitHeight + 2 * padding
+            radius: 8
+            color: Theme.surface
+            border.color: Theme.accent
+            border.width: 2
+
+            Column {
+                id: bumperColumn
+                anchors.centerIn: parent
+                width: parent.width - 2 * bumperCard.padding
+                spacing: 0.25 * view.infoFontSize
+
+                Label {
+                    id: bumperText
+                    objectName: "bumperText"
+                    width: parent.width
+                    text: view.bumperShown > 0 ? view.bumperNext : view.bumperPrevious
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.textOnSurface
+                    font.bold: true
+                    font.pixelSize: 1.25 * view.infoFontSize
+                }
+                Label {
+                    id: bumperNote
+                    objectName: "bumperNote"
+                    width: parent.width
+                    visible: text.length > 0
+                    text: view.bumperShown > 0 ? view.bumperNote : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.textOnSurface
+                    font.pixelSize: view.infoFontSize
+                }
+                Label {
+                    id: bumperHint
+                    width: parent.width
+                    text: view.bumperShown > 0 ? "もう一度押すと次の曲へ" : "もう一度押すと前の曲へ"
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.secondaryText
+                    font.pixelSize: Math.max(Theme.secondaryFontSize, 0.75 * view.infoFontSize)
+                }
+            }
+        }
+    }
+
     Column {
         id: body
         width: parent.width
@@ -282,6 +526,7 @@ Flickable {
             fontSize: 0.03 * view.Window.width
             zoom: StageSettings.zoom
             pageHeight: view.Window.height
+            firstPageNote: view.firstPageNote
         }
 
         Item {
@@ -305,7 +550,19 @@ Flickable {
 
                 Label {
                     objectName: "pageIndicator"
-                    text: pager.count > 0 ? (pager.currentPage + 1) + " / " + pager.count : ""
+                    // "3–4 / 5" while the fourth page is half turned to.
+                    text: pager.count === 0 ? ""
+                        : (view._half ? view._overlayPage + "–" + (view._overlayPage + 1) : pager.currentPage + 1) + " / " + pager.count
+                    color: Theme.sheetArrow
+                    font.pixelSize: view.infoFontSize
+                }
+                Label {
+                    objectName: "keyInfo"
+                    width: Math.min(implicitWidth, info.width)
+                    visible: text.length > 0
+                    text: chordSheet.compactHeading
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
                     color: Theme.sheetArrow
                     font.pixelSize: view.infoFontSize
                 }

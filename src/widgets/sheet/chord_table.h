@@ -1,7 +1,7 @@
 #pragma once
 
 #include "util/chord_source_util.h"
-#include "widgets/sheet/chord_sheet_builder.h"
+#include "widgets/sheet/sheet_row.h"
 
 #include <QColor>
 #include <QFont>

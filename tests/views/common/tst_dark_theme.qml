@@ -80,6 +80,8 @@ Item {
                 ["the accent on the import screen", m.accentColor, Theme.mutedBackground],
                 ["text on the import screen", m.foreground, Theme.mutedBackground],
                 ["small notes on the import screen", Theme.secondaryText, Theme.mutedBackground],
+                ["the settings screen's waiting for a pedal", Theme.accent, Theme.mutedBackground],
+                ["the card over the sheet before a song change", Theme.secondaryText, Theme.surface],
                 ["the confirming button", Theme.textOnAccent, Theme.dialogAction],
                 ["the other button", Theme.textOnSurface, Theme.dialogSecondaryAction],
                 ["a failure in a dialog", Theme.errorText, Theme.surface],

@@ -34,15 +34,16 @@ QSettings &stageFile()
 }
 
 // Runs `script` (a statement about StageSettings) in a QML engine of its own, and returns what the
-// engine's StageSettings holds afterwards, as "dark zoom".
-QString inFreshEngine(const QString &script)
+// engine's StageSettings holds afterwards, as "dark zoom" (or what `shown` says of it).
+QString inFreshEngine(const QString &script,
+                      const QString &shown = QStringLiteral("StageSettings.dark + ' ' + StageSettings.zoom"))
 {
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(QStringLiteral("import QtQml\nimport Velmora\nQtObject {\n"
                                      "    property string state\n"
-                                     "    Component.onCompleted: { %1; state = StageSettings.dark + ' ' + StageSettings.zoom }\n"
-                                     "}\n").arg(script).toUtf8(), QUrl());
+                                     "    Component.onCompleted: { %1; state = %2 }\n"
+                                     "}\n").arg(script, shown).toUtf8(), QUrl());
     std::unique_ptr<QObject> object(component.create());
     if (!object)
         return component.errorString();
@@ -133,6 +134,91 @@ private slots:
         QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 3"));
         stageFile().setValue(QStringLiteral("stage/zoom"), QStringLiteral("big"));
         QCOMPARE(inFreshEngine(QStringLiteral("0")), QStringLiteral("true 1"));
+        stageFile().clear();
+    }
+
+    // Every option of the settings screen is found again by the next run (a new StageSettings
+    // reading the same file); values edited by hand into nonsense are taken as the defaults.
+    void optionsSurviveARestart()
+    {
+        stageFile().clear();
+        {
+            StageSettings first;
+            QCOMPARE(first.spelling(), QStringLiteral("auto"));
+            QCOMPARE(first.pedalNext(), 0);
+            QCOMPARE(first.pedalPrevious(), 0);
+            QVERIFY(first.builtInPedals());
+            QVERIFY(!first.bumpers());
+            QVERIFY(!first.halfTurns());
+            QCOMPARE(first.paper(), QStringLiteral("auto"));
+            first.setSpelling(QStringLiteral("flat"));
+            first.setPedalNext(Qt::Key_MediaNext);
+            first.setPedalPrevious(Qt::Key_B);
+            first.setBuiltInPedals(false);
+            first.setBumpers(true);
+            first.setHalfTurns(true);
+            first.setPaper(QStringLiteral("letter"));
+            // Refused: no such choice, a modifier alone, the key that cancels teaching.
+            first.setSpelling(QStringLiteral("double"));
+            first.setPaper(QStringLiteral("A3"));
+            first.setPedalPrevious(Qt::Key_Shift);
+            QCOMPARE(first.pedalPrevious(), 0);
+            first.setPedalPrevious(Qt::Key_Escape);
+            QCOMPARE(first.pedalPrevious(), 0);
+            first.setPedalPrevious(Qt::Key_B);
+        }
+        const StageSettings next;
+        QCOMPARE(next.spelling(), QStringLiteral("flat"));
+        QCOMPARE(next.pedalNext(), int(Qt::Key_MediaNext));
+        QCOMPARE(next.pedalPrevious(), int(Qt::Key_B));
+        QVERIFY(!next.builtInPedals());
+        QVERIFY(next.bumpers());
+        QVERIFY(next.halfTurns());
+        QCOMPARE(next.paper(), QStringLiteral("letter"));
+        QCOMPARE(StageSettings::storedPaper(), QStringLiteral("letter"));
+        QCOMPARE(stageFile().value(QStringLiteral("sheet/spelling")).toString(), QStringLiteral("flat"));
+
+        stageFile().setValue(QStringLiteral("sheet/spelling"), QStringLiteral("double"));
+        stageFile().setValue(QStringLiteral("print/paper"), QStringLiteral("A3"));
+        stageFile().setValue(QStringLiteral("stage/pedalNext"), QStringLiteral("pedal"));
+        stageFile().setValue(QStringLiteral("stage/pedalPrevious"), int(Qt::Key_Escape));
+        stageFile().sync();
+        const StageSettings edited;
+        QCOMPARE(edited.spelling(), QStringLiteral("auto"));
+        QCOMPARE(edited.paper(), QStringLiteral("auto"));
+        QCOMPARE(edited.pedalNext(), 0);
+        QCOMPARE(edited.pedalPrevious(), 0);
+        stageFile().clear();
+    }
+
+    void keyNames()
+    {
+        QCOMPARE(StageSettings::keyName(0), QStringLiteral("なし"));
+        QCOMPARE(StageSettings::keyName(Qt::Key_F8), QStringLiteral("F8"));
+        QCOMPARE(StageSettings::keyName(Qt::Key_B), QStringLiteral("B"));
+        QVERIFY(!StageSettings::keyName(Qt::Key_MediaNext).isEmpty());
+        QVERIFY(StageSettings::teachable(Qt::Key_MediaNext));
+        QVERIFY(StageSettings::teachable(Qt::Key_Tab));
+        QVERIFY(!StageSettings::teachable(Qt::Key_Control));
+        QVERIFY(!StageSettings::teachable(Qt::Key_Escape));
+    }
+
+    // The chord spelling: "auto" until chosen, kept for the next run; a value edited by hand into
+    // none of the three reads as "auto".
+    void spellingSurvivesARestart()
+    {
+        stageFile().clear();
+        const QString spelling = QStringLiteral("StageSettings.spelling");
+        QCOMPARE(inFreshEngine(QStringLiteral("0"), spelling), QStringLiteral("auto"));
+        QCOMPARE(inFreshEngine(QStringLiteral("StageSettings.spelling = 'flat'"), spelling), QStringLiteral("flat"));
+        QCOMPARE(inFreshEngine(QStringLiteral("0"), spelling), QStringLiteral("flat"));
+        QCOMPARE(stageFile().value(QStringLiteral("sheet/spelling")).toString(), QStringLiteral("flat"));
+        QCOMPARE(inFreshEngine(QStringLiteral("StageSettings.spelling = 'sharp'"), spelling), QStringLiteral("sharp"));
+        // A value that is none of the three is refused; the one chosen before stays.
+        QCOMPARE(inFreshEngine(QStringLiteral("StageSettings.spelling = 'Flat!'"), spelling), QStringLiteral("sharp"));
+        QCOMPARE(inFreshEngine(QStringLiteral("0"), spelling), QStringLiteral("sharp"));
+        stageFile().setValue(QStringLiteral("sheet/spelling"), QStringLiteral("b"));
+        QCOMPARE(inFreshEngine(QStringLiteral("0"), spelling), QStringLiteral("auto"));
         stageFile().clear();
     }
 

@@ -80,7 +80,7 @@ Item {
 
         function test_chordpro_import_takes_the_good_file_and_says_why_not_the_other() {
             const [shell, screen] = createScreen()
-            const good = TestLibrary.writeTextFile("good.cho", "{title: 夜明け}\n{artist: 青空}\n{capo: 2}\n[G]朝が来る\n")
+            const good = TestLibrary.writeTextFile("good.cho", "{title: 夜明け}\n{artist: 青空}\n{capo: 2}\n{tempo: 400}\n[G]朝が来る\n")
             const bad = TestLibrary.writeLatin1File("bad.cho", "{title: Caf\u00e9}\n[C]x\n")
             chordProSpy.target = screen.chordPro
             chordProSpy.clear()
@@ -90,13 +90,15 @@ Item {
             tryCompare(findChild(screen, "chordProResult"), "visible", true)
             compare(allLines(screen, "chordProResult"), [
                 "「good.cho」：「夜明け」を読み込みました",
-                "　取り込めなかったもの：{capo}",
+                "　取り込めなかったもの：{tempo}",
                 "「bad.cho」：1行目に UTF-8 ではない文字があります。UTF-8 で保存し直してください。何も読み込んでいません。",
                 "読込完了：1 曲（読み込めなかったファイル 1 件）"])
             const songs = TestLibrary.songs()
             compare(songs[0].songName, "夜明け")
             verify(!songs.some(song => song.songName.startsWith("Caf")))
             compare(songs[0].source, "[G]\n朝が来る")
+            compare(songs[0].capo, 2)
+            compare(songs[0].tempo, 0)
         }
 
         // The folder of `path`, a file written by TestLibrary.

@@ -79,22 +79,33 @@ private slots:
         QCOMPARE(bytes, Csv::write(await(library.songService.getSongsAsCsv())).toUtf8());
     }
 
-    void exportAfterAnImportHoldsTheImportedSongs()
+    // An export holds every change made before it: after a CSV import, and after a change that no
+    // CSV import made (a ChordPro import, an edit in another screen), with nothing for the screen
+    // to call.
+    void exportHoldsWhatChangedSinceTheRowsWereRead()
     {
         LibraryFixture library;
         await(library.songService.createSong("old", "Old", "Olga", "[C]"));
         LibraryImport imports(library.songService);
         ImportExportState state(library.songService, imports);
         QTRY_VERIFY(state.loaded());
-        importAndWait(state, writeFile(library.directory, "new.csv", header + "\r\nnew,New,Nina,[D]"));
-
-        const QString path = library.directory.filePath("backup.csv");
         QSignalSpy exported(&state, &ImportExportState::exportFinished);
-        state.exportTo(path);
-        waitForCount(exported, 1);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), header + "\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
+        const auto exportAndRead = [&](const QString &name) {
+            const qsizetype before = exported.count();
+            state.exportTo(library.directory.filePath(name));
+            waitForCount(exported, before + 1);
+            QFile file(library.directory.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        importAndWait(state, writeFile(library.directory, "new.csv", header + "\r\nnew,New,Nina,[D]"));
+        QCOMPARE(exportAndRead("backup.csv"), header + "\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
+
+        await(library.songService.createSong("top", "Top", "Tom", "[E]"));
+        QCOMPARE(exportAndRead("second.csv"), header + "\r\ntop,Top,Tom,[E]\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
+        await(library.songService.updateSong("old", "Older", "Olga", "[C]", 1));
+        QCOMPARE(exportAndRead("third.csv"), header + "\r\ntop,Top,Tom,[E]\r\nnew,New,Nina,[D]\r\nold,Older,Olga,[C]");
+        QCOMPARE(exportAndRead("fourth.csv"), Csv::write(await(library.songService.getSongsAsCsv())).toUtf8());
     }
 
     void exportAndImportUnderTypedNamesAndSayWhereTheyFailed()

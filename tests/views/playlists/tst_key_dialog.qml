@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtTest
 import Velmora
 
-// The key dialog by keyboard (the picker's arrows, Tab to the buttons, Enter and Escape) and in a
-// small window.
+// The entry's dialog by keyboard (the picker's arrows, the capo, the note, Tab to the buttons,
+// Enter and Escape) and in a small window.
 Item {
     id: root
     width: 800
@@ -12,17 +12,33 @@ Item {
 
     Component {
         id: stateComponent
-        // Stands in for the viewer's state: the key shift, its stored value, saving (which here
-        // always succeeds at once) and restoring.
+        // Stands in for the viewer's state: the key shift, capo and note, their stored values,
+        // saving (which here always succeeds at once) and restoring.
         QtObject {
+            readonly property int minKey: -7
+            readonly property int maxKey: 7
             property int keyShift: 0
+            property int entryCapo: -1
+            property string entryNote: ""
             property int stored: 0
+            property int storedCapo: -1
+            property string storedNote: ""
             property int saves: 0
             property bool saving: false
             property string saveError: ""
             signal keySaved()
-            function saveKey() { stored = keyShift; ++saves; keySaved() }
-            function restoreKey() { keyShift = stored }
+            function saveKey() {
+                stored = keyShift
+                storedCapo = entryCapo
+                storedNote = entryNote
+                ++saves
+                keySaved()
+            }
+            function restoreKey() {
+                keyShift = stored
+                entryCapo = storedCapo
+                entryNote = storedNote
+            }
         }
     }
 
@@ -94,28 +110,99 @@ Item {
             compare(keyState.keyShift, data.keyShift)
         }
 
-        // Tab goes picker → minus → plus → 保存 → キャンセル; Enter presses the button it is on.
+        function noteEditor() {
+            return child("noteField").editor
+        }
+
+        // Tab goes picker → minus → plus → capo → note → 保存 → キャンセル; Enter presses the button
+        // it is on.
         function test_tab_order_and_enter_on_buttons() {
-            const order = ["keyDownButton", "keyUpButton", "saveKeyButton", "cancelKeyButton"]
+            const order = ["keyDownButton", "keyUpButton", "capoBox", "noteField", "saveKeyButton", "cancelKeyButton"]
             for (const name of order) {
                 keyClick(Qt.Key_Tab)
+                if (name === "noteField") {
+                    verify(noteEditor().activeFocus, name)
+                    continue
+                }
                 verify(child(name).activeFocus, name)
                 verify(findChild(child(name), "focusRing").visible, name + " shows the ring")
             }
-            keyClick(Qt.Key_Backtab)
-            keyClick(Qt.Key_Backtab)
+            for (let i = 0; i < 4; ++i)
+                keyClick(Qt.Key_Backtab)
             verify(child("keyUpButton").activeFocus)
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_Return)
             compare(keyState.keyShift, 4, "Enter on plus raises the key, it does not save")
             verify(dialog.visible)
-            keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Tab)
+            for (let i = 0; i < 4; ++i)
+                keyClick(Qt.Key_Tab)
             verify(child("cancelKeyButton").activeFocus)
             keyClick(Qt.Key_Return)
             tryVerify(() => !dialog.visible)
             compare(keyState.saves, 0, "Enter on キャンセル cancels")
             compare(keyState.keyShift, 2)
+        }
+
+        // The capo stepped by the arrow keys and the note typed, saved by Enter with the key shift;
+        // the dialog opened again shows what was stored.
+        function test_capo_and_note_are_saved_with_the_key() {
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            verify(child("capoBox").activeFocus)
+            compare(child("capoBox").displayText, "なし")
+            for (let i = 0; i < 3; ++i)
+                keyClick(Qt.Key_Down)
+            compare(child("capoBox").displayText, "2")
+            compare(keyState.entryCapo, 2)
+            keyClick(Qt.Key_Tab)
+            verify(noteEditor().activeFocus)
+            for (const c of "Cut after chorus 2")
+                keyClick(c)
+            compare(keyState.entryNote, "Cut after chorus 2")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !dialog.visible)
+            compare(keyState.saves, 1)
+            compare([keyState.stored, keyState.storedCapo, keyState.storedNote], [3, 2, "Cut after chorus 2"])
+
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            compare(child("capoBox").displayText, "2")
+            compare(child("noteField").text, "Cut after chorus 2")
+            // Back to the song's own capo: the first choice, above fret 0.
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            for (let i = 0; i < 5; ++i)
+                keyClick(Qt.Key_Up)
+            compare(child("capoBox").displayText, "なし")
+            compare(keyState.entryCapo, -1)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !dialog.visible)
+            compare(keyState.storedCapo, -1)
+        }
+
+        // Escape puts back the stored capo and note as well as the key; the note takes no more than
+        // 100 characters.
+        function test_escape_restores_capo_and_note() {
+            keyState.storedNote = "Intro x2"
+            keyState.entryNote = "Intro x2"
+            keyState.storedCapo = 0
+            keyState.entryCapo = 0
+            compare(child("noteField").text, "Intro x2")
+            compare(child("capoBox").displayText, "0")
+            for (let i = 0; i < 4; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(noteEditor().activeFocus)
+            keyClick(Qt.Key_End)
+            for (let i = 0; i < 100; ++i)
+                keyClick("a")
+            compare(keyState.entryNote.length, 100)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+            compare(keyState.saves, 0)
+            compare([keyState.entryCapo, keyState.entryNote], [0, "Intro x2"])
         }
 
         function test_small_window_keeps_it_whole_and_centred_data() {

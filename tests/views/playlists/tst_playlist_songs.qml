@@ -71,6 +71,27 @@ Item {
             tryVerify(() => state.loadCount >= target, 3000)
         }
 
+        // Each row names the key its entry is played in (the key shift while the song's key is not
+        // known) and shows a change written elsewhere within a cycle; no total while no length is
+        // known.
+        function test_rows_show_each_entrys_key() {
+            const ids = addSongs("Key", 2)
+            const playlistId = TestLibrary.addPlaylist("Keys", ids)
+            TestLibrary.setSongKey(playlistId, ids[1], -3)
+            const shell = openSongs(playlistId)
+            const screen = shell.stack.currentItem
+            const list = findChild(screen, "songList")
+            tryCompare(list, "count", 2)
+            const detail = (index) => findChild(rowAt(list, index), "detailLabel")
+            tryCompare(detail(0), "text", "キー 0")
+            compare(detail(1).text, "キー −3")
+            verify(detail(1).visible)
+            verify(!findChild(rowAt(list, 1), "noteLabel").visible)
+            verify(!findChild(screen, "totalLength").visible)
+            TestLibrary.setSongKey(playlistId, ids[0], 5)
+            tryCompare(detail(0), "text", "キー +5")
+        }
+
         // The set list on paper: the menu (button or Ctrl+P) asks for a file; a cancelled dialog
         // changes nothing; the PDF is written whole and announced; a path that cannot be written
         // is named; printing where it is impossible says so.

@@ -47,6 +47,11 @@ Item {
         function cleanup() {
             TestLibrary.setLibraryReadOnly(false)
             StageSettings.dark = false
+            StageSettings.pedalNext = 0
+            StageSettings.pedalPrevious = 0
+            StageSettings.builtInPedals = true
+            StageSettings.bumpers = false
+            StageSettings.halfTurns = false
             const window = root.Window.window
             if (window.visibility === Window.FullScreen)
                 window.visibility = Window.Windowed
@@ -328,6 +333,28 @@ Item {
             TestLibrary.setSongKey(playlistId, songB, 0)
         }
 
+        // A song in B♭ shifted up 2 in the entry: C, with flats where they are due, and the key line
+        // names both keys; the capo of the entry, as the state gives it, shows the shapes.
+        function test_entry_key_by_name() {
+            TestLibrary.setSongKey(playlistId, songB, 2)
+            const shell = openViewer(songB)
+            const screen = shell.stack.currentItem
+            const source = "[Bb][Eb][Gb][Db/F]"
+            const music = createTemporaryQmlObject("import QtQml\nQtObject { property string source: \""
+                + source + "\"; property string musicKey: \"Bb\"; property int capo: 0; property int tempo: 0;"
+                + " property string timeSignature: \"\" }", root)
+            screen.sheet.setSongOf(music)
+            tryVerify(() => screen.sheet.row(0, 0).bars.length === 4)
+            compare(screen.sheet.row(0, 0).bars.map(bar => bar[0]).join(" "), "C F Ab Eb/G")
+            compare(screen.sheet.heading, "キー B♭ → C")
+            compare(findChild(screen, "keyInfo").text, "B♭ → C")
+            music.capo = 3
+            screen.sheet.setSongOf(music)
+            compare(screen.sheet.row(0, 0).bars.map(bar => bar[0]).join(" "), "A D F C/E")
+            compare(screen.sheet.heading, "キー B♭ → C・カポ 3（A の形）")
+            TestLibrary.setSongKey(playlistId, songB, 0)
+        }
+
         function openKeyDialog(screen) {
             mouseClick(findChild(screen, "keyButton"))
             tryCompare(screen.keyDialog, "opened", true)
@@ -391,6 +418,28 @@ Item {
             compare(firstChord(screen), "F#")
             compare(TestLibrary.relation(playlistId, songC).songKey, 1)
             TestLibrary.setSongKey(playlistId, songC, 0)
+        }
+
+        // The entry's capo and note picked by keyboard in the real dialog go back to the stored ones
+        // when it is cancelled; the viewer shows no note while the entry has none.
+        function test_entry_dialog_cancel_puts_capo_and_note_back() {
+            const shell = openViewer(songB)
+            const screen = shell.stack.currentItem
+            compare(findChild(screen, "sheetView").firstPageNote, "")
+            const dialog = openKeyDialog(screen)
+            compare(control(dialog, "capoBox").displayText, "なし")
+            for (let i = 0; i < 3; ++i)
+                keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(screen.screenState.entryCapo, 1)
+            keyClick(Qt.Key_Tab)
+            keyClick("x")
+            compare(screen.screenState.entryNote, "x")
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            compare([screen.screenState.entryCapo, screen.screenState.entryNote], [-1, ""])
+            verify(shell.stack.currentItem === screen)
         }
 
         function test_key_dialog_save_reopens_in_the_new_key() {
@@ -727,6 +776,169 @@ Item {
             compare(bar(screen), ["1 / 2", ""])
             screen = press(shell, Qt.Key_Right)
             compare(bar(screen), ["2 / 2", "最後の曲"])
+        }
+
+        // Keys taught on the settings screen turn pages and songs like the built-in pedal keys, a
+        // held one too; with the built-in keys switched off, those turn nothing.
+        function test_taught_pedal_keys_turn_and_built_in_keys_can_be_switched_off() {
+            StageSettings.pedalNext = Qt.Key_B
+            StageSettings.pedalPrevious = Qt.Key_MediaPrevious
+            StageSettings.builtInPedals = false
+            const shell = openViewer(songA)
+            const alpha = shell.stack.currentItem
+            for (const key of [Qt.Key_PageDown, Qt.Key_Right, Qt.Key_Space, Qt.Key_Return]) {
+                keyClick(key)
+                wait(150)
+                verify(shell.stack.currentItem === alpha)
+                compare(shown(alpha), "Alpha - First - Gig p0", "key " + key)
+            }
+            let screen = press(shell, Qt.Key_B)
+            compare(shown(screen), "Alpha - First - Gig p1")
+            screen = press(shell, Qt.Key_B)
+            compare(shown(screen), "Bravo - Second - Gig p0")
+            screen = press(shell, Qt.Key_MediaPrevious)
+            compare(shown(screen), "Alpha - First - Gig p0")
+
+            // Held down, it turns one page and stays in the song.
+            keyPress(Qt.Key_B)
+            tryVerify(() => !screen.pager.moving && screen.pager.currentPage === 1)
+            for (let i = 0; i < 5; ++i)
+                TestKeys.autoRepeatPress(root, Qt.Key_B)
+            wait(400)
+            verify(shell.stack.currentItem === screen)
+            compare(shown(screen), "Alpha - First - Gig p1")
+            keyRelease(Qt.Key_B)
+            // With Ctrl it is no pedal (Ctrl+P stays the paper menu when P is taught).
+            keyClick(Qt.Key_B, Qt.ControlModifier)
+            wait(300)
+            verify(shell.stack.currentItem === screen)
+
+            // Switched on again, the built-in keys turn beside the taught ones.
+            StageSettings.builtInPedals = true
+            wait(150)
+            screen = press(shell, Qt.Key_PageDown)
+            compare(shown(screen), "Bravo - Second - Gig p0")
+        }
+
+        // With the bumpers on, leaving a song takes two presses: the first shows where the second
+        // goes (the next song with its key, or the previous one); the card goes after a few
+        // seconds, a held key never goes on, a turn within the song puts the card away, and where
+        // there is no song to go to nothing changes.
+        function test_bumper_card_and_the_second_press() {
+            StageSettings.bumpers = true
+            const shell = openViewer(songA)
+            let screen = press(shell, Qt.Key_Right)
+            compare(shown(screen), "Alpha - First - Gig p1")
+            const card = findChild(screen, "bumperCard")
+            verify(!card.visible)
+
+            keyClick(Qt.Key_PageDown)
+            tryVerify(() => card.visible)
+            compare(findChild(screen, "bumperText").text, screen.screenState.upNext)
+            verify(findChild(screen, "bumperText").text.startsWith("次：Bravo"))
+            // A key held down after the first press goes nowhere.
+            for (let i = 0; i < 4; ++i)
+                TestKeys.autoRepeatPress(root, Qt.Key_Right)
+            wait(400)
+            verify(shell.stack.currentItem === screen)
+            verify(card.visible)
+            // A turn back within the song puts the card away.
+            screen = press(shell, Qt.Key_Left)
+            compare(shown(screen), "Alpha - First - Gig p0")
+            verify(!card.visible)
+
+            // By the arrow button: twice.
+            screen = press(shell, Qt.Key_Right)
+            mouseClick(findChild(screen, "nextPageButton"))
+            tryVerify(() => card.visible)
+            mouseClick(findChild(screen, "nextPageButton"))
+            screen = replaced(shell, screen)
+            compare(shown(screen), "Bravo - Second - Gig p0")
+            verify(!findChild(screen, "bumperCard").visible)
+
+            // Back: "前：name"; once the card has gone, the next press shows it again.
+            keyClick(Qt.Key_PageUp)
+            const bravoCard = findChild(screen, "bumperCard")
+            tryVerify(() => bravoCard.visible)
+            compare(findChild(screen, "bumperText").text, "前：Alpha")
+            tryVerify(() => !bravoCard.visible, 7000)
+            verify(shell.stack.currentItem === screen)
+            keyClick(Qt.Key_PageUp)
+            tryVerify(() => bravoCard.visible)
+            wait(300)
+            verify(shell.stack.currentItem === screen)
+            keyClick(Qt.Key_PageUp)
+            screen = replaced(shell, screen)
+            compare(shown(screen), "Alpha - First - Gig p0")
+
+            // The playlist's last page: no next song, no card.
+            Navigator.openInPlace("/playlist-view", { songId: songC, playlistId: playlistId })
+            settle(shell)
+            screen = waitForSheet(shell)
+            screen = press(shell, Qt.Key_PageDown)
+            compare(shown(screen), "Charlie - Third - Gig p1")
+            keyClick(Qt.Key_PageDown)
+            wait(300)
+            verify(!findChild(screen, "bumperCard").visible)
+            verify(shell.stack.currentItem === screen)
+        }
+
+        // Half-page turns: the top half shows the next page's top first, the second press
+        // completes the turn; back the same way (the bottom half first). Across a song's end the
+        // next song comes whole, and back likewise.
+        function test_half_turns_forward_and_back_across_a_song_boundary() {
+            StageSettings.halfTurns = true
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: songM, playlistId: pedalList })
+            settle(shell)
+            let screen = waitForSheet(shell)
+            const state = (viewer) => {
+                const half = findChild(viewer, "halfPage")
+                return [viewer.screenState.title, viewer.pager.currentPage,
+                        half.visible ? findChild(half, "halfSheetPage").pageIndex : -1,
+                        findChild(viewer, "pageIndicator").text]
+            }
+            // Presses a moment apart: sooner, a press is taken for the key's repeat.
+            const step = (key) => {
+                wait(150)
+                keyClick(key)
+                wait(50)
+                tryVerify(() => !shell.stack.busy && !shell.stack.currentItem.pager.moving)
+                return waitForSheet(shell)
+            }
+            verify(screen.screenState.title.startsWith("Mike"))
+            compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
+            screen = step(Qt.Key_PageDown)
+            compare(state(screen), [screen.screenState.title, 0, 1, "1–2 / 3"])
+            verify(findChild(screen, "halfLine").visible)
+            screen = step(Qt.Key_PageDown)
+            compare(state(screen), [screen.screenState.title, 1, -1, "2 / 3"])
+            screen = step(Qt.Key_PageUp)
+            compare(state(screen), [screen.screenState.title, 0, 1, "1–2 / 3"])
+            // Forward again from the half: the turn completes.
+            screen = step(Qt.Key_Right)
+            compare(state(screen), [screen.screenState.title, 1, -1, "2 / 3"])
+            screen = step(Qt.Key_PageUp)
+            screen = step(Qt.Key_PageUp)
+            compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
+
+            // Before the first page: the song before, whole.
+            const mike = screen
+            wait(150)
+            keyClick(Qt.Key_PageUp)
+            screen = replaced(shell, mike)
+            compare(state(screen), ["Alpha - First - Pedal", 0, -1, "1 / 2"])
+            screen = step(Qt.Key_PageDown)
+            compare(state(screen), ["Alpha - First - Pedal", 0, 1, "1–2 / 2"])
+            screen = step(Qt.Key_PageDown)
+            compare(state(screen), ["Alpha - First - Pedal", 1, -1, "2 / 2"])
+            // Past the last page: the next song, whole.
+            const alpha = screen
+            wait(150)
+            keyClick(Qt.Key_PageDown)
+            screen = replaced(shell, alpha)
+            compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
+            verify(screen.screenState.title.startsWith("Mike"))
         }
     }
 }

@@ -22,6 +22,7 @@ Item {
         property var shell: null
 
         function cleanup() {
+            StageSettings.spelling = "auto"
             const window = root.Window.window
             if (window.visibility === Window.FullScreen)
                 window.visibility = Window.Windowed
@@ -236,6 +237,78 @@ Item {
             verify(texts.indexOf("Eb") >= 0, texts)
             compare(texts.indexOf("A#"), -1)
             compare(pager.laidOutFontSize, 0.03 * root.Window.width)
+        }
+
+        // What a song's state hands the sheet: its source and music.
+        function songMusic(source, musicKey, capo, tempo, timeSignature) {
+            return createTemporaryQmlObject("import QtQml\nQtObject { property string source: " + JSON.stringify(source)
+                + "; property string musicKey: " + JSON.stringify(musicKey) + "; property int capo: " + capo
+                + "; property int tempo: " + tempo + "; property string timeSignature: "
+                + JSON.stringify(timeSignature) + " }", root)
+        }
+
+        function firstPage(pager) {
+            return findChild(pager, "pageStrip").itemAtIndex(0)
+        }
+
+        // A song in E♭ written with sharps shows its chords with flats; the first page and the bottom
+        // bar say the key, tempo and time; the preference forces sharps at once, and a capo shows
+        // the shapes and says so. A song without a key (above) shows as written.
+        function test_song_in_a_flat_key() {
+            const source = "[D#|G#|A#m7]\nwords\n[nextpage]\n[C]"
+            const pager = openViewer(TestLibrary.addSong("Flat", "Key", source), 2)
+            const sheetView = findChild(screen(), "sheetView")
+            tryVerify(() => shownTexts(firstPage(pager)).indexOf("D#") >= 0)
+            compare(findChild(firstPage(pager), "sheetHeading"), null)
+            compare(findChild(sheetView, "keyInfo").visible, false)
+
+            screen().sheet.setSongOf(songMusic(source, "Eb", 0, 120, "4/4"))
+            tryVerify(() => shownTexts(firstPage(pager)).indexOf("Eb") >= 0, 5000, shownTexts(firstPage(pager)).join())
+            let texts = shownTexts(firstPage(pager))
+            verify(texts.indexOf("Ab") >= 0 && texts.indexOf("Bbm7") >= 0, texts)
+            compare(texts.indexOf("D#"), -1)
+            const heading = findChild(firstPage(pager), "sheetHeading")
+            verify(heading && heading.visible)
+            compare(heading.text, "キー E♭・テンポ 120・4/4")
+            // Above the first row.
+            verify(heading.mapToItem(pager, 0, 0).y < labelSaying(firstPage(pager), "words").mapToItem(pager, 0, 0).y)
+            const keyInfo = findChild(sheetView, "keyInfo")
+            verify(keyInfo.visible)
+            compare(keyInfo.text, "E♭・テンポ 120・4/4")
+
+            StageSettings.spelling = "sharp"
+            tryVerify(() => shownTexts(firstPage(pager)).indexOf("D#") >= 0)
+            texts = shownTexts(firstPage(pager))
+            verify(texts.indexOf("A#m7") >= 0, texts)
+            compare(heading.text, "キー D♯・テンポ 120・4/4")
+            StageSettings.spelling = "auto"
+
+            screen().sheet.setSongOf(songMusic(source, "Eb", 2, 0, ""))
+            tryVerify(() => shownTexts(firstPage(pager)).indexOf("Db") >= 0, 5000, shownTexts(firstPage(pager)).join())
+            compare(findChild(firstPage(pager), "sheetHeading").text, "キー E♭・カポ 2（D♭ の形）")
+            compare(keyInfo.text, "E♭・カポ 2")
+
+            // The key line grows with the zoom, and heads the first page only.
+            const size = findChild(firstPage(pager), "sheetHeading").font.pixelSize
+            StageSettings.zoom = 2
+            tryVerify(() => findChild(firstPage(pager), "sheetHeading").font.pixelSize > 1.5 * size)
+            pager.setNext()
+            tryCompare(pager, "moving", false)
+            compare(findChild(findChild(pager, "pageStrip").itemAtIndex(1), "sheetHeading"), null)
+        }
+
+        // A note handed to the sheet stands under the key line on the first page.
+        function test_first_page_note() {
+            const pager = openViewer(TestLibrary.addSong("Noted", "Song", "[C]\nwords"), 1)
+            const sheetView = findChild(screen(), "sheetView")
+            sheetView.firstPageNote = "2回目のサビでカット"
+            tryVerify(() => findChild(firstPage(pager), "firstPageNote") !== null)
+            const note = findChild(firstPage(pager), "firstPageNote")
+            verify(note.visible)
+            compare(note.text, "2回目のサビでカット")
+            verify(note.mapToItem(pager, 0, 0).y < labelSaying(firstPage(pager), "words").mapToItem(pager, 0, 0).y)
+            sheetView.firstPageNote = ""
+            tryVerify(() => findChild(firstPage(pager), "firstPageNote") === null)
         }
 
         // The paper actions: Ctrl+P opens the menu from anywhere in the screen, "PDF に保存" proposes

@@ -1,4 +1,4 @@
-#include "views/import_export/chordpro_state.h"
+#include "views/common/chordpro_state.h"
 
 #include "views/songs/song_music_form.h"
 
@@ -17,15 +17,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
-
-namespace {
-
-QString notLocalMessage(const QString &shownName)
-{
-    return QStringLiteral("「%1」はこのコンピューターの場所ではないため、保存できませんでした。").arg(shownName);
-}
-
-} // namespace
 
 ChordProState::ChordProState(QObject *parent)
     : QObject(parent)
@@ -56,7 +47,7 @@ void ChordProState::exportLibrary(const QVariant &folder)
 {
     const QString path = FileLocation::localPath(folder);
     if (path.isEmpty()) {
-        emit exportFinished(false, notLocalMessage(FileLocation::shownName(folder)));
+        emit exportFinished(false, notLocalMessage(NotLocal::SaveInFolder, FileLocation::shownName(folder)));
         return;
     }
     runExportLibrary(path, FileLocation::shownName(folder));
@@ -74,7 +65,7 @@ void ChordProState::exportSong(SongScreenState *screenState, const QVariantMap &
     };
     const QString path = FileLocation::localPath(location, folder);
     if (path.isEmpty()) {
-        emit exportFinished(false, notLocalMessage(FileLocation::shownName(location, folder)));
+        emit exportFinished(false, notLocalMessage(NotLocal::SaveInFolder, FileLocation::shownName(location, folder)));
         return;
     }
     Song written = SongMusicForm::withMusic(song, edits);
@@ -89,7 +80,7 @@ void ChordProState::exportPlaylist(const QString &playlistId, const QVariant &lo
 {
     const QString path = FileLocation::localPath(location, folder);
     if (path.isEmpty()) {
-        emit exportFinished(false, notLocalMessage(FileLocation::shownName(location, folder)));
+        emit exportFinished(false, notLocalMessage(NotLocal::SaveInFolder, FileLocation::shownName(location, folder)));
         return;
     }
     runExportPlaylist(playlistId, path, FileLocation::shownName(location, folder), oneFile);
@@ -189,7 +180,6 @@ QCoro::Task<> ChordProState::runExportLibrary(QString folder, QString shownFolde
     setBusy(true);
     ChordProExportResult result;
     try {
-        // Named, not a temporary inside co_await: g++ 12 destroys those twice.
         QCoro::Task<ChordProExportResult> exporting = m_service.exportLibrary(folder);
         result = co_await exporting;
     } catch (...) {
