@@ -1,10 +1,12 @@
-// Database figures: a reorder of 5 000 songs and an import of 10 000 songs through the real
-// stores and services, each against the same work done with raw SQLite in one transaction, the
+// Database figures: a reorder of 5 000 songs and an import of 10 000 records (the file already
+// read) through the real stores and services, each against the same rows written with raw SQLite
+// in one transaction, the
 // longest pause of the UI thread's event loop meanwhile, and the check that opening a library of
 // 10 000 songs runs.
 #include "bench_support.h"
 #include "dao/relate_song_to_playlist_dao.h"
 #include "dao/song_dao.h"
+#include "services/import_export_service.h"
 #include "services/song_service.h"
 #include "stall_meter.h"
 
@@ -96,35 +98,39 @@ double reorderFloorMs(const QString &path, int count)
     return elapsed;
 }
 
+// The import as raw SQLite does it at best: the same rows into the application's own songs table
+// with the index the application gives it (songs_itemSort), in one transaction, each record looked
+// up by its identifier and, being new, inserted above the ones before it. The largest position is
+// read once and counted on, as nothing else writes meanwhile.
 double importFloorMs(const QString &path, int count)
 {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec("PRAGMA journal_mode=WAL");
     db.exec("PRAGMA synchronous=NORMAL");
-    db.exec("CREATE TABLE songs(songId TEXT PRIMARY KEY, songName TEXT NOT NULL, artistName TEXT, source TEXT,"
-            " itemSort INTEGER NOT NULL)");
+    for (const QString &statement : DatabaseProvider::createTableStatements())
+        db.exec(statement.toStdString());
     db.exec("CREATE INDEX songs_itemSort ON songs(itemSort)");
     QElapsedTimer timer;
     timer.start();
     SQLite::Transaction transaction(db);
-    SQLite::Statement find(db, "SELECT * FROM songs WHERE songId = ?");
-    SQLite::Statement maxSort(db, "SELECT max (itemSort) from songs");
+    SQLite::Statement find(db, "SELECT itemSort FROM songs WHERE songId = ?");
     SQLite::Statement insert(db, "INSERT INTO songs VALUES (?, ?, ?, ?, ?)");
     const std::string source = sourceText().toStdString();
+    SQLite::Statement top(db, "SELECT max (itemSort) from songs");
+    top.executeStep();
+    int64_t max = top.getColumn(0).isNull() ? 0 : top.getColumn(0).getInt64();
     for (int i = 0; i < count; ++i) {
         const std::string id = "import-" + std::to_string(i);
         find.bind(1, id);
-        while (find.executeStep()) {
-        }
+        const bool found = find.executeStep();
         find.reset();
-        maxSort.executeStep();
-        const int64_t max = maxSort.getColumn(0).isNull() ? 0 : maxSort.getColumn(0).getInt64();
-        maxSort.reset();
+        if (found)
+            fail("the floor's table was not empty");
         insert.bind(1, id);
         insert.bind(2, "name");
         insert.bind(3, "artist");
         insert.bind(4, source);
-        insert.bind(5, max + 1);
+        insert.bind(5, ++max);
         insert.exec();
         insert.reset();
     }
@@ -181,14 +187,21 @@ int main(int argc, char *argv[])
             co_await songs.getSongs();
             std::printf("(reading the 5000 songs alone took %.1f ms)\n", timer.nsecsElapsed() / 1e6);
 
-            // The import pattern: one song after another, each waiting for the one before.
-            timer.restart();
+            // The import as the application runs it: every record of the file stored on its own,
+            // in order, handed to the database thread in pieces, with one result line per record.
+            LibraryFileContents file;
+            file.records.append(SongService::csvHeader());
             const QString source = sourceText();
-            for (int i = 0; i < importCount; ++i) {
-                const QString id = QStringLiteral("import-%1").arg(i);
-                co_await service.updateSongFromCsv(id, QStringLiteral("name"), QStringLiteral("artist"), source);
-            }
+            for (int i = 0; i < importCount; ++i)
+                file.records.append({QStringLiteral("import-%1").arg(i), QStringLiteral("name"), QStringLiteral("artist"), source});
+            ImportExportService importer(service);
+            QObject owner;
+            timer.restart();
+            QCoro::Task<ImportResult> importing = importer.importRecords(std::move(file), &owner);
+            const ImportResult imported = co_await importing;
             importMs = timer.nsecsElapsed() / 1e6;
+            if (imported.created() != importCount || imported.stopped())
+                fail("the import gave " + imported.summary().toStdString());
 
             // Every imported song stored, each above the ones before it.
             const QList<Song> stored = co_await songs.getSongs();
@@ -202,6 +215,17 @@ int main(int argc, char *argv[])
         });
         stallMs = stall.longestMs();
     }
+    // For comparison, not a figure: the same records with a round trip to the database thread
+    // each, as the import once stored them.
+    runOnEventLoop([&]() -> QCoro::Task<> {
+        QElapsedTimer timer;
+        timer.start();
+        const QString source = sourceText();
+        for (int i = 0; i < importCount; ++i)
+            co_await service.updateSongFromCsv(QStringLiteral("single-%1").arg(i), QStringLiteral("name"),
+                                               QStringLiteral("artist"), source);
+        std::printf("(the same import with a round trip per record took %.1f ms)\n", timer.nsecsElapsed() / 1e6);
+    });
 
     const double reorderFloor = reorderFloorMs(directory.filePath("floor-reorder.db"), reorderCount);
     const double importFloor = importFloorMs(directory.filePath("floor-import.db"), importCount);

@@ -117,6 +117,8 @@ int main(int argc, char *argv[])
         const Song song{QStringLiteral("song-%1").arg(i), songName(i), artistName(i), sourceText(i), i + 1};
         sourceSongs.createSong(song);
     }
+    // Every filling write carried out before anything is measured.
+    sourceSongs.getChangeCount().waitForFinished();
 
     const QString path = directory.filePath("library.csv");
     double exportMs = 0;
@@ -130,12 +132,11 @@ int main(int argc, char *argv[])
         runUntil([&](std::function<void()> done) {
             QObject::connect(&exporter, &ImportExportState::loadedChanged, &exporter, done, Qt::SingleShotConnection);
         });
-        // The load waits its pause and for the writes issued above: it is not the figure.
+        // The screen's load with its pause: not the figure.
         loadMs = loadTimer.nsecsElapsed() / 1e6;
 
-        // Rows read before an import ended are read again by the export: an import of a file with
-        // the header alone (it changes nothing) makes the measured export read the whole library,
-        // as an export does right after an import or before the screen's own load.
+        // An import of a file with the header alone (it changes nothing) before the export, as a
+        // user may do; the export reads the whole library either way.
         const QString emptyFile = directory.filePath("header-only.csv");
         if (!ImportExportService::writeFile(emptyFile, {{QStringLiteral("ID"), QStringLiteral("SONG NAME"),
                                                          QStringLiteral("ARTIST NAME"), QStringLiteral("SCORE")}})
@@ -181,7 +182,7 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("the floor's write failed: %1").arg(floor.errorString()));
         exportFloorMs = timer.nsecsElapsed() / 1e6;
     }
-    std::printf("(file of %.1f MB; the screen's load with its pause and the filling writes took %.0f ms)\n",
+    std::printf("(file of %.1f MB; the screen's load with its pause took %.0f ms)\n",
                 QFileInfo(path).size() / 1e6, loadMs);
 
     DatabaseProvider target(directory.filePath("target"));
@@ -212,6 +213,7 @@ int main(int argc, char *argv[])
 
     std::printf("export_10000_ms %.1f\n", exportMs);
     std::printf("export_floor_ms %.1f\n", exportFloorMs);
+    std::printf("export_ratio %.2f\n", exportMs / exportFloorMs);
     std::printf("import_file_10000_ms %.1f\n", importMs);
     std::printf("reimport_file_10000_ms %.1f\n", reimportMs);
     std::printf("import_ui_stall_max_ms %lld\n", static_cast<long long>(stallMs));

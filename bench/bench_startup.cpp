@@ -3,8 +3,8 @@
 //   startup_rss_mb         resident memory at that frame
 //   open_song_to_sheet_ms  click on a 120-line song → the first frame that shows its first page
 // The library is written through the stores beforehand. Each run starts this executable again
-// with --child in the library's folder; the child is the application (the same start as main.cpp)
-// with a probe that reports the two frames on stdout, and the parent times them.
+// with --child in the library's folder; the child is the application (the start of main.cpp:
+// QApplication, the single-instance lock and socket, the leftovers, the daily backup) with a probe that reports the two frames on stdout, and the parent times them.
 #include "app/app_setup.h"
 #include "bench_support.h"
 #include "dao/song_dao.h"
@@ -12,7 +12,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDir>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -117,11 +118,15 @@ private:
 
 int runChild(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
+    // The start main() makes: a widget application, one Velmora per library, the leftovers and the
+    // daily backup, the window.
+    QApplication app(argc, argv);
     setUpApplication();
+    SingleInstance instance(QDir::current().absoluteFilePath(DatabaseProvider::defaultDirectory()));
+    if (!instance.acquire())
+        qFatal("another Velmora runs on the benchmark's library");
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/MyApp.qml")));
+    startMainWindow(engine);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;

@@ -66,7 +66,8 @@ public:
         song.tempo = music.value("tempo").toInt();
         song.timeSignature = music.value("timeSignature").toString();
         song.lengthSeconds = music.value("lengthSeconds").toInt();
-        songService().updateSong(song).waitForFinished();
+        // A future of the store, not a task: its result waits for the write and says how it failed.
+        songService().updateSong(song).result();
     }
 
     Q_INVOKABLE void deleteSong(const QString &songId) { QCoro::waitFor(songService().delete_(songId)); }

@@ -1,5 +1,6 @@
 #include "app/app_setup.h"
 
+#include "services/backup_service.h"
 #include "util/log_categories.h"
 
 #include <QCryptographicHash>
@@ -10,8 +11,20 @@
 #include <QGuiApplication>
 #include <QLocalSocket>
 #include <QLocale>
+#include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QWindow>
+
+void startMainWindow(QQmlApplicationEngine &engine)
+{
+    // What a run that ended inside a backup or a restore left is deleted before anything starts.
+    backupService().removeLeftovers();
+    // Once a day, when the library changed since its newest backup: decided by the files as the
+    // last run left them, so asked before the window's first read.
+    backupService().backUpDaily();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/MyApp.qml")));
+}
 
 void setUpApplication()
 {

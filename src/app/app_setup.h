@@ -9,6 +9,14 @@
 // the locale and the fonts.
 void setUpApplication();
 
+class QQmlApplicationEngine;
+
+// The start of the main window once this process may run on the library (see SingleInstance):
+// what a run that ended inside a backup or a restore left is deleted, the daily backup is asked
+// for, and the window "MyApp.qml" of the QML module is loaded into `engine`. main() and the
+// start-up benchmark start the same way.
+void startMainWindow(QQmlApplicationEngine &engine);
+
 // One Velmora per library folder: two processes writing one library would interleave their
 // writes and sort positions. The first start holds a lock file beside the database (a lock left
 // by a crashed process is taken over) and listens on a local socket; a second start on the same

@@ -1,6 +1,5 @@
 #include "app/app_setup.h"
 #include "db/database_provider.h"
-#include "services/backup_service.h"
 
 #include <QDir>
 #include <QApplication>
@@ -116,12 +115,7 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    // What a run that ended inside a backup or a restore left is deleted before anything starts.
-    backupService().removeLeftovers();
-    // Once a day, when the library changed since its newest backup: decided by the files as the
-    // last run left them, so asked before the window's first read.
-    backupService().backUpDaily();
-    loadWindow(engine, "MyApp.qml");
+    startMainWindow(engine);
     if (smokeTest)
         quitAfterFirstFrame(engine, exitWithLibraryAccess);
     const int status = app.exec();

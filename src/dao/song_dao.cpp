@@ -1,5 +1,12 @@
 #include "dao/song_dao.h"
 
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <optional>
+
 namespace {
 
 const QString songsTable = QStringLiteral("songs");
@@ -73,15 +80,42 @@ void writeMusic(DatabaseConnection &c, const Song &song)
               {song.songId, song.musicKey, song.capo, song.tempo, song.timeSignature, song.lengthSeconds});
 }
 
+const QString sortById = QStringLiteral("SELECT itemSort FROM songs WHERE songId = ?");
+
 // Adds `song` above every other: the largest itemSort + 1, read within the caller's request so
-// that no other write can take the same place between the read and the insert. The new row's id.
-qint64 insertOnTop(DatabaseConnection &c, Song song)
+// that no other write can take the same place between the read and the insert. `top`, when given,
+// is the largest itemSort this request already knows (read here when it is not yet known) and is
+// kept up to date, so that a request adding many songs reads it once (nothing else writes in
+// between). The new row's id.
+qint64 insertOnTop(DatabaseConnection &c, Song song, std::optional<qint64> *top = nullptr)
 {
-    song.itemSort = DatabaseProvider::getMaxSort(c, songsTable) + 1;
+    std::optional<qint64> readHere;
+    std::optional<qint64> &known = top ? *top : readHere;
+    if (!known)
+        known = DatabaseProvider::getMaxSort(c, songsTable);
+    song.itemSort = *known + 1;
     const qint64 row = c.insert(songsTable, song.toDatabaseJson());
+    known = song.itemSort;
     // A song of a CSV file carries no music and starts with none.
     writeMusic(c, song);
     return row;
+}
+
+// One song of an import, within the request that stores it: when a song has this identifier its
+// texts are rewritten and it keeps its place and its music (0); otherwise it is added at the top
+// with no music (1). `top` is the largest itemSort known to the request (see insertOnTop).
+int storeImported(DatabaseConnection &c, const Song &song, std::optional<qint64> &top)
+{
+    const QList<DatabaseRow> found = c.rawQuery(sortById, {song.songId});
+    if (found.isEmpty()) {
+        insertOnTop(c, song, &top);
+        return 1;
+    }
+    // An updated song keeps its music (the file carries only the four texts).
+    Song stored = song;
+    stored.itemSort = found.first().values().value(0).toLongLong();
+    c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
+    return 0;
 }
 
 } // namespace
@@ -221,16 +255,136 @@ QFuture<int> SongDao::updateOrCreate(const Song &song)
     // One request instead of a lookup and a write: an import of thousands of songs then waits for
     // one round trip to the database thread per song, not two.
     return m_provider.runAtomic([song](DatabaseConnection &c) {
-        const Song found = firstSong(c.query(songsTable, bySongId, {song.songId}));
-        if (found.isEmpty()) {
-            insertOnTop(c, song);
-            return 1;
+        std::optional<qint64> top;
+        return storeImported(c, song, top);
+    });
+}
+
+namespace {
+
+// Opens the transaction of a piece of an import: with the write lock up front, so that a lock held
+// by another program is waited for; a library that may not be written is still read, and its
+// writes fail one by one with the cause.
+void beginImportPiece(DatabaseConnection &c)
+{
+    if (c.readOnly()) {
+        c.execute(QStringLiteral("BEGIN"));
+        return;
+    }
+    try {
+        c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const SQLite::Exception &error) {
+        if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
+            throw;
+        c.execute(QStringLiteral("BEGIN"));
+    }
+}
+
+// Stores `songs` from `first` on, each in its own savepoint, until one fails, `stop` is set, or
+// all are stored. Returns the index of the one that failed (its changes undone), or -1; sets
+// `transactionLost` when SQLite undid the whole transaction with it.
+qsizetype storeEach(DatabaseConnection &c, const QList<Song> &songs, qsizetype end, const std::atomic_bool &stop,
+                    SongImportBatch &batch, bool &transactionLost)
+{
+    std::optional<qint64> top;
+    for (qsizetype i = batch.stored.size(); i < end; ++i) {
+        if (stop.load())
+            return -1;
+        bool inSavepoint = false;
+        try {
+            c.execute(QStringLiteral("SAVEPOINT import_song"));
+            inSavepoint = true;
+            const int created = storeImported(c, songs.at(i), top);
+            c.execute(QStringLiteral("RELEASE import_song"));
+            batch.stored.append(created);
+        } catch (...) {
+            batch.failure = std::current_exception();
+            if (inSavepoint && c.inTransaction()) {
+                try {
+                    c.execute(QStringLiteral("ROLLBACK TO import_song"));
+                    c.execute(QStringLiteral("RELEASE import_song"));
+                } catch (...) {
+                    try {
+                        c.execute(QStringLiteral("ROLLBACK"));
+                    } catch (...) {
+                    }
+                }
+            }
+            transactionLost = !c.inTransaction();
+            return i;
         }
-        // An updated song keeps its music (the file carries only the four texts).
-        Song stored = song;
-        stored.itemSort = found.itemSort;
-        c.update(songsTable, stored.toDatabaseJson(), bySongId, {song.songId});
-        return 0;
+    }
+    return -1;
+}
+
+void storePiece(DatabaseConnection &c, const QList<Song> &songs, const std::atomic_bool &stop, SongImportBatch &batch)
+{
+    batch.stored.reserve(songs.size());
+    beginImportPiece(c);
+    bool transactionLost = false;
+    const qsizetype failed = storeEach(c, songs, songs.size(), stop, batch, transactionLost);
+    if (transactionLost) {
+        // The songs before the one that failed went with the transaction: stored again, each on
+        // its own as before (one that fails now is where the import stops).
+        const std::exception_ptr failure = batch.failure;
+        batch = {};
+        transactionLost = false;
+        beginImportPiece(c);
+        storeEach(c, songs, failed, stop, batch, transactionLost);
+        if (transactionLost)
+            std::rethrow_exception(batch.failure);
+        if (!batch.failure)
+            batch.failure = failure;
+    }
+    c.execute(QStringLiteral("COMMIT"));
+}
+
+} // namespace
+
+QFuture<SongImportBatch> SongDao::updateOrCreateEach(QList<Song> songs, std::shared_ptr<std::atomic_bool> stop)
+{
+    // A request of its own transaction (the requests before it are committed first): what it
+    // stored is committed by itself, so that a failure that makes SQLite undo the whole
+    // transaction (a full disk) costs no more than this piece, which is then stored again up to
+    // the song that failed.
+    return m_provider.runAlone([songs = std::move(songs), stop = std::move(stop)](DatabaseConnection &c) {
+        SongImportBatch batch;
+        if (stop->load())
+            return batch;
+        try {
+            storePiece(c, songs, *stop, batch);
+        } catch (...) {
+            // Nothing of this piece stays: the ones queued behind it store nothing either.
+            stop->store(true);
+            if (c.inTransaction()) {
+                try {
+                    c.execute(QStringLiteral("ROLLBACK"));
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+        if (batch.failure)
+            stop->store(true);
+        return batch;
+    });
+}
+
+QFuture<void> SongDao::readSongTexts(std::function<void(std::span<const QByteArrayView>)> take)
+{
+    return m_provider.run([take = std::move(take)](DatabaseConnection &c) {
+        SQLite::Statement rows(c.sqlite(),
+                               "SELECT songId, songName, artistName, source FROM songs ORDER BY itemSort DESC");
+        std::array<QByteArrayView, 4> fields;
+        while (rows.executeStep()) {
+            for (int i = 0; i < 4; ++i) {
+                const SQLite::Column column = rows.getColumn(i);
+                // The text first, then its length: SQLite counts the bytes of the text it made.
+                const char *text = column.getText("");
+                fields[std::size_t(i)] = QByteArrayView(text, column.getBytes());
+            }
+            take(fields);
+        }
     });
 }
 

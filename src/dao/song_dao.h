@@ -3,6 +3,23 @@
 #include "db/database_provider.h"
 #include "models/song.h"
 
+#include <QByteArrayView>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <span>
+
+// What one request of an import's songs did (see SongDao::updateOrCreateEach).
+struct SongImportBatch {
+    // One entry per song stored, in the order given: 1 created, 0 updated.
+    QList<int> stored;
+    // Why the song after the stored ones could not be stored (its own changes are undone, the
+    // stored ones stay); null when none failed.
+    std::exception_ptr failure;
+};
+
 // The store of the table songs. Every operation is one request on the shared connection.
 class SongDao
 {
@@ -51,6 +68,22 @@ public:
     // rewritten and it keeps its place and its music (result 0); otherwise it is added at the top, largest
     // itemSort + 1 (result 1). `song.itemSort` is not used.
     QFuture<int> updateOrCreate(const Song &song);
+    // The import's step for many songs in one request, so that an import of thousands waits for a
+    // round trip to the database thread per piece, not per song: each song as updateOrCreate does
+    // it, in its own savepoint, one after another, in a transaction of the request's own (what it
+    // stored is committed with it). The first song that cannot be stored ends the request with its
+    // failure and sets `stop`; the request stores nothing once `stop` is set (by a request before
+    // it, or by the import's owner going away), so that pieces queued after a failure leave the
+    // library alone. When SQLite undid the whole transaction with the failure (a full disk), the
+    // songs before it are stored again; the request fails as a whole, storing nothing, only when
+    // that or its commit fails.
+    QFuture<SongImportBatch> updateOrCreateEach(QList<Song> songs, std::shared_ptr<std::atomic_bool> stop);
+
+    // Every song's songId, songName, artistName and source as SQLite holds them (UTF-8, NULL as
+    // empty), in the order of the song list (top first), handed to `take` on the database thread
+    // row by row as they are read: no copy of the whole library is made. The views are valid only
+    // during the call; `take` may throw to end the reading (the future then fails with it).
+    QFuture<void> readSongTexts(std::function<void(std::span<const QByteArrayView>)> take);
 
     // Whether the library may be written (fails when it cannot be opened), where its file is, and
     // how many rows have been changed so far (see DatabaseProvider::changeCount).

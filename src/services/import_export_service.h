@@ -15,8 +15,9 @@
 // record of a file (the header skipped, four cells or stop, an empty identifier makes a new song,
 // any other is updated or created under that identifier, one result line per record and a
 // summary). The file is read, encoded and written on Qt's thread pool, so a large file never
-// freezes the window; the records are stored one after another, each record's store requests
-// finished before the next record is looked at, so that every new song gets its own place.
+// freezes the window; the records are stored one after another in the order of the file, each in
+// its own savepoint, handed to the database thread in pieces (a new song takes its place in the
+// same request as its insert, so that every new song gets its own place).
 
 // The file as read from disk.
 struct LibraryFileContents {
@@ -81,11 +82,15 @@ public:
 
     // "velmora_songs_" + milliseconds since 1970 + ".csv", the name an export proposes.
     static QString exportFileName();
-    // What the file holds: the header row, then one row per song in the order of the song list.
-    QCoro::Task<QList<QStringList>> exportRows();
-    // Writes the rows to `path` on the thread pool; the future holds why that failed, or an empty
-    // text. An empty path is a location that is no file of this computer, named by `shownName`.
-    static QFuture<QString> saveRows(QString path, QList<QStringList> rows, QString shownName = {});
+
+    // Writes the whole library to `path` as the export file (header, then one row per song in the
+    // order of the song list), replacing what is there in one step (FileSaver): the rows are read,
+    // encoded and written as a stream, a piece of the file at a time, on the database thread, and
+    // the file is synced on the thread pool. The result is why the file could not be written, or an
+    // empty text; the task fails when the library could not be read (no file is left then). An
+    // empty path is a location that is no file of this computer, named by `shownName`: nothing is
+    // read then.
+    QCoro::Task<QString> exportLibrary(QString path, QString shownName = {});
 
     // Imports the file at the local path `path`; `shownName` names it in the result when the path
     // is empty (a location that is no file of this computer). `progress` hears how far it has got.
@@ -93,6 +98,12 @@ public:
     // nobody waits for its result then, and the stores may be gone with it.
     QCoro::Task<ImportResult> importFile(QString path, QString shownName, const QObject *owner,
                                          std::function<void(ImportProgress)> progress = {});
+
+    // The part of importFile after the file was read: the records stored and the result. The records
+    // are handed to the database thread in pieces, each record stored on its own in the order of
+    // the file (see SongService::updateSongsFromCsv).
+    QCoro::Task<ImportResult> importRecords(LibraryFileContents file, const QObject *owner,
+                                            std::function<void(ImportProgress)> progress = {});
 
     // The file on disk, on the calling thread (the import and the export call them on the pool).
     static LibraryFileContents readFile(const QString &path);

@@ -119,6 +119,11 @@ QCoro::Task<QList<QStringList>> SongService::getSongsAsCsv()
     co_return rows;
 }
 
+QFuture<void> SongService::readSongsAsCsv(std::function<void(std::span<const QByteArrayView>)> take)
+{
+    return m_songs.readSongTexts(std::move(take));
+}
+
 QCoro::Task<int> SongService::updateSongFromCsv(QString songId, QString songName, QString artistName, QString source)
 {
     // The lookup and the write run as one request; it is waited for, so that an import learns of
@@ -126,6 +131,11 @@ QCoro::Task<int> SongService::updateSongFromCsv(QString songId, QString songName
     const Song song{songId, songName, artistName, source, 0};
     QFuture<int> stored = m_songs.updateOrCreate(song);
     co_return co_await stored;
+}
+
+QFuture<SongImportBatch> SongService::updateSongsFromCsv(QList<Song> songs, std::shared_ptr<std::atomic_bool> stop)
+{
+    return m_songs.updateOrCreateEach(std::move(songs), std::move(stop));
 }
 
 QFuture<LibraryAccess> SongService::libraryAccess()

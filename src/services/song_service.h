@@ -44,9 +44,15 @@ public:
     // whole or not at all; the future tells which (a failure is also logged when nobody waits).
     QFuture<int> reorderSongs(const QList<Song> &songs);
     QCoro::Task<QList<QStringList>> getSongsAsCsv();
+    // The songs' four texts of getSongsAsCsv (without the header), as UTF-8 row by row on the
+    // database thread, for an export that writes them as they are read (see SongDao::readSongTexts).
+    QFuture<void> readSongsAsCsv(std::function<void(std::span<const QByteArrayView>)> take);
     // 0 when an existing song was updated (it keeps its place and its music), 1 when the song was
     // created.
     QCoro::Task<int> updateSongFromCsv(QString songId, QString songName, QString artistName, QString source);
+    // updateSongFromCsv for many songs in one request, each on its own (see
+    // SongDao::updateOrCreateEach): the import hands its records over in pieces this way.
+    QFuture<SongImportBatch> updateSongsFromCsv(QList<Song> songs, std::shared_ptr<std::atomic_bool> stop);
 
     static QStringList csvHeader();
 

@@ -1,5 +1,7 @@
 #include "util/csv.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr QChar quote = u'"';
@@ -165,6 +167,36 @@ QString write(const QList<QStringList> &records)
         }
     }
     return out;
+}
+
+void appendRecord(QByteArray &out, std::span<const QByteArrayView> fields)
+{
+    if (fields.size() == 1 && fields.front().isEmpty()) {
+        out += "\"\"";
+        return;
+    }
+    bool firstField = true;
+    for (const QByteArrayView field : fields) {
+        if (!firstField)
+            out += ',';
+        firstField = false;
+        // The marks that call for quotes are ASCII: in UTF-8 no byte of another character is one.
+        // One search per mark (memchr, many bytes at a time) beats one look at every byte.
+        const bool quoted = field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r');
+        if (!quoted) {
+            out += field;
+            continue;
+        }
+        out += '"';
+        qsizetype start = 0;
+        for (qsizetype at = field.indexOf('"'); at >= 0; at = field.indexOf('"', start)) {
+            out += field.sliced(start, at + 1 - start);
+            out += '"';
+            start = at + 1;
+        }
+        out += field.sliced(start);
+        out += '"';
+    }
 }
 
 ReadResult read(QStringView text)

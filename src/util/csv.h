@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <span>
 
 // The library's exchange file: comma-separated records of text cells.
 //
@@ -32,6 +36,10 @@ struct ReadResult {
 };
 
 QString write(const QList<QStringList> &records);
+// One record of `write`, its fields given and appended as UTF-8, without the line end that comes
+// between records: written record by record with "\r\n" in between, the bytes are those of
+// write(records).toUtf8(). For a writer that encodes as it reads, with no copy of the whole text.
+void appendRecord(QByteArray &out, std::span<const QByteArrayView> fields);
 ReadResult read(QStringView text);
 
 } // namespace Csv

@@ -1,5 +1,7 @@
 #include "util/utf8_validation.h"
 
+#include <cstring>
+
 namespace Utf8 {
 
 qsizetype firstInvalidByte(QByteArrayView bytes)
@@ -8,6 +10,16 @@ qsizetype firstInvalidByte(QByteArrayView bytes)
     const qsizetype size = bytes.size();
     qsizetype at = 0;
     while (at < size) {
+        // Runs of ASCII, eight bytes at a time: most of a chord sheet is.
+        while (at + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, data + at, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            at += 8;
+        }
+        if (at >= size)
+            break;
         const unsigned char lead = data[at];
         if (lead < 0x80) {
             ++at;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QPointer>
 #include <QUuid>
@@ -110,13 +111,11 @@ private slots:
         const QList<Song> before = await(library.songService.getSongs());
 
         Importer importer(library);
-        const QList<QStringList> rows = await(importer.service.exportRows());
-        QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows.at(0), SongService::csvHeader());
         const QString path = writeFile(library.directory, "library.csv", "to be replaced");
-        QCOMPARE(await(ImportExportService::saveRows(path, rows)), QString());
+        QCOMPARE(await(importer.service.exportLibrary(path)), QString());
 
         const QByteArray bytes = readBack(path);
+        QCOMPARE(bytes, Csv::write(await(library.songService.getSongsAsCsv())).toUtf8());
         QVERIFY(bytes.startsWith(header + "\r\nid-3,1973, spaced ,\"[C|G]\n"));
         QVERIFY(bytes.endsWith("\r\nid-1,夜空のギター,アーティスト　名,"));
 
@@ -133,8 +132,36 @@ private slots:
         LibraryFixture library;
         Importer importer(library);
         const QString path = library.directory.filePath("empty.csv");
-        QCOMPARE(await(ImportExportService::saveRows(path, await(importer.service.exportRows()))), QString());
+        QCOMPARE(await(importer.service.exportLibrary(path)), QString());
         QCOMPARE(readBack(path), header);
+    }
+
+    void exportWritesALargeLibraryPieceByPieceAndMendsForeignBytes()
+    {
+        LibraryFixture library;
+        // About 2 MB: the file is written in several pieces.
+        for (int i = 0; i < 800; ++i)
+            await(library.songService.createSong(QStringLiteral("id-%1").arg(i), QStringLiteral("曲, %1").arg(i), "Ann",
+                                                  QStringLiteral("[C|G]\n\"歌\" %1\n").arg(i).repeated(150)));
+        // Another program stored bytes that are no UTF-8: the file holds the text the song list shows.
+        await(library.provider->run([](DatabaseConnection &connection) {
+            return connection.sqlite().exec("UPDATE songs SET source = CAST(x'5b435d80ff' AS TEXT) WHERE songId = 'id-5'");
+        }));
+
+        Importer importer(library);
+        const QString path = library.directory.filePath("large.csv");
+        QCOMPARE(await(importer.service.exportLibrary(path)), QString());
+        const QByteArray bytes = readBack(path);
+        QVERIFY(bytes.size() > 2'000'000);
+        QCOMPARE(bytes, Csv::write(await(library.songService.getSongsAsCsv())).toUtf8());
+        QVERIFY(bytes.contains(",[C]\xEF\xBF\xBD"));
+        QCOMPARE(ImportExportService::readFile(path).records.size(), 801);
+
+        // A file that cannot be written says why, and nothing is left behind.
+        const QString nowhere = library.directory.filePath("missing/large.csv");
+        QVERIFY2(await(importer.service.exportLibrary(nowhere)).startsWith(QStringLiteral("「%1」に保存できませんでした").arg(nowhere)),
+                 qPrintable(nowhere));
+        QVERIFY(!QFileInfo::exists(library.directory.filePath("missing")));
     }
 
     void foreignIdentifierIsCreatedThenUpdated()
@@ -261,8 +288,13 @@ private slots:
             return pages;
         }));
         const QByteArray big(200000, 'x');
+        // Small records behind it would fit: they are already queued for the database when it
+        // fails, and stay unstored all the same.
+        QByteArray after;
+        for (int i = 0; i < 40; ++i)
+            after += "\r\n,Never " + QByteArray::number(i) + ",Ned,[D]";
         const ImportResult result = Importer(library).import(
-            writeFile(library.directory, "in.csv", header + "\r\n,Kept,Kim,[C]\r\n,Big,Bo," + big + "\r\n,Never,Ned,[D]"));
+            writeFile(library.directory, "in.csv", header + "\r\n,Kept,Kim,[C]\r\n,Big,Bo," + big + after));
         // The cause in Japanese; SQLite's own English text goes to the log only.
         QCOMPARE(result.lines().join(u'\n'),
                  QStringLiteral("2行目　新規　Kept - Kim\n"
@@ -291,20 +323,26 @@ private slots:
         QCOMPARE(done, (QList<qsizetype>{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         QCOMPARE(result.created(), 10);
 
-        // Its owner gone while the import runs, the import touches nothing more once its next store
-        // request comes back: that record is stored, no further one, and nothing more is reported.
-        // (The owner goes at once: a deferred deletion may come before or after the reply to the
-        // next store request, whichever the database's thread is quicker for.)
+        // Its owner gone while the import runs, the import reports nothing more and stores no
+        // record beyond the few already handed to the database: of a file of 1000 records, the
+        // first pieces at most. (Whether the database's thread got to those pieces before the owner
+        // went depends on which thread is quicker.)
+        records = {{"h"}};
+        for (int i = 0; i < 1000; ++i)
+            records.append({QString(), QStringLiteral("long %1").arg(i), "A", "[C]"});
+        const QString longPath = writeFile(library.directory, "thousand.csv", Csv::write(records).toUtf8());
         QPointer<QObject> shortLived = new QObject;
         done.clear();
-        await(service.importFile(path, {}, shortLived, [&](ImportProgress progress) {
+        await(service.importFile(longPath, {}, shortLived, [&](ImportProgress progress) {
             done << progress.done;
             if (progress.done == 3)
                 delete shortLived.data();
         }));
         QVERIFY(!shortLived);
         QCOMPARE(done, (QList<qsizetype>{0, 0, 1, 2, 3}));
-        QCOMPARE(await(library.songService.getSongs()).size(), 14);
+        // Every request issued so far has run once this read comes back.
+        const qsizetype stored = await(library.songService.getSongs()).size() - 10;
+        QVERIFY2(stored >= 3 && stored <= 100, qPrintable(QString::number(stored)));
     }
 
     void fullDiskLeavesTheFileThatWasThere_data()

@@ -46,6 +46,18 @@ void TestCsv::writesExactly()
     QFETCH(Records, records);
     QFETCH(QString, text);
     QCOMPARE(Csv::write(records), text);
+    // Record by record from UTF-8, as the export streams it: the same bytes.
+    QByteArray bytes;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i > 0)
+            bytes += "\r\n";
+        QList<QByteArray> utf8;
+        for (const QString &field : records.at(i))
+            utf8 << field.toUtf8();
+        const QList<QByteArrayView> fields(utf8.cbegin(), utf8.cend());
+        Csv::appendRecord(bytes, fields);
+    }
+    QCOMPARE(bytes, text.toUtf8());
     const Csv::ReadResult back = Csv::read(text);
     QCOMPARE(back.records, records);
     QCOMPARE(back.unclosedQuoteRecord, -1);

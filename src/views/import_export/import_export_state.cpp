@@ -13,7 +13,6 @@ ImportExportState::ImportExportState(QObject *parent)
 
 ImportExportState::ImportExportState(SongService &service, LibraryImport &imports, QObject *parent)
     : ScreenState(std::chrono::milliseconds(loadDelayMs), parent)
-    , m_songs(service)
     , m_service(service)
     , m_imports(&imports)
 {
@@ -62,66 +61,24 @@ void ImportExportState::importFrom(const QVariant &location, const QVariant &fol
         m_imports->importFrom(FileLocation::localPath(location, folder), FileLocation::shownName(location, folder));
 }
 
-QCoro::Task<ImportExportState::RowsRead> ImportExportState::readRows()
-{
-    // Issued in this order: the count is taken before the read, so any later write raises it.
-    QFuture<qint64> changes = m_songs.changeCount();
-    Settled<QList<QStringList>> read = co_await settle(m_service.exportRows());
-    if (read.gone)
-        co_return RowsRead{true, {}};
-    const Settled<qint64> count = co_await settle(std::move(changes));
-    if (count.gone)
-        co_return RowsRead{true, {}};
-    if (read.failure)
-        co_return RowsRead{false, read.failure};
-    m_rows = std::move(read.value);
-    m_rowsReadAt = count.failure ? std::nullopt : std::optional<qint64>(count.value);
-    setLoaded(true);
-    co_return RowsRead{};
-}
-
-QCoro::Task<bool> ImportExportState::rowsCurrent()
-{
-    if (!loaded() || !m_rowsReadAt)
-        co_return false;
-    const Settled<qint64> count = co_await settle(m_songs.changeCount());
-    co_return !count.gone && !count.failure && count.value == *m_rowsReadAt;
-}
-
 QCoro::Task<> ImportExportState::load()
 {
-    const RowsRead read = co_await readRows();
-    // A failed read leaves the rows empty; an export then tries to read them again.
-    if (!read.gone && read.failure)
-        logFailure("Reading the songs to export", read.failure);
+    // Nothing to read ahead: an export reads the library as it is when it is asked for.
+    setLoaded(true);
+    co_return;
 }
 
 QCoro::Task<> ImportExportState::exportFile(QString path, QString shownName)
 {
-    QPointer<ImportExportState> self = this;
-    // Asked for before the load finished, or after it failed: an export of nothing would look
-    // like a library without songs. Rows read before the library last changed lack what changed:
-    // a backup taken right after an import must hold the imported songs.
-    const bool current = co_await rowsCurrent();
-    if (!self)
-        co_return;
-    if (!current) {
-        const RowsRead read = co_await readRows();
-        if (read.gone)
-            co_return;
-        if (read.failure) {
-            emit exportFinished(false, reportFailure("Reading the songs to export", FailedRequest::ReadForExport,
-                                                     read.failure));
-            co_return;
-        }
-    }
-    // The file is encoded and written on the thread pool; the rows are copied for it.
-    QFuture<QString> writing = ImportExportService::saveRows(path, m_rows, shownName);
-    const Settled<QString> written = co_await settle(std::move(writing));
+    // The library is read as the file is written, whatever ran before (an import, a ChordPro
+    // import): the file holds the library as it is now. A failed read fails the task and leaves
+    // no file; a failed write, or a location that is no file of this computer, says why in the text.
+    Settled<QString> written = co_await settle(m_service.exportLibrary(path, shownName));
     if (written.gone)
         co_return;
     if (written.failure) {
-        emit exportFinished(false, reportFailure("Writing the export", FailedRequest::Save, written.failure));
+        emit exportFinished(false, reportFailure("Reading the songs to export", FailedRequest::ReadForExport,
+                                                 written.failure));
         co_return;
     }
     if (!written.value.isEmpty()) {

@@ -12,13 +12,9 @@
 #include <QStringListModel>
 #include <QVariant>
 
-#include <exception>
-#include <optional>
-
-// The state of the import and export screen. It reads the library's rows once, 200 ms after it is
-// made, and writes those rows when the user exports, unless the library changed since they were
-// read (an import of either kind, an edit): then they are read again, so an export never leaves
-// out what was just imported. The library's change count tells, asked just before the rows. Imports are handed to the application's
+// The state of the import and export screen. An export reads the library as it is when the user
+// asks for it, writing the rows as they are read (nothing of the library is kept by the screen, and
+// an export never leaves out what was just imported). Imports are handed to the application's
 // LibraryImport, which carries them on when the screen is closed; the screen shows the progress
 // of the import that runs and the result lines of the imports that end while it is shown (and of
 // one that ended while no such screen was shown).
@@ -51,12 +47,11 @@ public:
     QAbstractItemModel *resultLines() { return &m_resultLines; }
     QString progressText() const;
     bool importing() const;
-    QList<QStringList> rows() const { return m_rows; }
 
     // "velmora_songs_" + milliseconds since 1970 + ".csv", the name the save dialog proposes.
     Q_INVOKABLE static QString exportFileName();
-    // Writes the rows read at load (or since the last import) to `location` (a URL or a path; a
-    // relative one is taken inside `folder`), replacing what is there.
+    // Writes the library as it is now to `location` (a URL or a path; a relative one is taken inside
+    // `folder`), replacing what is there.
     Q_INVOKABLE void exportTo(const QVariant &location, const QVariant &folder = {});
     // Imports the CSV file at `location` (as for exportTo). An import asked for while one runs
     // starts after it.
@@ -72,26 +67,13 @@ signals:
     void importFinished();
 
 private:
-    struct RowsRead {
-        bool gone = false;           // the state went meanwhile: touch nothing
-        std::exception_ptr failure;  // the rows could not be read; those held stay
-    };
-
-    // The rows to export; `loaded` once they are read.
+    // `loaded` at once: an export reads the library when it is asked for.
     QCoro::Task<> load() override;
-    // Reads the rows into m_rows, with the change count they were read at.
-    QCoro::Task<RowsRead> readRows();
-    // Whether the rows held are those of the library as it is now.
-    QCoro::Task<bool> rowsCurrent();
     QCoro::Task<> exportFile(QString path, QString shownName);
     void showResult(const QStringList &lines);
 
-    SongService &m_songs;
     ImportExportService m_service;
     QPointer<LibraryImport> m_imports;
-    QList<QStringList> m_rows;
-    // The library's change count asked just before m_rows were read; none when unknown.
-    std::optional<qint64> m_rowsReadAt;
     QString m_resultText;
     QStringListModel m_resultLines;
 };

@@ -386,13 +386,14 @@ Item {
 
         function test_import_runs_on_when_the_screen_is_left_and_announces_its_end() {
             const [shell, screen] = createScreen()
-            const count = 3000
+            // Long enough to outlast the walk through the drawer, stored in pieces as it is.
+            const count = 30000
             const before = TestLibrary.songs().length
             let text = "ID,SONG NAME,ARTIST NAME,SCORE"
             for (let i = 0; i < count; ++i)
                 text += "\r\n,Away " + i + ",Artist,[C]"
             screen.screenState.importFrom(TestLibrary.writeTextFile("away.csv", text + "\r\n\r\n"))
-            tryVerify(() => /^\d+ \/ 3000$/.test(screen.screenState.progressText), 10000)
+            tryVerify(() => new RegExp("^\\d+ / " + count + "$").test(screen.screenState.progressText), 10000)
 
             // SONGS from the drawer closes the import screen; the import goes on.
             const [songsDrawer, songsEntry] = openDrawerEntry(shell, "SONGS")
@@ -403,7 +404,7 @@ Item {
             // The drawer's IMPORT／EXPORT entry shows how far it has come.
             const [drawer, entry] = openDrawerEntry(shell, "IMPORT／EXPORT")
             const progress = findChild(entry, "importProgress")
-            tryVerify(() => progress.visible && /^\d+ \/ 3000$/.test(progress.text), 10000, progress.text)
+            tryVerify(() => progress.visible && new RegExp("^\\d+ / " + count + "$").test(progress.text), 10000, progress.text)
 
             // A new import screen shows the running import, then its result lines.
             mouseClick(entry)
@@ -411,9 +412,9 @@ Item {
             const again = shell.stack.currentItem
             compare(again.header.title, "IMPORT／EXPORT")
             verify(again.screenState.importing)
-            tryVerify(() => /^\d+ \/ 3000$/.test(findChild(again, "progressLabel").text), 10000)
+            tryVerify(() => new RegExp("^\\d+ / " + count + "$").test(findChild(again, "progressLabel").text), 10000)
 
-            tryCompare(shell.notice, "text", "読込完了：新規 3000 件・更新 0 件", 60000)
+            tryCompare(shell.notice, "text", "読込完了：新規 " + count + " 件・更新 0 件", 60000)
             verify(shell.notice.shown)
             compare(TestLibrary.songs().length, before + count)
             tryCompare(findChild(again, "resultList"), "count", count + 1)

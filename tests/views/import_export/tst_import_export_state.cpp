@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(namesOf(await(library.songService.getSongs())), (QStringList{"Beta", "Other", "Alpha"}));
     }
 
-    void exportAfterTheLoadWritesTheRowsItRead()
+    void exportWritesTheLibraryAsTheSongListOrdersIt()
     {
         LibraryFixture library;
         const QList<QStringList> texts = addAwkwardSongs(library);
@@ -76,13 +76,12 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith(header + "\r\nid-3,1973, spaced ,\"[C|G]\n"));
         QVERIFY(bytes.endsWith("\r\nid-1,夜空のギター,アーティスト　名,"));
-        QCOMPARE(bytes, Csv::write(state.rows()).toUtf8());
-        QCOMPARE(state.rows(), await(library.songService.getSongsAsCsv()));
+        QCOMPARE(bytes, Csv::write(await(library.songService.getSongsAsCsv())).toUtf8());
     }
 
-    // Rows read before the library changed are read again for the export: after a CSV import,
-    // and after a change that no CSV import made (a ChordPro import, an edit in another screen),
-    // with nothing for the screen to call.
+    // An export holds every change made before it: after a CSV import, and after a change that no
+    // CSV import made (a ChordPro import, an edit in another screen), with nothing for the screen
+    // to call.
     void exportHoldsWhatChangedSinceTheRowsWereRead()
     {
         LibraryFixture library;
@@ -106,7 +105,7 @@ private slots:
         QCOMPARE(exportAndRead("second.csv"), header + "\r\ntop,Top,Tom,[E]\r\nnew,New,Nina,[D]\r\nold,Old,Olga,[C]");
         await(library.songService.updateSong("old", "Older", "Olga", "[C]", 1));
         QCOMPARE(exportAndRead("third.csv"), header + "\r\ntop,Top,Tom,[E]\r\nnew,New,Nina,[D]\r\nold,Older,Olga,[C]");
-        QCOMPARE(state.rows(), await(library.songService.getSongsAsCsv()));
+        QCOMPARE(exportAndRead("fourth.csv"), Csv::write(await(library.songService.getSongsAsCsv())).toUtf8());
     }
 
     void exportAndImportUnderTypedNamesAndSayWhereTheyFailed()
