@@ -941,6 +941,8 @@ Item {
             screen = replaced(shell, alpha)
             compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
             verify(screen.screenState.title.startsWith("Mike"))
+        }
+
         // The set's clock begins with the first song opened from the playlist's songs screen, runs
         // on from song to song, counts down what the songs still to come last (a song of unknown
         // length makes it "at least"), and begins again at a press on it.
