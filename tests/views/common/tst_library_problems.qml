@@ -121,7 +121,6 @@ Item {
                     + "）を開けません：ライブラリのファイルが壊れています。ファイルは変更していません。")
 
             const shell = root.shell
-            ignoreWarning("Reading the songs to export failed: file is not a database")
             Navigator.open("/import-export")
             tryCompare(shell.stack, "busy", false)
             const screen = shell.stack.currentItem
