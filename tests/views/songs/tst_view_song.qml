@@ -1015,9 +1015,11 @@ Item {
             verify(view.autoScrollOn)
             verify(findChild(view, "autoScrollButton").visible)
             const top = page.contentY
-            wait(50)
+            // The scrolling starts from the frame after the page is laid out; on a busy machine
+            // that frame can come late.
+            wait(300)
             StageClock.setFakeTime(31000)
-            tryVerify(() => Math.abs(page.contentY - (top + overflow / 2)) < 1, 2000, "halfway: " + page.contentY)
+            tryVerify(() => Math.abs(page.contentY - (top + overflow / 2)) < 1, 5000, "halfway: " + page.contentY)
 
             mouseClick(pager)
             verify(view.autoScrollPaused)
@@ -1030,7 +1032,7 @@ Item {
             verify(!view.autoScrollPaused)
             wait(50)
             StageClock.setFakeTime(56000)
-            tryVerify(() => Math.abs(page.contentY - (top + 3 * overflow / 4)) < 1, 2000, "three quarters: " + page.contentY)
+            tryVerify(() => Math.abs(page.contentY - (top + 3 * overflow / 4)) < 1, 5000, "three quarters: " + page.contentY)
             StageClock.setFakeTime(90000)
             tryVerify(() => Math.abs(page.contentY - (top + overflow)) < 1)
 
