@@ -245,11 +245,28 @@ QString ChordSourceUtil::spellChord(QStringView chord, Accidentals accidentals)
     return result;
 }
 
+namespace {
+
+// Whether a note of `moved` (its root, or its bass after the last "/") is a letter followed by a
+// "b". convertKey writes every note it moves with a sharp or with nothing, so such a "b" is the
+// chord's own text ("Cbb" from "Cbbb" moved up), which spellChord would take for a flat.
+bool letterBeforeB(QStringView moved)
+{
+    const auto before = [](QStringView note) {
+        return note.size() >= 2 && note[1] == u'b' && readNoteName(note).has_value();
+    };
+    const qsizetype slash = moved.lastIndexOf(u'/');
+    return before(moved) || (slash >= 0 && before(moved.sliced(slash + 1)));
+}
+
+} // namespace
+
 QString ChordSourceUtil::moveChord(QStringView chord, int keyShift, Accidentals accidentals)
 {
-    if (accidentals == Accidentals::AsWritten)
-        return convertKey(chord, keyShift);
-    return spellChord(convertKey(chord, keyShift), accidentals);
+    QString moved = convertKey(chord, keyShift);
+    if (accidentals == Accidentals::AsWritten || (keyShift != 0 && letterBeforeB(moved)))
+        return moved;
+    return spellChord(moved, accidentals);
 }
 
 QList<ChordSourceUtil::Page> ChordSourceUtil::layoutSheet(QStringView source, int keyShift, Accidentals accidentals)
