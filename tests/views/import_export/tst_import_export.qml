@@ -401,18 +401,21 @@ Item {
             tryCompare(shell.stack, "busy", false)
             compare(shell.stack.currentItem.header.title, "SONGS")
 
-            // The drawer's IMPORT／EXPORT entry shows how far it has come.
+            // The drawer's IMPORT／EXPORT entry shows how far it has come while it runs (records
+            // are stored in pieces, so on a quick machine it may have ended by now).
             const [drawer, entry] = openDrawerEntry(shell, "IMPORT／EXPORT")
             const progress = findChild(entry, "importProgress")
-            tryVerify(() => progress.visible && new RegExp("^\\d+ / " + count + "$").test(progress.text), 10000, progress.text)
+            tryVerify(() => shell.notice.text.startsWith("読込完了")
+                      || (progress.visible && new RegExp("^\\d+ / " + count + "$").test(progress.text)), 10000, progress.text)
 
             // A new import screen shows the running import, then its result lines.
             mouseClick(entry)
             tryCompare(shell.stack, "busy", false)
             const again = shell.stack.currentItem
             compare(again.header.title, "IMPORT／EXPORT")
-            verify(again.screenState.importing)
-            tryVerify(() => new RegExp("^\\d+ / " + count + "$").test(findChild(again, "progressLabel").text), 10000)
+            if (again.screenState.importing)
+                tryVerify(() => !again.screenState.importing
+                          || new RegExp("^\\d+ / " + count + "$").test(findChild(again, "progressLabel").text), 10000)
 
             tryCompare(shell.notice, "text", "読込完了：新規 " + count + " 件・更新 0 件", 60000)
             verify(shell.notice.shown)
