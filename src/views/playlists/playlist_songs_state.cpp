@@ -2,6 +2,7 @@
 
 #include "services/playlist_service.h"
 #include "services/relate_song_to_playlist_service.h"
+#include "views/common/stage_settings.h"
 
 #include <QScopeGuard>
 
@@ -84,7 +85,7 @@ QCoro::Task<PlaylistSongsState::ReadEnd> PlaylistSongsState::readSongs()
         QHash<QString, SongListModel::RowDetail> details;
         for (const PlaylistEntry &entry : read.value.entries) {
             songs << entry.song;
-            details.insert(entry.song.songId, {entry.detailText(ChordSpelling::Auto), entry.entry.note});
+            details.insert(entry.song.songId, {entry.detailText(StageSettings::currentSpelling()), entry.entry.note});
         }
         m_songs.setSongs(songs);
         m_songs.setDetails(details);

@@ -1,6 +1,7 @@
 #include "views/playlists/view_playlist_song_state.h"
 
 #include "services/relate_song_to_playlist_service.h"
+#include "views/common/stage_settings.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ QString ViewPlaylistSongState::upNext() const
     const PlaylistEntry &next = m_place.next;
     if (next.isEmpty())
         return QStringLiteral("最後の曲");
-    return QStringLiteral("次：%1（%2）").arg(next.song.songName, next.sheetKey(ChordSpelling::Auto).shortText());
+    return QStringLiteral("次：%1（%2）").arg(next.song.songName, next.sheetKey(StageSettings::currentSpelling()).shortText());
 }
 
 void ViewPlaylistSongState::setKeyShift(int keyShift)

@@ -94,6 +94,14 @@ Item {
             TestLibrary.setSongMusic(ids[0], { musicKey: "G" })
             tryCompare(detail(0), "text", "G → C")
             verify(!findChild(rowAt(list, 0), "keyLabel").visible)
+            // Spelt as this computer wants chords spelt, like the sheet.
+            StageSettings.spelling = "sharp"
+            TestLibrary.setSongMusic(ids[0], { musicKey: "Bb" })
+            tryCompare(detail(0), "text", "A♯ → D♯")
+            StageSettings.spelling = "auto"
+            // F♯ and G♭ are as short: the shown key keeps F♯.
+            TestLibrary.setSongMusic(ids[0], { musicKey: "Db" })
+            tryCompare(detail(0), "text", "D♭ → F♯")
         }
 
         // The set list on paper: the menu (button or Ctrl+P) asks for a file; a cancelled dialog
