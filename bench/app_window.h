@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
@@ -22,6 +24,15 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
+}
+
+// Lets the application run for `ms` as it runs for a user: in an event loop that sleeps until its
+// next timer or event (QTest::qWait polls and sleeps in 10 ms steps, which delays frames).
+inline void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The real application window, as the executable makes it, with its navigator.

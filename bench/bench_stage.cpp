@@ -226,7 +226,7 @@ int main(int argc, char *argv[])
     // On to 200 beats, a page turned every 400 ms.
     while (beatsSeen < 200) {
         QTest::keyClick(window, pager->property("currentPage").toInt() == 50 ? Qt::Key_Home : Qt::Key_PageDown);
-        QTest::qWait(400);
+        runFor(400);
     }
     QObject::disconnect(beats);
     QObject::disconnect(drawn);

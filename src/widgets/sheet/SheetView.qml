@@ -439,12 +439,6 @@ Flickable {
         onSoundUnavailable: Navigator.showNotice("音を出せる機器がないため、ビートは光だけで示します")
     }
 
-    // Frames keep coming while the light runs; each takes its beat as its animations are done.
-    FrameAnimation {
-        running: beatLight.running && view.visible
-        onTriggered: beatLight.advance()
-    }
-
     // The shown page moves on by the time passed since the frame before (on the stage's clock), at
     // the speed that brings its end into sight when its share of the song's length is over.
     property real _scrolledAt: -1

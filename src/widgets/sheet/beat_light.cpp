@@ -3,8 +3,10 @@
 #include "views/common/stage_clock.h"
 
 #include <QAudioDevice>
+#include <algorithm>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -12,11 +14,20 @@ namespace {
 // Whether the run has said once that there is no sound to click with.
 bool soundUnavailableSaid = false;
 
+// How long a frame asked for a beat may take before the beat is taken without it.
+constexpr int frameWaitMs = 100;
+
 } // namespace
 
 BeatLight::BeatLight(QObject *parent)
     : QObject(parent)
+    , m_wake(new QTimer(this))
 {
+    m_wake->setSingleShot(true);
+    m_wake->setTimerType(Qt::PreciseTimer);
+    connect(m_wake, &QTimer::timeout, this, &BeatLight::wake);
+    // A test's clock moves by jumps: each one may bring a beat due.
+    connect(StageClock::instance(), &StageClock::timeSet, this, &BeatLight::wake);
 }
 
 BeatLight::~BeatLight() = default;
@@ -65,6 +76,10 @@ void BeatLight::setWindow(QQuickWindow *window)
     if (window)
         m_frames = connect(window, &QQuickWindow::afterAnimating, this, &BeatLight::advance);
     emit windowChanged();
+    if (window && m_running) {
+        m_frameAsked = false;
+        wake();
+    }
 }
 
 void BeatLight::songOpened(bool countIn)
@@ -108,11 +123,47 @@ void BeatLight::stop()
 
 void BeatLight::setRunning(bool running, bool countingIn)
 {
+    if (!running) {
+        m_wake->stop();
+        m_frameAsked = false;
+    }
     if (m_running == running && m_countingIn == countingIn)
         return;
     m_running = running;
     m_countingIn = countingIn;
     emit runningChanged();
+}
+
+void BeatLight::wakeForNextBeat()
+{
+    // A test's clock stands still between its jumps, and each jump wakes the light.
+    if (!m_running || StageClock::instance()->isFake())
+        return;
+    const qint64 wait = m_schedule.dueMs(m_beat + 1) - StageClock::instance()->now();
+    m_wake->start(int(std::clamp<qint64>(wait, 0, 60000)));
+}
+
+void BeatLight::wake()
+{
+    if (!m_running || !m_window)
+        return;
+    if (m_schedule.beatAt(StageClock::instance()->now()) == m_beat) {
+        // Woken before the beat (the timer counts whole milliseconds): wait for it.
+        m_frameAsked = false;
+        wakeForNextBeat();
+        return;
+    }
+    if (m_frameAsked) {
+        // No frame came for the beat (a window that is hidden or not drawn): it is taken all the
+        // same, so the count and the click go on.
+        m_frameAsked = false;
+        advance();
+        return;
+    }
+    // The beat is taken by the frame asked for here; should none come, by the timer a moment later.
+    m_frameAsked = true;
+    m_window->requestUpdate();
+    m_wake->start(frameWaitMs);
 }
 
 void BeatLight::advance()
@@ -132,6 +183,8 @@ void BeatLight::advance()
         setRunning(true, false);
     }
     m_beat = due;
+    m_frameAsked = false;
+    wakeForNextBeat();
     emit beatChanged();
     if (m_click)
         play(m_schedule.isAccent(due));

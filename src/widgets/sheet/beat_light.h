@@ -9,11 +9,14 @@
 #include <QtQml/qqmlregistration.h>
 
 class QSoundEffect;
+class QTimer;
 
 // The beat light of a sheet viewer: which beat of the song's tempo is due, on the stage's steady
-// clock (StageClock). The viewer calls advance() once in every frame while `running`; the beat that
-// has come due by then is shown in that frame, so a beat is never late by more than one frame and
-// never early, and no timer's slack adds up. `countIn()` gives one bar and stops unless `keepGoing`
+// clock (StageClock). Each frame of `window` takes the beat that has come due by then, so a beat is
+// never early, and no timer's slack adds up: beats are counted from the start on the clock, not
+// from the beat before. Between beats nothing asks for frames; a precise timer asks the window for
+// one at the moment the next beat is due, so the beat is drawn in the first frame after it (a
+// window that is drawing anyway, a page turning, takes it in its next frame). `countIn()` gives one bar and stops unless `keepGoing`
 // (the light is on) — then the song's beats go on from it without a gap. With `click`, each beat
 // shown is heard too (the first of a bar higher); without a sound device the light works alone,
 // and `soundUnavailable()` is emitted once in a run.
@@ -85,6 +88,9 @@ private:
     void begin(bool countIn);
     void setRunning(bool running, bool countingIn);
     void play(bool accent);
+    // Asks for a frame when the next beat is due (at once when it is due already).
+    void wakeForNextBeat();
+    void wake();
 
     int m_tempo = 0;
     QString m_timeSignature;
@@ -98,4 +104,7 @@ private:
     QSoundEffect *m_accentSound = nullptr;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frames;
+    QTimer *m_wake = nullptr;
+    // A frame was asked for the due beat and has not taken it yet.
+    bool m_frameAsked = false;
 };

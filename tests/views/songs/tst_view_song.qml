@@ -963,6 +963,24 @@ Item {
             verify(!dots.visible)
         }
 
+        // On the real clock, with nothing else moving on the screen, the light keeps up with the
+        // beats by itself: whenever it is looked at, the beat shown is the one the clock has reached
+        // (or the one before, its frame still to come).
+        function test_beat_light_keeps_time_on_its_own() {
+            const view = songWithMusic("[C|G]", { tempo: 300, timeSignature: "4/4" }, 1)
+            const light = view.beatLight
+            keyClick(Qt.Key_M)
+            const start = StageClock.now()
+            for (let look = 0; look < 6; ++look) {
+                wait(170)
+                const reached = Math.floor((StageClock.now() - start) / 200)
+                verify(light.beat === reached || light.beat === reached - 1,
+                       "beat " + light.beat + " shown, the clock at beat " + reached)
+            }
+            verify(light.beat >= 3)
+            keyClick(Qt.Key_M)
+        }
+
         // A song without a tempo has no light: no button, and M turns nothing on.
         function test_no_tempo_no_light() {
             const view = songWithMusic("[C]", {}, 1)
