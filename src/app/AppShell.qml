@@ -11,33 +11,50 @@ Item {
     readonly property alias stack: stack
     readonly property alias notice: notice
 
-    // Route name → screen. A route that takes an argument hands it to the screen's `argument`
-    // property unchanged; the other screens ignore it.
+    // Route name → the screen's file. A route that takes an argument hands it to the screen's
+    // `argument` property unchanged; the other screens ignore it.
     readonly property var routes: ({
-        "/": homeScreen,
-        "/new": newSongScreen,
-        "/view": viewSongScreen,
-        "/edit": editSongScreen,
-        "/playlist": playlistAllScreen,
-        "/playlist-new": newPlaylistScreen,
-        "/playlist-songs": playlistSongsScreen,
-        "/playlist-edit": editPlaylistScreen,
-        "/playlist-view": viewPlaylistSongScreen,
-        "/import-export": importExportScreen,
-        "/settings": settingsScreen
+        "/": "../views/songs/Home.qml",
+        "/new": "../views/songs/NewSong.qml",
+        "/view": "../views/songs/ViewSong.qml",
+        "/edit": "../views/songs/EditSong.qml",
+        "/playlist": "../views/playlists/PlaylistAll.qml",
+        "/playlist-new": "../views/playlists/NewPlaylist.qml",
+        "/playlist-songs": "../views/playlists/PlaylistSongs.qml",
+        "/playlist-edit": "../views/playlists/EditPlaylist.qml",
+        "/playlist-view": "../views/playlists/ViewPlaylistSong.qml",
+        "/import-export": "../views/import_export/ImportExport.qml",
+        "/settings": "../views/settings/Settings.qml"
     })
 
+    // The screens' components by route. Only the song list's is part of the start: the others
+    // are loaded in the background once the first frame is drawn (the start then draws the list
+    // sooner), and a screen asked for before its file is ready is loaded there and then.
+    property var _screens: ({ "/": homeScreen })
+    property bool _preloaded: false
+
     Component { id: homeScreen; Home {} }
-    Component { id: newSongScreen; NewSong {} }
-    Component { id: viewSongScreen; ViewSong {} }
-    Component { id: editSongScreen; EditSong {} }
-    Component { id: playlistAllScreen; PlaylistAll {} }
-    Component { id: newPlaylistScreen; NewPlaylist {} }
-    Component { id: playlistSongsScreen; PlaylistSongs {} }
-    Component { id: editPlaylistScreen; EditPlaylist {} }
-    Component { id: viewPlaylistSongScreen; ViewPlaylistSong {} }
-    Component { id: importExportScreen; ImportExport {} }
-    Component { id: settingsScreen; Settings {} }
+
+    function _screen(route) {
+        const component = _screens[route]
+        return component && component.status === Component.Ready ? component : Qt.resolvedUrl(routes[route])
+    }
+
+    function _preload() {
+        if (_preloaded)
+            return
+        _preloaded = true
+        for (const route in routes) {
+            if (!_screens[route])
+                _screens[route] = Qt.createComponent(Qt.resolvedUrl(routes[route]), Component.Asynchronous, shell)
+        }
+    }
+
+    Connections {
+        target: shell.Window.window
+        enabled: !shell._preloaded
+        function onFrameSwapped() { shell._preload() }
+    }
 
     function knownRoute(route) {
         return typeof route === "string" && routes.hasOwnProperty(route) ? route : "/"
@@ -47,7 +64,7 @@ Item {
     // route's name goes with the screen, so that a screen below can be recognised again.
     function screenFor(route, argument) {
         const known = knownRoute(route)
-        return [routes[known], { argument: argument, objectName: known }]
+        return [_screen(known), { argument: argument, objectName: known }]
     }
 
     // How far a screen keeps the notice above its bottom edge (0 when it does not say).

@@ -43,6 +43,17 @@ Item {
             compare(titleOf(shell), "SONGS")
         }
 
+        // The start holds the song list only; once a frame is drawn every other screen's file is
+        // loaded in the background, and each route then opens its screen from it.
+        function test_screens_are_loaded_after_the_start() {
+            const shell = createShell()
+            waitForRendering(shell)
+            for (const route in shell.routes) {
+                tryVerify(() => shell._screens[route] && shell._screens[route].status === Component.Ready, 5000, route)
+                compare(shell.screenFor(route)[0], shell._screens[route])
+            }
+        }
+
         function test_unknown_route_shows_the_song_list_data() {
             return [
                 { tag: "not in the table", route: "/nowhere" },
