@@ -246,6 +246,10 @@ Item {
             fontSize: pager.laidOutFontSize
             pageHeight: pager.laidOutPageHeight
             firstPageNote: pager.firstPageNote
+            // Pages are built well ahead, but only those near the one shown are drawn: a bar
+            // row's drawing is an image of its size, and fifty pages of them would take hundreds
+            // of megabytes (ChordTable draws nothing while it is hidden).
+            visible: Math.abs(index - pager.currentPage) <= 2 || Math.abs(index - pager._targetPage) <= 1
             onXChanged: pager._pageMoved(index, x)
             Component.onCompleted: pager._pageMoved(index, x)
         }

@@ -21,6 +21,20 @@ ChordTable::ChordTable(QQuickItem *parent)
     updateFont();
 }
 
+QSGNode *ChordTable::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+{
+    if (!isVisible())
+        return oldNode;
+    return QQuickPaintedItem::updatePaintNode(oldNode, data);
+}
+
+void ChordTable::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
 void ChordTable::setRow(const SheetRow &row)
 {
     m_row = row;

@@ -65,6 +65,15 @@ private:
     int slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const;
     void chordBlankCell(QPainter *painter, const QRect &inside) const;
 
+protected:
+    // A hidden row is not drawn: Qt Quick would still paint it into an image of its size, which
+    // for the rows of the pages built ahead of the one shown adds up to hundreds of megabytes.
+    // It is drawn once it is shown.
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+
     void updateFont();
 
     void setColor(QColor &color, const QColor &value);
