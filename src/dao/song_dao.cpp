@@ -455,21 +455,19 @@ bool readableAsBlob(const std::string &type)
     return type == "text" || type == "blob";
 }
 
-QByteArray smallSource(SQLite::Database &db, sqlite3_int64 rowid)
-{
-    SQLite::Statement read(db, "SELECT source FROM songs WHERE rowid = ?");
-    read.bind(1, rowid);
-    if (!read.executeStep())
-        return {};
-    const SQLite::Column column = read.getColumn(0);
-    const char *text = column.getText("");
-    return QByteArray(text, column.getBytes());
-}
-
 QByteArray textOf(const SQLite::Column &column)
 {
     const char *text = column.getText("");
     return QByteArray(text, column.getBytes());
+}
+
+QByteArray smallSource(SQLite::Database &db, sqlite3_int64 rowid)
+{
+    SQLite::Statement read(db, "SELECT source FROM songs WHERE rowid = ?");
+    read.bind(1, static_cast<int64_t>(rowid));
+    if (!read.executeStep())
+        return {};
+    return textOf(read.getColumn(0));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "views/common/song_list_model.h"
 
 #include "services/song_service.h"
+#include "util/log_categories.h"
 #include "util/music_key.h"
 #include "util/text_search.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace {
 
@@ -246,6 +249,18 @@ constexpr qint64 scanSliceBytes = 1024 * 1024;
 // reads it again (about a second per 200 MB), which is the price of not holding it.
 std::atomic<qint64> largeBytes{4 * 1024 * 1024};
 
+// What the exception being handled says, for the log.
+QString failureText()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
 size_t textsHash(const SongSearchTexts &texts)
 {
     return qHashMulti(0, texts.songName, texts.artistName, texts.source, texts.sourceBytes);
@@ -314,9 +329,9 @@ void SongListModel::startSearch(const QStringList &words, const QList<int> *cand
                             info = KeyInfo{large, true, hash};
                         }
                     }
-                } catch (const std::exception &error) {
+                } catch (...) {
                     // The songs not read are not found (their keys stay null) until the next try.
-                    qWarning("Reading the songs' texts for the search failed: %s", error.what());
+                    qCWarning(uiLog, "Reading the songs' texts for the search failed: %s", qPrintable(failureText()));
                 }
             } else {
                 for (qsizetype i = 0; i < songs.size(); ++i) {
@@ -348,8 +363,8 @@ void SongListModel::startSearch(const QStringList &words, const QList<int> *cand
                                              return !stop->load() && !pieces.feed(piece);
                                          })
                             .waitForFinished();
-                    } catch (const std::exception &error) {
-                        qWarning("Searching a song's source failed: %s", error.what());
+                    } catch (...) {
+                        qCWarning(uiLog, "Searching a song's source failed: %s", qPrintable(failureText()));
                     }
                     if (pieces.foundAll())
                         found.append(row);
