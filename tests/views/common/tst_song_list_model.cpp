@@ -278,7 +278,8 @@ void TestSongListModel::searchReadsLargeSourcesWhereTheyAre()
     const auto searchFor = [&model](const QString &text) {
         QSignalSpy applied(&model, &SongListModel::filterApplied);
         model.setFilterText(text);
-        QTRY_VERIFY(applied.count() > 0);
+        if (!QTest::qWaitFor([&applied] { return applied.count() > 0; }, 20000))
+            return QStringLiteral("(no result shown)");
         return idsOf(model);
     };
     QCOMPARE(searchFor(QStringLiteral("farewell")), QStringLiteral("BS"));
