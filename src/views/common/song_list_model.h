@@ -58,7 +58,8 @@ public:
     // Updates the rows in place; see KeyedListModel. While a search is on, the rows shown become
     // those of `songs` that match it once they have been searched.
     void setSongs(const QList<Song> &songs);
-    // Every song of the list in its order, whatever is shown.
+    // Every song of the list in its order, whatever is shown (as given: the library's lists
+    // hold rows without sources, of use for their songIds and texts only).
     QList<Song> songs() const { return m_all; }
     // The song with this songId among all the list's songs, shown or not.
     std::optional<Song> song(const QString &songId) const;
