@@ -246,7 +246,9 @@ constexpr qint64 scanSliceBytes = 1024 * 1024;
 // keystroke: a few megabytes each keeps the keys of thousands of ordinary songs (a few KB each)
 // and of the odd long one in memory, while a source of hundreds of megabytes (pasted or imported
 // by mistake) costs no more than the slices it is searched in. A search that needs such a source
-// reads it again (about a second per 200 MB), which is the price of not holding it.
+// reads it again (about 0.4 s for 200 MB of chords and Latin text, more for lyrics in kana), which
+// is the price of not holding it; it stops at the first slice that holds the words, and a search
+// typed over is given up.
 std::atomic<qint64> largeBytes{4 * 1024 * 1024};
 
 // What the exception being handled says, for the log.
@@ -344,7 +346,9 @@ void SongListModel::startSearch(const QStringList &words, const QList<int> *cand
             if (!words.isEmpty()) {
                 searched.rows = TextSearch::matchingRows(keys, words, narrowed ? &candidates : nullptr);
                 // A song whose source is too large for a key: the words its name and artist
-                // lack are looked for in its source, read slice by slice.
+                // lack are looked for in its source, read slice by slice. The slices are matched
+                // as they are read, on the database thread (a slice handed on would only have
+                // it wait), so a request issued meanwhile waits for the scan.
                 QList<int> found;
                 const auto scan = [&](int row) {
                     if (row < 0 || row >= keys.size() || !infos.at(row).largeSource || keys.at(row).isNull()
