@@ -93,10 +93,10 @@ int main(int argc, char *argv[])
         }))
         return 2;
     SongListModel *songs = home->songs();
-    // The expected result of each text, found apart from the screen.
-    const QList<Song> stored = songs->songs();
+    // The expected result of each text, found apart from the screen (the list's rows carry no
+    // sources: the songs written are searched).
     QList<QByteArray> keys;
-    for (const Song &song : stored)
+    for (const Song &song : std::as_const(library))
         keys.append(TextSearch::searchKey(song.songName, song.artistName, song.source));
 
     // Types one key and gives the time until a frame shows the list with the text's result.

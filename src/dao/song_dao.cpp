@@ -1,5 +1,7 @@
 #include "dao/song_dao.h"
 
+#include "util/text_search.h"
+
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
@@ -18,6 +20,11 @@ const QString bySongId = QStringLiteral("songId = ?");
     "songs.*, music.musicKey, music.capo, music.tempo, music.timeSignature, music.lengthSeconds"
 #define MUSIC_JOIN " LEFT JOIN velmora_song_music AS music ON music.songId = songs.songId"
 
+// A row of the song list: the columns before the source and the position, which the index on
+// itemSort holds, so that the rows are read without a byte of the sources behind them.
+const QString rowsSelect = QStringLiteral(
+    "SELECT songs.songId, songs.songName, songs.artistName, songs.itemSort, music.musicKey FROM songs" MUSIC_JOIN
+    " ORDER BY songs.itemSort DESC");
 const QString allSelect = QStringLiteral("SELECT " SONG_COLUMNS " FROM songs" MUSIC_JOIN " ORDER BY songs.itemSort ");
 const QString byIdSelect = QStringLiteral("SELECT " SONG_COLUMNS " FROM songs" MUSIC_JOIN " WHERE songs.songId = ?");
 
@@ -130,6 +137,11 @@ QFuture<QList<Song>> SongDao::getSongs()
     return m_provider.run([](DatabaseConnection &c) {
         return toSongs(c.rawQuery(allSelect + QStringLiteral("DESC")));
     });
+}
+
+QFuture<QList<Song>> SongDao::getSongRows()
+{
+    return m_provider.run([](DatabaseConnection &c) { return toSongs(c.rawQuery(rowsSelect)); });
 }
 
 QFuture<QList<Song>> SongDao::getSongsAsc()
@@ -385,6 +397,154 @@ QFuture<void> SongDao::readSongTexts(std::function<void(std::span<const QByteArr
             }
             take(fields);
         }
+    });
+}
+
+namespace {
+
+// The sources are read through SQLite's blob handles: the size of a value is known without
+// reading it, and a large one is read slice by slice, each slice going on from where the one
+// before ended instead of walking the file from the value's start.
+class SourceBlob
+{
+public:
+    explicit SourceBlob(sqlite3 *db)
+        : m_db(db)
+    {
+    }
+    ~SourceBlob()
+    {
+        if (m_blob)
+            sqlite3_blob_close(m_blob);
+    }
+    SourceBlob(const SourceBlob &) = delete;
+    SourceBlob &operator=(const SourceBlob &) = delete;
+
+    // Points at the source of the row; its size in bytes.
+    qint64 open(sqlite3_int64 rowid)
+    {
+        int rc = m_blob ? sqlite3_blob_reopen(m_blob, rowid) : SQLITE_ERROR;
+        if (rc != SQLITE_OK) {
+            if (m_blob)
+                sqlite3_blob_close(m_blob);
+            m_blob = nullptr;
+            rc = sqlite3_blob_open(m_db, "main", "songs", "source", rowid, 0, &m_blob);
+        }
+        check(rc);
+        return sqlite3_blob_bytes(m_blob);
+    }
+    void read(char *to, qint64 bytes, qint64 offset) { check(sqlite3_blob_read(m_blob, to, int(bytes), int(offset))); }
+
+private:
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            throw SQLite::Exception(m_db, rc);
+    }
+
+    sqlite3 *m_db;
+    sqlite3_blob *m_blob = nullptr;
+};
+
+// The row of a song for its source: its rowid, name, artist and the kind of value its source is
+// (only a text or a blob can be read through a blob handle; NULL is empty, a number is small).
+const char *const searchRowSelect = "SELECT rowid, songName, artistName, typeof(source) FROM songs WHERE songId = ?";
+
+bool readableAsBlob(const std::string &type)
+{
+    return type == "text" || type == "blob";
+}
+
+QByteArray textOf(const SQLite::Column &column)
+{
+    const char *text = column.getText("");
+    return QByteArray(text, column.getBytes());
+}
+
+QByteArray smallSource(SQLite::Database &db, sqlite3_int64 rowid)
+{
+    SQLite::Statement read(db, "SELECT source FROM songs WHERE rowid = ?");
+    read.bind(1, static_cast<int64_t>(rowid));
+    if (!read.executeStep())
+        return {};
+    return textOf(read.getColumn(0));
+}
+
+} // namespace
+
+QFuture<QList<SongSearchTexts>> SongDao::readSearchTexts(QStringList songIds, qint64 largeBytes, qint64 pieceBytes)
+{
+    return m_provider.run([songIds = std::move(songIds), largeBytes, pieceBytes](DatabaseConnection &c) {
+        SQLite::Statement row(c.sqlite(), searchRowSelect);
+        SourceBlob blob(c.sqlite().getHandle());
+        QList<SongSearchTexts> read;
+        qint64 sourcesRead = 0;
+        for (const QString &songId : songIds) {
+            if (!read.isEmpty() && sourcesRead >= pieceBytes)
+                break;
+            SongSearchTexts texts;
+            row.reset();
+            row.bind(1, songId.toStdString());
+            if (row.executeStep()) {
+                texts.found = true;
+                const sqlite3_int64 rowid = row.getColumn(0).getInt64();
+                texts.songName = textOf(row.getColumn(1));
+                texts.artistName = textOf(row.getColumn(2));
+                const std::string type = row.getColumn(3).getString();
+                if (readableAsBlob(type)) {
+                    texts.sourceBytes = blob.open(rowid);
+                    if (texts.sourceBytes <= largeBytes) {
+                        texts.source = QByteArray(texts.sourceBytes, Qt::Uninitialized);
+                        blob.read(texts.source.data(), texts.sourceBytes, 0);
+                    }
+                } else if (type != "null") {
+                    texts.source = smallSource(c.sqlite(), rowid);
+                    texts.sourceBytes = texts.source.size();
+                }
+                if (texts.source.isNull() && texts.sourceBytes <= largeBytes)
+                    texts.source = QByteArray("");
+                sourcesRead += texts.source.size();
+            }
+            read.append(std::move(texts));
+        }
+        return read;
+    });
+}
+
+QFuture<bool> SongDao::scanSource(QString songId, qint64 sliceBytes, std::function<bool(QByteArrayView)> take)
+{
+    return m_provider.run([songId = std::move(songId), sliceBytes, take = std::move(take)](DatabaseConnection &c) {
+        SQLite::Statement row(c.sqlite(), searchRowSelect);
+        row.bind(1, songId.toStdString());
+        if (!row.executeStep())
+            return false;
+        const sqlite3_int64 rowid = row.getColumn(0).getInt64();
+        const std::string type = row.getColumn(3).getString();
+        if (!readableAsBlob(type)) {
+            if (type != "null")
+                take(smallSource(c.sqlite(), rowid));
+            return true;
+        }
+        SourceBlob blob(c.sqlite().getHandle());
+        const qint64 total = blob.open(rowid);
+        const qint64 slice = std::max<qint64>(sliceBytes, 16);
+        QByteArray buffer;
+        qint64 offset = 0;
+        while (offset < total) {
+            // What the piece before left over (the start of its last character) goes first.
+            const qint64 kept = buffer.size();
+            const qint64 bytes = std::min(slice, total - offset);
+            buffer.resize(kept + bytes);
+            blob.read(buffer.data() + kept, bytes, offset);
+            offset += bytes;
+            qsizetype end = offset == total ? buffer.size() : TextSearch::pieceEnd(buffer);
+            if (end == 0)
+                end = buffer.size();
+            if (!take(QByteArrayView(buffer.constData(), end)))
+                break;
+            buffer.remove(0, end);
+        }
+        return true;
     });
 }
 

@@ -20,6 +20,19 @@ struct SongImportBatch {
     std::exception_ptr failure;
 };
 
+// A song's texts as the list's search reads them (see SongDao::readSearchTexts), UTF-8 as SQLite
+// holds them (NULL as empty).
+struct SongSearchTexts {
+    QByteArray songName;
+    QByteArray artistName;
+    // Null when the source is larger than the bound asked for: it is then searched where it is
+    // (SongDao::scanSource).
+    QByteArray source;
+    qint64 sourceBytes = 0;
+    // False when no song has the identifier asked for (removed meanwhile).
+    bool found = false;
+};
+
 // The store of the table songs. Every operation is one request on the shared connection.
 class SongDao
 {
@@ -28,6 +41,11 @@ public:
 
     QFuture<QList<Song>> getSongs();
     QFuture<QList<Song>> getSongsAsc();
+    // The song list's rows: what a row shows (songId, songName, artistName, itemSort and the
+    // music's key), in the order of getSongs, without the source: a list of a thousand songs
+    // is not held back by one whose chord sheet is hundreds of megabytes. Such a Song has an
+    // empty source that is no song's real one: never write it back.
+    QFuture<QList<Song>> getSongRows();
     // The empty song when no song has this identifier.
     QFuture<Song> getSongById(const QString &songId);
     // The work of getSongById on a connection, for a request that reads more with it.
@@ -84,6 +102,18 @@ public:
     // row by row as they are read: no copy of the whole library is made. The views are valid only
     // during the call; `take` may throw to end the reading (the future then fails with it).
     QFuture<void> readSongTexts(std::function<void(std::span<const QByteArrayView>)> take);
+
+    // The search texts of the songs of `songIds`, from the first on, in their order: as many as
+    // fit in `pieceBytes` of sources (at least one), so that a list's search keys are made piece
+    // by piece, never with every source held at once. A source of more than `largeBytes` is not
+    // read (its size is given). The result may be shorter than `songIds`: the rest is asked for
+    // again.
+    QFuture<QList<SongSearchTexts>> readSearchTexts(QStringList songIds, qint64 largeBytes, qint64 pieceBytes);
+    // The song's source handed to `take` on the database thread in pieces of about `sliceBytes`
+    // (UTF-8, each but the last ending where TextSearch::pieceEnd says), read from the file slice by
+    // slice: never held whole. `take` returns false to stop the reading. False when there is no
+    // such song.
+    QFuture<bool> scanSource(QString songId, qint64 sliceBytes, std::function<bool(QByteArrayView)> take);
 
     // Whether the library may be written (fails when it cannot be opened), where its file is, and
     // how many rows have been changed so far (see DatabaseProvider::changeCount).

@@ -19,6 +19,21 @@ QCoro::Task<QList<Song>> SongService::getSongs()
     co_return co_await m_songs.getSongs();
 }
 
+QCoro::Task<QList<Song>> SongService::getSongRows()
+{
+    co_return co_await m_songs.getSongRows();
+}
+
+QFuture<QList<SongSearchTexts>> SongService::readSearchTexts(QStringList songIds, qint64 largeBytes, qint64 pieceBytes)
+{
+    return m_songs.readSearchTexts(std::move(songIds), largeBytes, pieceBytes);
+}
+
+QFuture<bool> SongService::scanSource(QString songId, qint64 sliceBytes, std::function<bool(QByteArrayView)> take)
+{
+    return m_songs.scanSource(std::move(songId), sliceBytes, std::move(take));
+}
+
 QCoro::Task<Song> SongService::getSongById(QString songId)
 {
     co_return co_await m_songs.getSongById(songId);

@@ -16,6 +16,9 @@ public:
     SongService(SongDao &songs, RelateSongToPlaylistDao &relations);
 
     QCoro::Task<QList<Song>> getSongs();
+    // What the song lists show, without the sources (see SongDao::getSongRows): a song taken from
+    // such a list is read whole (getSongById) before anything but its songId is used.
+    QCoro::Task<QList<Song>> getSongRows();
     QCoro::Task<Song> getSongById(QString songId);
     QCoro::Task<QList<Song>> getSongsByPlaylistId(QString playlistId);
     QCoro::Task<Song> getSongByPlaylistOrder(QString playlistId, qint64 order);
@@ -53,6 +56,11 @@ public:
     // updateSongFromCsv for many songs in one request, each on its own (see
     // SongDao::updateOrCreateEach): the import hands its records over in pieces this way.
     QFuture<SongImportBatch> updateSongsFromCsv(QList<Song> songs, std::shared_ptr<std::atomic_bool> stop);
+
+    // The list's search over the sources, read in pieces (see SongDao::readSearchTexts and
+    // SongDao::scanSource).
+    QFuture<QList<SongSearchTexts>> readSearchTexts(QStringList songIds, qint64 largeBytes, qint64 pieceBytes);
+    QFuture<bool> scanSource(QString songId, qint64 sliceBytes, std::function<bool(QByteArrayView)> take);
 
     static QStringList csvHeader();
 

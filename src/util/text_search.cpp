@@ -130,4 +130,52 @@ QList<int> matchingRows(const QList<QByteArray> &keys, const QStringList &words,
     return rows;
 }
 
+QByteArray normalizedUtf8(QByteArrayView utf8)
+{
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (!std::all_of(utf8.begin(), utf8.end(), ascii))
+        return normalized(QString::fromUtf8(utf8)).toUtf8();
+    QByteArray folded(utf8.size(), Qt::Uninitialized);
+    std::transform(utf8.begin(), utf8.end(), folded.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; });
+    return folded;
+}
+
+qsizetype pieceEnd(QByteArrayView data)
+{
+    // Looked for near the end only: what is left over is read again with the next piece.
+    constexpr qsizetype lookBack = 64 * 1024;
+    const qsizetype stop = std::max<qsizetype>(1, data.size() - lookBack);
+    for (qsizetype i = data.size() - 1; i >= stop; --i) {
+        if (static_cast<unsigned char>(data.at(i)) < 0x80)
+            return i;
+    }
+    // No ASCII near the end (a long run of lyrics): the end of the last whole character.
+    for (qsizetype i = data.size() - 1; i >= stop; --i) {
+        if ((static_cast<unsigned char>(data.at(i)) & 0xC0) != 0x80)
+            return i;
+    }
+    return 0;
+}
+
+PieceSearch::PieceSearch(const QStringList &words)
+    : m_missing(utf8Words(words))
+{
+}
+
+bool PieceSearch::feed(QByteArrayView piece)
+{
+    if (foundAll())
+        return true;
+    QByteArray text = m_tail + normalizedUtf8(piece);
+    const std::string_view view(text.constData(), size_t(text.size()));
+    m_missing.removeIf([view](const QByteArray &word) { return view.find(std::string_view(word.constData(), size_t(word.size()))) != std::string_view::npos; });
+    // A word not found yet may begin within the last bytes of this piece: as many as the longest
+    // such word has, less one, are searched again with the next.
+    qsizetype longest = 0;
+    for (const QByteArray &word : std::as_const(m_missing))
+        longest = std::max(longest, word.size());
+    m_tail = text.right(std::max<qsizetype>(0, longest - 1));
+    return foundAll();
+}
+
 } // namespace TextSearch

@@ -41,4 +41,32 @@ bool narrows(const QStringList &words, const QStringList &previous);
 QList<int> matchingRows(const QList<QByteArray> &keys, const QStringList &words,
                         const QList<int> *candidates = nullptr);
 
+// `utf8` in the compared form, as UTF-8: ASCII is only lower-cased, byte by byte, which is what
+// `normalized` does to it, at a fraction of its cost; anything else goes through `normalized`.
+QByteArray normalizedUtf8(QByteArrayView utf8);
+
+// Where a piece of a UTF-8 text read in slices may end, so that the pieces put in the compared
+// form one by one give the same text as the whole would: before the last ASCII character of
+// `data` (no character composes with one before it), else after its last whole character. 0
+// when `data` holds neither (the caller then hands it on whole).
+qsizetype pieceEnd(QByteArrayView data);
+
+// A text too large to be kept in the compared form, searched as it is read: fed its pieces in
+// order (UTF-8, each ending where pieceEnd says, the last one anywhere), it puts each one in the
+// compared form and looks for the words in it, keeping the end of the piece before so that a
+// word that straddles two pieces is found too.
+class PieceSearch
+{
+public:
+    // `words` as queryWords gives them.
+    explicit PieceSearch(const QStringList &words);
+    // True once every word was found (nothing more needs reading).
+    bool feed(QByteArrayView piece);
+    bool foundAll() const { return m_missing.isEmpty(); }
+
+private:
+    QList<QByteArray> m_missing;
+    QByteArray m_tail;
+};
+
 } // namespace TextSearch

@@ -120,6 +120,85 @@ private slots:
         QCOMPARE(await(library.playlistDao.getPlaylists()).first(), (Playlist{"42", "7", 1}));
     }
 
+    void songRowsLeaveTheSourcesBehind()
+    {
+        LibraryFixture library;
+        Song a{"a", "A", "Ann", "[C]long chord sheet", 2};
+        a.musicKey = "Bb";
+        a.capo = 2;
+        await(library.songDao.createSong(a));
+        await(library.songDao.createSong(Song{"b", "B", "Bob", "[G]", 3}));
+        await(library.songDao.createSong(Song{"c", "C", "", "[D]", 1}));
+
+        const QList<Song> rows = await(library.songService.getSongRows());
+        Song rowA{"a", "A", "Ann", "", 2};
+        rowA.musicKey = "Bb";
+        QCOMPARE(rows, (QList<Song>{Song{"b", "B", "Bob", "", 3}, rowA, Song{"c", "C", "", "", 1}}));
+
+        // A list read without sources reordered: only the positions are written.
+        QCOMPARE(await(library.songService.reorderSongs({rows.at(2), rows.at(0), rows.at(1)})), 3);
+        QList<Song> whole = await(library.songDao.getSongs());
+        QCOMPARE(whole.size(), 3);
+        QCOMPARE(whole.at(0), (Song{"c", "C", "", "[D]", 3}));
+        QCOMPARE(whole.at(1), (Song{"b", "B", "Bob", "[G]", 2}));
+        a.itemSort = 1;
+        QCOMPARE(whole.at(2), a);
+    }
+
+    void searchTextsAreReadInPieces()
+    {
+        LibraryFixture library;
+        // Japanese lyrics between the chords: a slice must end on a whole character.
+        QString big;
+        while (big.size() < 20000)
+            big += QStringLiteral("[Am]さくら さくら 弥生の空は\n");
+        const QByteArray bigUtf8 = big.toUtf8();
+        await(library.songDao.createSong(Song{"a", "A", "Ann", "[C]", 4}));
+        await(library.songDao.createSong(Song{"big", "Big", "Bo", big, 3}));
+        await(library.songDao.createSong(Song{"n", "No source", "", "", 2}));
+        {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("UPDATE songs SET source = NULL WHERE songId = 'n'");
+        }
+
+        // A piece ends once its sources reach the size asked for: the rest is asked for again.
+        const QList<SongSearchTexts> first = await(library.songDao.readSearchTexts({"a", "big", "n"}, 10000, 1));
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first.at(0).source, QByteArray("[C]"));
+        const QList<SongSearchTexts> rest = await(library.songDao.readSearchTexts({"big", "n", "gone"}, 10000, 1 << 20));
+        QCOMPARE(rest.size(), 3);
+        // Larger than the bound: its size only.
+        QVERIFY(rest.at(0).found);
+        QVERIFY(rest.at(0).source.isNull());
+        QCOMPARE(rest.at(0).sourceBytes, bigUtf8.size());
+        QCOMPARE(rest.at(0).songName, QByteArray("Big"));
+        QVERIFY(rest.at(1).found);
+        QVERIFY(!rest.at(1).source.isNull());
+        QCOMPARE(rest.at(1).source, QByteArray());
+        QVERIFY(!rest.at(2).found);
+
+        // Slices that end before an ASCII character, and together are the source.
+        QList<QByteArray> pieces;
+        QVERIFY(await(library.songDao.scanSource("big", 4096, [&pieces](QByteArrayView piece) {
+            pieces.append(piece.toByteArray());
+            return true;
+        })));
+        QVERIFY(pieces.size() > 4);
+        QCOMPARE(pieces.join(), bigUtf8);
+        for (const QByteArray &piece : std::as_const(pieces)) {
+            QCOMPARE(QString::fromUtf8(piece).toUtf8(), piece);
+            QVERIFY(piece.size() <= 4096 + 64);
+        }
+        for (qsizetype i = 1; i < pieces.size(); ++i)
+            QVERIFY(static_cast<unsigned char>(pieces.at(i).front()) < 0x80);
+        // Stopped by its reader; none for a song that is not there.
+        int taken = 0;
+        QVERIFY(await(library.songDao.scanSource("big", 4096, [&taken](QByteArrayView) { return ++taken < 2; })));
+        QCOMPARE(taken, 2);
+        QVERIFY(!await(library.songDao.scanSource("gone", 4096, [](QByteArrayView) { return true; })));
+        QVERIFY(await(library.songDao.scanSource("n", 4096, [](QByteArrayView) { return true; })));
+    }
+
     void aRowThatCannotBeReadFailsTheRead()
     {
         LibraryFixture library;

@@ -16,6 +16,9 @@ private slots:
     void narrowsOnlyWhenTypedOn_data();
     void narrowsOnlyWhenTypedOn();
     void listsMatchingRowsInOrder();
+    void searchesAPieceAtATime_data();
+    void searchesAPieceAtATime();
+    void endsPiecesWhereNothingComposes();
 };
 
 void TestTextSearch::findsSongs_data()
@@ -110,6 +113,51 @@ void TestTextSearch::listsMatchingRowsInOrder()
     QCOMPARE(matchingRows(keys, {}), (QList<int>{0, 1, 3, 4}));
     const QList<int> candidates{1, 3, 4};
     QCOMPARE(matchingRows(keys, words, &candidates), QList<int>{3});
+}
+
+void TestTextSearch::searchesAPieceAtATime_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("word in one piece") << QStringList{"[C]la la\n", "farewell\n"} << "FAREWELL" << true;
+    QTest::newRow("word across two pieces") << QStringList{"[C]fare", "well\n"} << "farewell" << true;
+    QTest::newRow("word across three pieces") << QStringList{"fa", "re", "well"} << "farewell" << true;
+    QTest::newRow("kana across pieces") << QStringList{"[Am]サク", "ラ"} << "さくら" << true;
+    QTest::newRow("full width across pieces") << QStringList{"ＦＡＲ", "ＥＷＥＬＬ"} << "farewell" << true;
+    QTest::newRow("words in different pieces") << QStringList{"one", " two"} << "two one" << true;
+    QTest::newRow("one word missing") << QStringList{"one", " two"} << "two three" << false;
+    QTest::newRow("pieces are not words") << QStringList{"fare ", "well"} << "farewell" << false;
+}
+
+void TestTextSearch::searchesAPieceAtATime()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, query);
+    QFETCH(bool, found);
+
+    TextSearch::PieceSearch search(TextSearch::queryWords(query));
+    for (const QString &piece : pieces)
+        search.feed(piece.toUtf8());
+    QCOMPARE(search.foundAll(), found);
+    // The same answer as the whole text's key.
+    QCOMPARE(TextSearch::matches(TextSearch::searchKey({}, {}, pieces.join(QString())), TextSearch::queryWords(query)),
+             found);
+}
+
+void TestTextSearch::endsPiecesWhereNothingComposes()
+{
+    // Before the last ASCII character: "e" + a combining accent would compose into "é".
+    QCOMPARE(TextSearch::pieceEnd(QByteArrayView("ab caf\xc3\xa9")), 5);
+    QCOMPARE(TextSearch::pieceEnd(QByteArrayView("ab")), 1);
+    // Lyrics only: after the last whole character (each is three bytes).
+    QCOMPARE(TextSearch::pieceEnd(QString::fromUtf16(u"さくらさ").toUtf8()), 9);
+    QCOMPARE(TextSearch::pieceEnd(QString::fromUtf16(u"さくらさ").toUtf8().chopped(1)), 9);
+    // Nothing to cut at.
+    QCOMPARE(TextSearch::pieceEnd(QByteArrayView("a")), 0);
+    QCOMPARE(TextSearch::normalizedUtf8("Ab Ｃ"), TextSearch::normalized(u"Ab Ｃ").toUtf8());
+    QCOMPARE(TextSearch::normalizedUtf8("[F#m7] WALK"), QByteArray("[f#m7] walk"));
 }
 
 QTEST_APPLESS_MAIN(TestTextSearch)

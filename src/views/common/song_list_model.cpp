@@ -1,9 +1,13 @@
 #include "views/common/song_list_model.h"
 
+#include "services/song_service.h"
+#include "util/log_categories.h"
 #include "util/music_key.h"
 #include "util/text_search.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,10 +82,13 @@ QHash<int, QByteArray> SongListModel::roleNames() const
 void SongListModel::setSongs(const QList<Song> &songs)
 {
     if (!m_keys.isEmpty())
-        m_keys = keysKeptFor(songs);
+        keepKeysFor(songs);
     m_all = songs;
     ++m_generation;
     m_searched.clear();
+    // A search over the rows before is of no use any more.
+    if (m_searchStop)
+        m_searchStop->store(true);
     if (filtering()) {
         search();
     } else {
@@ -98,23 +105,35 @@ void SongListModel::mergeShown(const QList<Song> &songs)
     m_songsGeneration = m_generation;
 }
 
-QList<QByteArray> SongListModel::keysKeptFor(const QList<Song> &songs) const
+void SongListModel::keepKeysFor(const QList<Song> &songs)
 {
     QHash<QString, qsizetype> before;
     before.reserve(m_all.size());
     for (qsizetype i = m_all.size() - 1; i >= 0; --i)
         before.insert(m_all.at(i).songId, i);
     QList<QByteArray> keys(songs.size());
+    QList<KeyInfo> infos(songs.size());
     for (qsizetype i = 0; i < songs.size(); ++i) {
         const Song &song = songs.at(i);
         const qsizetype was = before.value(song.songId, -1);
         if (was < 0)
             continue;
         const Song &old = m_all.at(was);
-        if (old.songName == song.songName && old.artistName == song.artistName && old.source == song.source)
+        if (old.songName != song.songName || old.artistName != song.artistName)
+            continue;
+        if (m_library) {
+            // The rows tell nothing of the source: the key is checked against the library's
+            // texts before it is used again.
             keys[i] = m_keys.at(was);
+            infos[i] = m_keyInfos.value(was);
+            infos[i].checked = false;
+        } else if (old.source == song.source) {
+            keys[i] = m_keys.at(was);
+            infos[i] = m_keyInfos.value(was);
+        }
     }
-    return keys;
+    m_keys = std::move(keys);
+    m_keyInfos = std::move(infos);
 }
 
 std::optional<Song> SongListModel::song(const QString &songId) const
@@ -143,8 +162,10 @@ bool SongListModel::moveSong(int oldIndex, int dropIndex)
     if (!moveRowToGap(m_songs, oldIndex, dropIndex))
         return false;
     const int newIndex = oldIndex < dropIndex ? dropIndex - 1 : dropIndex;
-    if (!m_keys.isEmpty() && newIndex != oldIndex)
+    if (!m_keys.isEmpty() && newIndex != oldIndex) {
         m_keys.move(oldIndex, newIndex);
+        m_keyInfos.move(oldIndex, newIndex);
+    }
     m_all = m_songs;
     m_songsGeneration = ++m_generation;
     m_searched.clear();
@@ -164,6 +185,10 @@ void SongListModel::setFilterText(const QString &text)
     m_words = words;
     if (wasFiltering != filtering())
         emit filteringChanged();
+    // The search running is for words typed over: a source searched in the library for them is
+    // left unread.
+    if (m_searchStop)
+        m_searchStop->store(true);
     if (filtering())
         search();
     else
@@ -188,12 +213,71 @@ void SongListModel::search()
     startSearch(m_words, narrowed ? &m_shownRows : nullptr);
 }
 
+bool SongListModel::keysReady() const
+{
+    if (m_keys.size() != m_all.size() || m_keyInfos.size() != m_all.size())
+        return false;
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        if (m_keys.at(i).isNull() || (m_library && !m_keyInfos.at(i).checked))
+            return false;
+    }
+    return true;
+}
+
 void SongListModel::prepareSearch()
 {
     m_searchPrepared = true;
-    if (m_searchRunning || (m_keys.size() == m_all.size() && std::none_of(m_keys.cbegin(), m_keys.cend(), [](const QByteArray &key) { return key.isNull(); })))
+    if (m_searchRunning || keysReady())
         return;
     startSearch({}, nullptr);
+}
+
+namespace {
+
+// Sources are read for the keys in pieces of this many bytes at most (besides one source that
+// is larger), so that making the keys of a large library never holds all its sources at once.
+constexpr qint64 keyPieceBytes = 4 * 1024 * 1024;
+// The songs asked for in one read of search texts.
+constexpr qsizetype keyPieceSongs = 256;
+// A large source is read in slices of this size for each search that needs it.
+constexpr qint64 scanSliceBytes = 1024 * 1024;
+
+// A key is a few bytes more than its source's UTF-8, and a list keeps every key for the next
+// keystroke: a few megabytes each keeps the keys of thousands of ordinary songs (a few KB each)
+// and of the odd long one in memory, while a source of hundreds of megabytes (pasted or imported
+// by mistake) costs no more than the slices it is searched in. A search that needs such a source
+// reads it again (about 0.4 s for 200 MB of chords and Latin text, more for lyrics in kana), which
+// is the price of not holding it; it stops at the first slice that holds the words, and a search
+// typed over is given up.
+std::atomic<qint64> largeBytes{4 * 1024 * 1024};
+
+// What the exception being handled says, for the log.
+QString failureText()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+size_t textsHash(const SongSearchTexts &texts)
+{
+    return qHashMulti(0, texts.songName, texts.artistName, texts.source, texts.sourceBytes);
+}
+
+} // namespace
+
+qint64 SongListModel::largeSourceBytes()
+{
+    return largeBytes.load();
+}
+
+void SongListModel::setLargeSourceBytes(qint64 bytes)
+{
+    largeBytes.store(bytes);
 }
 
 void SongListModel::startSearch(const QStringList &words, const QList<int> *candidates)
@@ -201,21 +285,111 @@ void SongListModel::startSearch(const QStringList &words, const QList<int> *cand
     m_searchRunning = true;
     m_searchingWords = words;
     m_searchingGeneration = m_generation;
+    m_searchStop = std::make_shared<std::atomic_bool>(false);
     m_searching.setFuture(QtConcurrent::run(
-        [songs = m_all, keys = m_keys, words, candidates = candidates ? *candidates : QList<int>(),
-         narrowed = candidates != nullptr]() mutable {
+        [songs = m_all, keys = m_keys, infos = m_keyInfos, words, candidates = candidates ? *candidates : QList<int>(),
+         narrowed = candidates != nullptr, library = m_library, stop = m_searchStop,
+         bound = largeSourceBytes()]() mutable {
             if (keys.size() != songs.size())
                 keys = QList<QByteArray>(songs.size());
-            for (qsizetype i = 0; i < songs.size(); ++i) {
-                if (keys.at(i).isNull()) {
-                    const Song &song = songs.at(i);
-                    keys[i] = TextSearch::searchKey(song.songName, song.artistName, song.source);
+            if (infos.size() != songs.size())
+                infos = QList<KeyInfo>(songs.size());
+            Searched searched;
+            if (library) {
+                // The songs whose keys are missing or not checked since the rows were read: their
+                // texts are read in pieces, and a key whose texts did not change is kept.
+                QList<qsizetype> wanted;
+                for (qsizetype i = 0; i < songs.size(); ++i) {
+                    if (keys.at(i).isNull() || !infos.at(i).checked)
+                        wanted.append(i);
+                }
+                try {
+                    for (qsizetype at = 0; at < wanted.size();) {
+                        QStringList songIds;
+                        for (qsizetype j = at; j < wanted.size() && j < at + keyPieceSongs; ++j)
+                            songIds.append(songs.at(wanted.at(j)).songId);
+                        const QList<SongSearchTexts> piece =
+                            library->readSearchTexts(songIds, bound, keyPieceBytes).result();
+                        if (piece.isEmpty())
+                            break;
+                        for (const SongSearchTexts &texts : piece) {
+                            const qsizetype i = wanted.at(at++);
+                            KeyInfo &info = infos[i];
+                            const size_t hash = textsHash(texts);
+                            const bool large = texts.source.isNull() && texts.found;
+                            if (!keys.at(i).isNull() && info.textsHash == hash && info.largeSource == large) {
+                                info.checked = true;
+                                continue;
+                            }
+                            const Song &song = songs.at(i);
+                            // A song removed meanwhile is searched by its row until the rows are
+                            // read again.
+                            keys[i] = texts.found ? TextSearch::searchKey(QString::fromUtf8(texts.songName),
+                                                                          QString::fromUtf8(texts.artistName),
+                                                                          QString::fromUtf8(texts.source))
+                                                  : TextSearch::searchKey(song.songName, song.artistName, {});
+                            info = KeyInfo{large, true, hash};
+                        }
+                    }
+                } catch (...) {
+                    // The songs not read are not found (their keys stay null) until the next try.
+                    qCWarning(uiLog, "Reading the songs' texts for the search failed: %s", qPrintable(failureText()));
+                }
+            } else {
+                for (qsizetype i = 0; i < songs.size(); ++i) {
+                    if (keys.at(i).isNull()) {
+                        const Song &song = songs.at(i);
+                        keys[i] = TextSearch::searchKey(song.songName, song.artistName, song.source);
+                    }
                 }
             }
-            Searched searched;
-            if (!words.isEmpty())
+            if (!words.isEmpty()) {
                 searched.rows = TextSearch::matchingRows(keys, words, narrowed ? &candidates : nullptr);
+                // A song whose source is too large for a key: the words its name and artist
+                // lack are looked for in its source, read slice by slice. The slices are matched
+                // as they are read, on the database thread (a slice handed on would only have
+                // it wait), so a request issued meanwhile waits for the scan.
+                QList<int> found;
+                const auto scan = [&](int row) {
+                    if (row < 0 || row >= keys.size() || !infos.at(row).largeSource || keys.at(row).isNull()
+                        || std::binary_search(searched.rows.cbegin(), searched.rows.cend(), row))
+                        return;
+                    QStringList missing;
+                    for (const QString &word : words) {
+                        if (!TextSearch::matches(keys.at(row), {word}))
+                            missing.append(word);
+                    }
+                    TextSearch::PieceSearch pieces(missing);
+                    try {
+                        library
+                            ->scanSource(songs.at(row).songId, scanSliceBytes,
+                                         [&pieces, stop](QByteArrayView piece) {
+                                             return !stop->load() && !pieces.feed(piece);
+                                         })
+                            .waitForFinished();
+                    } catch (...) {
+                        qCWarning(uiLog, "Searching a song's source failed: %s", qPrintable(failureText()));
+                    }
+                    if (pieces.foundAll())
+                        found.append(row);
+                };
+                if (library) {
+                    if (narrowed) {
+                        for (const int row : std::as_const(candidates))
+                            scan(row);
+                    } else {
+                        for (qsizetype row = 0; row < keys.size(); ++row)
+                            scan(int(row));
+                    }
+                }
+                if (!found.isEmpty()) {
+                    searched.rows += found;
+                    std::sort(searched.rows.begin(), searched.rows.end());
+                }
+                searched.stopped = stop->load();
+            }
             searched.keys = std::move(keys);
+            searched.infos = std::move(infos);
             return searched;
         }));
 }
@@ -227,7 +401,8 @@ void SongListModel::searchDone()
     const bool sameRows = m_searchingGeneration == m_generation;
     if (sameRows) {
         m_keys = searched.keys;
-        if (!m_searchingWords.isEmpty()) {
+        m_keyInfos = searched.infos;
+        if (!m_searchingWords.isEmpty() && !searched.stopped) {
             // A handful of results is plenty to go back through what was typed.
             if (m_searched.size() >= 64)
                 m_searched.clear();
@@ -235,7 +410,7 @@ void SongListModel::searchDone()
         }
     }
     // A result for words typed over since, or for rows read again since, is not shown.
-    if (sameRows && !m_searchingWords.isEmpty() && m_searchingWords == m_words)
+    if (sameRows && !searched.stopped && !m_searchingWords.isEmpty() && m_searchingWords == m_words)
         showSearched(searched.rows);
     const bool again = m_searchAgain;
     m_searchAgain = false;

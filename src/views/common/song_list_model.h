@@ -7,7 +7,11 @@
 #include <QSet>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
 #include <optional>
+
+class SongService;
 
 // The songs of a list screen, one row per song, keyed by songId. Beside its texts a row gives the
 // song's key by name (`keyName`, "B♭"; empty when not known).
@@ -18,6 +22,13 @@
 // reload brings in; a keystroke is then only substring checks. Both run on Qt's thread pool, one
 // search at a time; a text typed meanwhile is searched next, and only the newest text's result
 // is shown. Rows read again while a search is on are searched before they are shown.
+//
+// A list of rows read without their sources (SongService::getSongRows) searches the sources in
+// the library (`searchSourcesIn`): the keys are made on the thread pool from the sources read in
+// pieces, never all at once, and checked against the library after each read of the rows (a key
+// whose texts did not change is kept). A source larger than `largeSourceBytes` is not kept as a
+// key at all: each search that needs it reads it from the library slice by slice and matches it
+// piece by piece.
 class SongListModel : public KeyedListModel
 {
     Q_OBJECT
@@ -47,7 +58,8 @@ public:
     // Updates the rows in place; see KeyedListModel. While a search is on, the rows shown become
     // those of `songs` that match it once they have been searched.
     void setSongs(const QList<Song> &songs);
-    // Every song of the list in its order, whatever is shown.
+    // Every song of the list in its order, whatever is shown (as given: the library's lists
+    // hold rows without sources, of use for their songIds and texts only).
     QList<Song> songs() const { return m_all; }
     // The song with this songId among all the list's songs, shown or not.
     std::optional<Song> song(const QString &songId) const;
@@ -68,6 +80,14 @@ public:
     // keystroke (a search field was opened).
     Q_INVOKABLE void prepareSearch();
 
+    // The songs' rows carry no source: the search reads them from `library` (kept by the caller
+    // for the model's lifetime).
+    void searchSourcesIn(SongService *library) { m_library = library; }
+    // The size above which a source is searched where it is rather than kept in memory in the
+    // compared form, for every list (a test sets a small one).
+    static qint64 largeSourceBytes();
+    static void setLargeSourceBytes(qint64 bytes);
+
     // The songs marked as chosen (the `chosen` role), e.g. those already in a playlist.
     void setChosen(const QSet<QString> &songIds);
     // The `detail` and `note` roles, by songId.
@@ -80,9 +100,22 @@ signals:
     void filterApplied();
 
 private:
+    // What a key was made from, beside the key itself.
+    struct KeyInfo {
+        // The source is not in the key (it is larger than the bound): searched in the library.
+        bool largeSource = false;
+        // Made from, or found equal to, the library's texts since the rows were last read (lists
+        // searched in the library).
+        bool checked = false;
+        // Of the texts read from the library that the key was made from.
+        size_t textsHash = 0;
+    };
     struct Searched {
         QList<QByteArray> keys;
+        QList<KeyInfo> infos;
         QList<int> rows;
+        // The search was given up for a newer one: its rows are no result.
+        bool stopped = false;
     };
 
     void mergeShown(const QList<Song> &songs);
@@ -90,11 +123,13 @@ private:
     // else by a search on the thread pool, started now or queued behind the one running.
     void search();
     void startSearch(const QStringList &words, const QList<int> *candidates);
+    // Whether every song has a key that can be used as it is.
+    bool keysReady() const;
     void searchDone();
     void showSearched(const QList<int> &rows);
     void showAll();
     // Keeps the search keys of the songs that `songs` holds unchanged.
-    QList<QByteArray> keysKeptFor(const QList<Song> &songs) const;
+    void keepKeysFor(const QList<Song> &songs);
 
     // Every song, in order, and the rows shown (all of them unless a search is on).
     QList<Song> m_all;
@@ -102,6 +137,10 @@ private:
     // Per song of m_all, its texts in the compared form (null until made); empty before the
     // first search.
     QList<QByteArray> m_keys;
+    QList<KeyInfo> m_keyInfos;
+    SongService *m_library = nullptr;
+    // Set to give up the search running (its words were typed over, its rows read again).
+    std::shared_ptr<std::atomic_bool> m_searchStop;
     // Counts the changes of m_all, so that a search's result is known to be for the rows it read.
     quint64 m_generation = 0;
     // The generation of m_all that the rows shown were taken from.

@@ -16,7 +16,8 @@ QCoro::Task<EditedPlaylist> readEditedPlaylist(QString playlistId)
 {
     EditedPlaylist read;
     read.playlist = co_await playlistService().getPlaylistById(playlistId);
-    read.library = co_await songService().getSongs();
+    // The dialog's rows: a playlist stores the songIds of the songs chosen, nothing else of them.
+    read.library = co_await songService().getSongRows();
     read.chosen = co_await songService().getSongsByPlaylistId(playlistId);
     co_return read;
 }

@@ -17,7 +17,7 @@ void NewSNewPlaylistState::loadSongChoices()
 
 QCoro::Task<> NewSNewPlaylistState::readSongChoices()
 {
-    const Settled<QList<Song>> read = co_await settle(songService().getSongs());
+    const Settled<QList<Song>> read = co_await settle(songService().getSongRows());
     if (read.gone)
         co_return;
     if (read.failure) {

@@ -1,14 +1,18 @@
 #include "views/playlists/playlist_form_state.h"
 
+#include "services/song_service.h"
+
 PlaylistFormState::PlaylistFormState(QObject *parent)
     : ScreenState(parent)
 {
+    m_songChoices.searchSourcesIn(&songService());
     followChosenSongs();
 }
 
 PlaylistFormState::PlaylistFormState(std::chrono::milliseconds loadDelay, QObject *parent)
     : ScreenState(loadDelay, parent)
 {
+    m_songChoices.searchSourcesIn(&songService());
     followChosenSongs();
 }
 

@@ -12,8 +12,9 @@ class PlaylistFormState : public ScreenState
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A playlist editor's state is made by its screen.")
-    // The dialog's rows: the whole library in the song list's order, those already chosen marked
-    // (`chosen`); the dialog's search filters them.
+    // The dialog's rows: the whole library in the song list's order, read without the sources
+    // (SongService::getSongRows), those already chosen marked (`chosen`); the dialog's search
+    // filters them, over the sources in the library.
     Q_PROPERTY(SongListModel *songChoices READ songChoices CONSTANT)
     Q_PROPERTY(SongListModel *chosenSongs READ chosenSongs CONSTANT)
 

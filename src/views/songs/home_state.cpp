@@ -5,11 +5,14 @@
 HomeState::HomeState(QObject *parent)
     : LibraryListState("songs", FailedRequest::ReadSongs, parent)
 {
+    m_songs.searchSourcesIn(&songService());
 }
 
 QCoro::Task<LibraryListState::ApplyRows> HomeState::readRows()
 {
-    const QList<Song> songs = co_await songService().getSongs();
+    // Rows only: the list is not held back by a song with a huge chord sheet, and nothing here
+    // writes a song back (a reorder stores positions only).
+    const QList<Song> songs = co_await songService().getSongRows();
     co_return [this, songs] { m_songs.setSongs(songs); };
 }
 

@@ -3,7 +3,10 @@
 #include "views/common/playlist_list_model.h"
 #include "views/common/song_list_model.h"
 
+#include "library_fixture.h"
+
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +53,7 @@ private slots:
     void playlistsMergeAndMoveAlike();
     void searchShowsTheNewestTextsSongs();
     void searchFollowsRowsReadAgain();
+    void searchReadsLargeSourcesWhereTheyAre();
 };
 
 void TestSongListModel::mergesInPlace_data()
@@ -247,6 +251,49 @@ void TestSongListModel::searchFollowsRowsReadAgain()
     fresh.setSongs(songsOf(QStringLiteral("XAY")));
     fresh.setFilterText(QString());
     QCOMPARE(idsOf(fresh), QStringLiteral("XAY"));
+}
+
+void TestSongListModel::searchReadsLargeSourcesWhereTheyAre()
+{
+    // Sources above 64 KB are searched in the library, in slices of a megabyte.
+    SongListModel::setLargeSourceBytes(64 * 1024);
+    const auto restore = qScopeGuard([] { SongListModel::setLargeSourceBytes(4 * 1024 * 1024); });
+    LibraryFixture library;
+    QByteArray big;
+    const QByteArray line = "[C]la la la [G]lu lu\n";
+    while (big.size() < 3 * 1024 * 1024)
+        big += line;
+    // Across the end of the first slice (which ends before its last byte, an ASCII one).
+    big.replace(1024 * 1024 - 5, 10, "straddling");
+    big += "[Am]farewell";
+    QVERIFY(await(library.songDao.createSong(Song{"id-B", "Big", "Bo", QString::fromUtf8(big), 3})) > 0);
+    await(library.songDao.createSong(Song{"id-S", "Small", "Sy", "[Am] farewell party", 2}));
+    await(library.songDao.createSong(Song{"id-O", "Other", "Oz", "[G] hello", 1}));
+
+    SongListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.searchSourcesIn(&library.songService);
+    model.setSongs(await(library.songService.getSongRows()));
+    model.prepareSearch();
+    const auto searchFor = [&model](const QString &text) {
+        QSignalSpy applied(&model, &SongListModel::filterApplied);
+        model.setFilterText(text);
+        if (!QTest::qWaitFor([&applied] { return applied.count() > 0; }, 20000))
+            return QStringLiteral("(no result shown)");
+        return idsOf(model);
+    };
+    QCOMPARE(searchFor(QStringLiteral("farewell")), QStringLiteral("BS"));
+    QCOMPARE(searchFor(QStringLiteral("STRADDLING")), QStringLiteral("B"));
+    QCOMPARE(searchFor(QStringLiteral("straddling bo")), QStringLiteral("B"));
+    QCOMPARE(searchFor(QStringLiteral("farewell nowhere")), QString());
+    QCOMPARE(searchFor(QStringLiteral("hello")), QStringLiteral("O"));
+
+    // Read again after a source changed in the library: the kept key is checked and made anew.
+    await(library.songService.updateSong("id-O", "Other", "Oz", "[G] farewell", 1));
+    model.setFilterText(QString());
+    model.setSongs(await(library.songService.getSongRows()));
+    QCOMPARE(searchFor(QStringLiteral("farewell")), QStringLiteral("BSO"));
+    QCOMPARE(searchFor(QStringLiteral("hello")), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSongListModel)
