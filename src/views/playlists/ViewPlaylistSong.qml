@@ -105,7 +105,10 @@ Screen {
             SetClock.songShown(playlistId, songId, lengthSeconds, laterSeconds, lengthUnknown)
         }
         onNeighbourConfirmed: (argument) => Navigator.openInPlace("/playlist-view", screen.handedOn(argument))
-        onNeighbourMissing: (message) => Navigator.showNotice(message)
+        onNeighbourMissing: (message) => {
+            sheetView.showWhole()
+            Navigator.showNotice(message)
+        }
     }
 
     title: screenState.title

@@ -196,6 +196,11 @@ Flickable {
         return true
     }
 
+    // Back to the page shown whole (the song the half across led to could not be opened).
+    function showWhole() {
+        _dropHalf()
+    }
+
     function _dropHalf() {
         _half = false
         _overlayPage = -1

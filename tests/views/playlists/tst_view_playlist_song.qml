@@ -1021,6 +1021,32 @@ Item {
             TestLibrary.setSongKey(list, songC, 0)
         }
 
+        // The next song shown half was deleted elsewhere before the second press: the viewer stays,
+        // says so, shows its page whole, and the half past its end is now the song after.
+        function test_half_across_to_a_deleted_neighbour() {
+            const x = TestLibrary.addSong("Xray", "", "[C]")
+            const y = TestLibrary.addSong("Yankee", "", "[D]")
+            const z = TestLibrary.addSong("Zulu", "", "[E]")
+            const list = TestLibrary.addPlaylist("Gone half", [x, y, z])
+            StageSettings.halfTurns = true
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: x, playlistId: list })
+            settle(shell)
+            let screen = waitForSheet(shell)
+            screen = halfStep(shell, Qt.Key_Right)
+            compare(halves(screen), ["Xray p0", -1, "D", "", "1 / 1–次の曲 1 / 1", "次：Yankee（キー 0）"])
+            TestLibrary.deleteSong(y)
+            keyClick(Qt.Key_Right)
+            tryCompare(shell.notice, "text", "次の曲が見つかりません。曲順を読み直しました。")
+            settle(shell)
+            verify(shell.stack.currentItem === screen)
+            compare(halves(screen), ["Xray p0", -1, "", "", "1 / 1", "次：Zulu（キー 0）"])
+            screen = halfStep(shell, Qt.Key_Right)
+            compare(halves(screen), ["Xray p0", -1, "E", "", "1 / 1–次の曲 1 / 1", "次：Zulu（キー 0）"])
+            screen = halfStep(shell, Qt.Key_Right)
+            compare(halves(screen), ["Zulu p0", -1, "", "", "1 / 1", "最後の曲"])
+        }
+
         // With the bumpers on as well, the half across the end is the guard: no card comes on top
         // of it, a key held after the first press goes nowhere, and a fresh press goes on. The arrow
         // buttons go the same way.
