@@ -9,8 +9,9 @@ import Velmora
 // place, before the first page the previous one (at its first page); with the bumpers on, a card
 // first says where a second press goes. With half turns, the neighbours' sheets are laid out as
 // the song loads: the first press past the last page shows the top half of the next song's first
-// page, the second opens it; back likewise, and the previous song then opens on its last page. The gear opens the entry's dialog (key shift, capo, note);
-// the entry's note stands on the song's first page.
+// page, the second opens it; back likewise, and the previous song then opens on its last page
+// (with half turns and bumpers both on, the half is the guard: see SheetView). The gear opens the
+// entry's dialog (key shift, capo, note); the entry's note stands on the song's first page.
 Screen {
     id: screen
 

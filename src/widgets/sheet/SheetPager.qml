@@ -4,8 +4,9 @@ import Velmora
 
 // The page area of the sheet viewers: the pages of a ChordSheet side by side, one shown at a time.
 // setNext()/setPrev()/setPage() turn a page with a 300 ms ease-in-out animation and return false
-// when there is no page to go to (showPage() goes there at once); a swipe snaps to a whole page. The pages near the one shown are built ahead,
-// so turning a page builds nothing. A resize keeps the page that was shown, whole.
+// when there is no page to go to (showPage() goes there at once); a swipe snaps to a whole page.
+// The pages near the one shown are built ahead, so turning a page builds nothing. A resize keeps
+// the page that was shown, whole.
 Item {
     id: pager
 
