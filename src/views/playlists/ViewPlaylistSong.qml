@@ -7,8 +7,11 @@ import Velmora
 // the entry's key shift and laid out once per window size. The arrows, the page keys and a
 // swipe turn the pages; past the last page the next song of the playlist takes this screen's
 // place, before the first page the previous one (at its first page); with the bumpers on, a card
-// first says where a second press goes. The gear opens the entry's dialog (key shift, capo, note);
-// the entry's note stands on the song's first page.
+// first says where a second press goes. With half turns, the neighbours' sheets are laid out as
+// the song loads: the first press past the last page shows the top half of the next song's first
+// page, the second opens it; back likewise, and the previous song then opens on its last page
+// (with half turns and bumpers both on, the half is the guard: see SheetView). The gear opens the
+// entry's dialog (key shift, capo, note); the entry's note stands on the song's first page.
 Screen {
     id: screen
 
@@ -24,9 +27,37 @@ Screen {
         sheetView.sheet.setSongOf(screenState)
     }
 
+    // The neighbours' sheets in their entries' keys, laid out ahead for half turns across the song's
+    // ends.
+    function showNeighbour(sheet, song) {
+        if (!song.present)
+            return
+        sheet.keyShift = song.keyShift
+        sheet.setSongOf(song)
+    }
+
+    ChordSheet {
+        id: nextChordSheet
+        spelling: StageSettings.spelling
+    }
+    ChordSheet {
+        id: previousChordSheet
+        spelling: StageSettings.spelling
+    }
+    Connections {
+        target: screenState.nextSheetSong
+        function onChanged() { screen.showNeighbour(nextChordSheet, screenState.nextSheetSong) }
+    }
+    Connections {
+        target: screenState.previousSheetSong
+        function onChanged() { screen.showNeighbour(previousChordSheet, screenState.previousSheetSong) }
+    }
+
     // A page key pressed while the neighbour is being checked is not lost: it goes with the route
-    // argument ("turn") to the neighbour's viewer, which turns once its pages are shown.
+    // argument ("turn") to the neighbour's viewer, which turns once its pages are shown. The
+    // previous song reached from the half of its last page opens there ("page": "last").
     property int _turnDuringCheck: 0
+    property bool _toLastPage: false
 
     function turnSong(step) {
         if (screenState.checkingNeighbour) {
@@ -34,14 +65,24 @@ Screen {
             return
         }
         _turnDuringCheck = 0
+        _toLastPage = step < 0 && sheetView.halfAcross < 0
         screenState.turnToNeighbour(step > 0)
     }
 
     function handedOn(argument) {
-        return _turnDuringCheck === 0 ? argument : Object.assign({ turn: _turnDuringCheck }, argument)
+        let handed = argument
+        if (_turnDuringCheck !== 0)
+            handed = Object.assign({ turn: _turnDuringCheck }, handed)
+        if (_toLastPage)
+            handed = Object.assign({ page: "last" }, handed)
+        return handed
     }
 
-    Component.onCompleted: sheetView.queueTurn(Number(argumentPart("turn")))
+    Component.onCompleted: {
+        if (argumentPart("page") === "last")
+            sheetView.openAtLastPage()
+        sheetView.queueTurn(Number(argumentPart("turn")))
+    }
 
     function showSongKeyDialog() {
         keyDialog.open()
@@ -65,7 +106,10 @@ Screen {
             SetClock.songShown(playlistId, songId, lengthSeconds, laterSeconds, lengthUnknown)
         }
         onNeighbourConfirmed: (argument) => Navigator.openInPlace("/playlist-view", screen.handedOn(argument))
-        onNeighbourMissing: (message) => Navigator.showNotice(message)
+        onNeighbourMissing: (message) => {
+            sheetView.showWhole()
+            Navigator.showNotice(message)
+        }
     }
 
     title: screenState.title
@@ -112,6 +156,11 @@ Screen {
         bumperNext: Object.keys(screenState.nextSong).length > 0 ? screenState.upNext : ""
         bumperNote: screenState.nextNote
         bumperPrevious: Object.keys(screenState.previousSong).length > 0 ? "前：" + screenState.previousName : ""
+        // Half turns go on across the song's ends into the neighbours' sheets.
+        nextSheet: screenState.nextSheetSong.present ? nextChordSheet : null
+        nextSheetNote: screenState.nextSheetSong.note
+        previousSheet: screenState.previousSheetSong.present ? previousChordSheet : null
+        previousSheetNote: screenState.previousSheetSong.note
         tempo: screenState.tempo
         timeSignature: screenState.timeSignature
         lengthSeconds: screenState.lengthSeconds

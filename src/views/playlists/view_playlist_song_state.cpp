@@ -88,6 +88,13 @@ QCoro::Task<> ViewPlaylistSongState::load()
     // The song's own capo counts where the entry has none.
     emit capoChanged();
     setLoaded(true);
+    showNeighbours();
+}
+
+void ViewPlaylistSongState::showNeighbours()
+{
+    m_nextSheetSong->setEntry(m_place.next);
+    m_previousSheetSong->setEntry(m_place.previous);
 }
 
 QVariantMap ViewPlaylistSongState::viewerArgument(const Song &song) const
@@ -157,6 +164,7 @@ QCoro::Task<> ViewPlaylistSongState::checkNeighbour(bool next)
     m_place.count = read.value.count;
     // The neighbours' arguments are told with the other properties read at load.
     emit loadedChanged();
+    showNeighbours();
     emit neighbourMissing(missing + QStringLiteral("曲順を読み直しました。"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playlist_entry.h"
+#include "views/playlists/neighbour_song.h"
 #include "views/common/screen_state.h"
 
 #include <QCoroTask>
@@ -61,6 +62,10 @@ class ViewPlaylistSongState : public ScreenState
     // The route arguments of the neighbouring songs' viewers; empty maps when there is none.
     Q_PROPERTY(QVariantMap nextSong READ nextSong NOTIFY loadedChanged)
     Q_PROPERTY(QVariantMap previousSong READ previousSong NOTIFY loadedChanged)
+    // The neighbouring songs as their viewers show them, for the sheets laid out ahead (half turns
+    // across the song's ends); each says changed() when read anew.
+    Q_PROPERTY(NeighbourSong *nextSheetSong READ nextSheetSong CONSTANT)
+    Q_PROPERTY(NeighbourSong *previousSheetSong READ previousSheetSong CONSTANT)
     // What comes after this song: 「次：name（A・カポ 2）」 (the key it is played in and its capo;
     // 「キー +2」 when its key is not known), or "最後の曲" on the playlist's last entry; empty
     // until loaded.
@@ -115,6 +120,8 @@ public:
     int placeCount() const { return m_place.count; }
     QVariantMap nextSong() const { return viewerArgument(m_place.next.song); }
     QVariantMap previousSong() const { return viewerArgument(m_place.previous.song); }
+    NeighbourSong *nextSheetSong() const { return m_nextSheetSong; }
+    NeighbourSong *previousSheetSong() const { return m_previousSheetSong; }
     QString upNext() const;
     QString previousName() const { return m_place.previous.song.songName; }
     QString nextNote() const { return m_place.next.entry.note; }
@@ -150,6 +157,8 @@ private:
     QCoro::Task<> checkNeighbour(bool next);
     QVariantMap viewerArgument(const Song &song) const;
     void setCheckingNeighbour(bool checking);
+    // The neighbours of m_place handed to the sheet songs.
+    void showNeighbours();
 
     QString m_songId;
     QString m_playlistId;
@@ -159,4 +168,6 @@ private:
     QString m_entryNote;
     QString m_loadFailure;
     bool m_checkingNeighbour = false;
+    NeighbourSong *m_nextSheetSong = new NeighbourSong(this);
+    NeighbourSong *m_previousSheetSong = new NeighbourSong(this);
 };

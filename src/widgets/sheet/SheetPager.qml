@@ -4,8 +4,9 @@ import Velmora
 
 // The page area of the sheet viewers: the pages of a ChordSheet side by side, one shown at a time.
 // setNext()/setPrev()/setPage() turn a page with a 300 ms ease-in-out animation and return false
-// when there is no page to go to; a swipe snaps to a whole page. The pages near the one shown are built ahead,
-// so turning a page builds nothing. A resize keeps the page that was shown, whole.
+// when there is no page to go to (showPage() goes there at once); a swipe snaps to a whole page.
+// The pages near the one shown are built ahead, so turning a page builds nothing. A resize keeps
+// the page that was shown, whole.
 Item {
     id: pager
 
@@ -73,6 +74,22 @@ Item {
         if (index < 0 || index >= count || index === currentPage)
             return false
         _turnTo(index)
+        return true
+    }
+
+    // Shows the page `index` at once, with no turn (a song opened on its last page); false when
+    // there is no such page.
+    function showPage(index) {
+        if (index < 0 || index >= count)
+            return false
+        _starting = true
+        turn.stop()
+        strip.cancelFlick()
+        _starting = false
+        const x = _xOf(index)
+        _targetPage = index
+        _targetX = x
+        strip.contentX = x
         return true
     }
 

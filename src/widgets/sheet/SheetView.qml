@@ -22,8 +22,16 @@ import Velmora
 // `bumperPrevious`), and only a fresh press within bumperTime ms goes there. No text, no card.
 // With `halfTurns` on, a press turns half a page: on the way on, the top half shows the next page's
 // top half while the bottom half keeps the current page's, a thin line between; the next press
-// completes the turn. Back goes the same way (the bottom half first). A song's first and last page
-// are left whole: the next song comes as a whole page.
+// completes the turn. Back goes the same way (the bottom half first). Where the viewer gives the
+// neighbouring songs' sheets (`nextSheet`, `previousSheet`: the set-list viewer), the turn goes on
+// across the song's ends the same way: past the last page the top half shows the next song's first
+// page, before the first page the bottom half shows the previous song's last page (`halfAcross`),
+// and the second press leaves the song (pastLastPage, beforeFirstPage). Those sheets' pages are
+// built while the song is shown, so the press builds nothing. Without them, the song's first and
+// last page are left whole and the next song comes as a whole page.
+// With `bumpers` on as well, the half across is the guard: it takes two presses already and shows
+// where the second goes (the other song's page, and its name in the bottom bar), so no card comes
+// on top of it, and as with the card a held key's repeat never carries the player out of the song.
 // On stage: F11 (or the button at the bottom right) puts the window in full screen and back, Escape
 // leaves it; Ctrl+D (or its button) darkens the sheet and the application; Ctrl+Plus, Ctrl+Minus,
 // Ctrl+0 and Ctrl+wheel zoom the sheet (StageSettings keeps both). The bottom bar says which page
@@ -91,6 +99,17 @@ Flickable {
     property bool _half: false
     property int _overlayPage: -1
 
+    // The neighbouring songs' sheets, as their own viewers show them, and the notes that head their
+    // first pages; null where there is no song to go to (its end is then left as without them).
+    property ChordSheet nextSheet: null
+    property string nextSheetNote: ""
+    property ChordSheet previousSheet: null
+    property string previousSheetNote: ""
+    // The song's end a half turn is across: +1 the next song's top half over this last page's
+    // bottom half, -1 the previous song's bottom half under this first page's top half, 0 none.
+    readonly property int halfAcross: _across
+    property int _across: 0
+
     signal pastLastPage()
     signal beforeFirstPage()
     signal clockPressed()
@@ -120,17 +139,31 @@ Flickable {
             _leave(-1, false)
     }
 
-    // A page (or half a page) on; false on the last page.
+    // Whether `sheet` has a page to show half of.
+    function _shows(sheet) {
+        return sheet !== null && sheet.ready && sheet.pageCount > 0
+    }
+
+    // A page (or half a page) on; false on the last page (also the last page half across).
     function _stepOn() {
         if (!halfTurns) {
             _dropHalf()
             return pager.setNext()
+        }
+        if (_across < 0) {
+            // Back to this song's first page, whole.
+            _dropHalf()
+            return true
         }
         if (_half) {
             // The bottom half follows: the pager turns under the top half, which goes once it has.
             _half = false
             if (!pager.setPage(_overlayPage) || !pager.moving)
                 _overlayPage = -1
+            return true
+        }
+        if (!pager.moving && _across === 0 && pager.currentPage + 1 >= pager.count && _shows(nextSheet)) {
+            _across = 1
             return true
         }
         if (pager.moving || pager.currentPage + 1 >= pager.count)
@@ -140,14 +173,18 @@ Flickable {
         return true
     }
 
-    // A page (or half a page) back; false on the first page.
+    // A page (or half a page) back; false on the first page (also the first page half across).
     function _stepBack() {
         if (!halfTurns) {
             _dropHalf()
             return pager.setPrev()
         }
-        if (_half) {
+        if (_half || _across > 0) {
             _dropHalf()
+            return true
+        }
+        if (!pager.moving && _across === 0 && pager.currentPage === 0 && _shows(previousSheet)) {
+            _across = -1
             return true
         }
         if (pager.moving || pager.currentPage === 0)
@@ -159,9 +196,15 @@ Flickable {
         return true
     }
 
+    // Back to the page shown whole (the song the half across led to could not be opened).
+    function showWhole() {
+        _dropHalf()
+    }
+
     function _dropHalf() {
         _half = false
         _overlayPage = -1
+        _across = 0
     }
 
     Connections {
@@ -176,13 +219,25 @@ Flickable {
         function onCountChanged() { view._dropHalf() }
     }
     onHalfTurnsChanged: _dropHalf()
+    // A neighbour read anew (moved, gone): its half is no longer what the next press goes to.
+    onNextSheetChanged: if (_across > 0) _dropHalf()
+    onPreviousSheetChanged: if (_across < 0) _dropHalf()
+    Connections {
+        target: view.nextSheet
+        function onPagesChanged() { if (view._across > 0) view._dropHalf() }
+    }
+    Connections {
+        target: view.previousSheet
+        function onPagesChanged() { if (view._across < 0) view._dropHalf() }
+    }
 
     // A press past the song's end (step +1) or before its start (-1): the first one of a guarded
     // move shows the card; a fresh press the same way while it shows goes on. A key's repeat never
     // goes on: a pedal resting down must not carry the player out of the song.
     function _leave(step, repeat) {
         const text = step > 0 ? bumperNext : bumperPrevious
-        if (bumpers && text.length > 0 && bumperShown !== step) {
+        // The half across the end stands for the card (see above).
+        if (bumpers && text.length > 0 && bumperShown !== step && _across !== step) {
             _bumperStep = step
             bumperTimer.restart()
             return
@@ -264,9 +319,27 @@ Flickable {
             return
         // Once the song's tempo and time, set in the same change as its pages, have arrived.
         Qt.callLater(_songOpened) // qmllint disable type
+        if (_openAtLastPage)
+            // Once the pager has gone back to the first page of the new pages.
+            Qt.callLater(_showLastPage) // qmllint disable type
         if (_queuedStep !== 0)
             // Once the pager has gone back to the first page of the new pages.
             Qt.callLater(_turnQueued) // qmllint disable type
+    }
+
+    // The song opens on its last page rather than its first (the previous song reached by a half
+    // turn back across its end): placed there at once as the pages come, with no turn to watch.
+    property bool _openAtLastPage: false
+
+    function openAtLastPage() {
+        _openAtLastPage = true
+        if (!_loading)
+            _showLastPage()
+    }
+
+    function _showLastPage() {
+        _openAtLastPage = false
+        pager.showPage(pager.count - 1)
     }
 
     // A turn asked for before the pages are there (a press handed on from the song before): made
@@ -387,7 +460,7 @@ Flickable {
         else if (_holdTurned)
             return
         // A page taller than the area is scrolled through first; a held key scrolls on.
-        if (!home && !end && !_half && pager.scrollShown(step)) {
+        if (!home && !end && !_half && _across === 0 && pager.scrollShown(step)) {
             _dropBumper()
             return
         }
@@ -517,13 +590,74 @@ Flickable {
             pageHeight: pager.laidOutPageHeight
             interactive: false
         }
+    }
+
+    // Half across the song's end: the top half of the next song's first page over this last page,
+    // or the bottom half of the previous song's last page under this first page. Their rows are
+    // built while they are hidden, so that the press that shows them builds nothing.
+    Item {
+        id: nextHalf
+        objectName: "nextHalfPage"
+        z: 1
+        visible: view._across > 0 && view.nextSheet !== null
+        width: view.width
+        height: Math.round(pager.height / 2)
+        clip: true
+
         Rectangle {
-            objectName: "halfLine"
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 2
-            color: Theme.sheetHalfLine
+            anchors.fill: parent
+            color: Theme.sheetPaper
         }
+        SheetPage {
+            objectName: "nextHalfSheetPage"
+            width: parent.width
+            height: Math.min(implicitHeight, pager.height)
+            sheet: view.halfTurns ? view.nextSheet : null
+            pageIndex: 0
+            fontSize: pager.laidOutFontSize
+            pageHeight: pager.laidOutPageHeight
+            firstPageNote: view.nextSheetNote
+            interactive: false
+        }
+    }
+    Item {
+        id: previousHalf
+        objectName: "previousHalfPage"
+        z: 1
+        visible: view._across < 0 && view.previousSheet !== null
+        y: Math.round(pager.height / 2)
+        width: view.width
+        height: pager.height - y
+        clip: true
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.sheetPaper
+        }
+        SheetPage {
+            objectName: "previousHalfSheetPage"
+            // Where the page lies when it is shown whole: its bottom half is what shows here.
+            y: -previousHalf.y
+            width: parent.width
+            height: Math.min(implicitHeight, pager.height)
+            sheet: view.halfTurns ? view.previousSheet : null
+            pageIndex: view.previousSheet !== null ? Math.max(0, view.previousSheet.pageCount - 1) : 0
+            fontSize: pager.laidOutFontSize
+            pageHeight: pager.laidOutPageHeight
+            firstPageNote: view.previousSheetNote
+            interactive: false
+        }
+    }
+
+    // The line between the halves of a half turn.
+    Rectangle {
+        objectName: "halfLine"
+        z: 1
+        visible: view._overlayPage >= 0 || nextHalf.visible || previousHalf.visible
+        y: Math.round(pager.height / 2) - height
+        width: view.width
+        height: 2
+        color: Theme.sheetHalfLine
     }
 
     // The bumper's card in the middle of the page area: where the next press goes.
@@ -626,8 +760,13 @@ Flickable {
 
                 Label {
                     objectName: "pageIndicator"
-                    // "3–4 / 5" while the fourth page is half turned to.
+                    // "3–4 / 5" while the fourth page is half turned to; across the song's end
+                    // "5 / 5–次の曲 1 / 3" and "前の曲 4 / 4–1 / 5", in the order the pages are played.
                     text: pager.count === 0 ? ""
+                        : view._across > 0 && view.nextSheet !== null
+                        ? pager.count + " / " + pager.count + "–次の曲 1 / " + view.nextSheet.pageCount
+                        : view._across < 0 && view.previousSheet !== null
+                        ? "前の曲 " + view.previousSheet.pageCount + " / " + view.previousSheet.pageCount + "–1 / " + pager.count
                         : (view._half ? view._overlayPage + "–" + (view._overlayPage + 1) : pager.currentPage + 1) + " / " + pager.count
                     color: Theme.sheetArrow
                     font.pixelSize: view.infoFontSize
@@ -642,11 +781,13 @@ Flickable {
                     color: Theme.sheetArrow
                     font.pixelSize: view.infoFontSize
                 }
+                // Half back across the song's start: the song shown below instead ("前：name").
                 Label {
                     objectName: "upNext"
                     width: Math.min(implicitWidth, info.width)
-                    visible: text.length > 0 && pager.count > 0 && pager.currentPage === pager.count - 1
-                    text: view.upNext
+                    visible: text.length > 0 && pager.count > 0
+                        && (pager.currentPage === pager.count - 1 || view._across < 0)
+                    text: view._across < 0 ? view.bumperPrevious : view.upNext
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.sheetArrow

@@ -885,62 +885,201 @@ Item {
             verify(shell.stack.currentItem === screen)
         }
 
-        // Half-page turns: the top half shows the next page's top first, the second press
-        // completes the turn; back the same way (the bottom half first). Across a song's end the
-        // next song comes whole, and back likewise.
-        function test_half_turns_forward_and_back_across_a_song_boundary() {
+        // What a viewer shows with half turns: song, page, the page half shown over it (within the
+        // song), the halves across its ends (the first row of each as laid out there, "" when
+        // hidden), the page indicator and the bottom bar's next-song text.
+        function halves(viewer) {
+            const half = findChild(viewer, "halfPage")
+            const rowOf = (name) => {
+                const overlay = findChild(viewer, name)
+                if (!overlay.visible)
+                    return ""
+                const row = findChild(overlay, name.replace("Page", "SheetPage")).itemAtIndex(0)
+                return row ? row.sheetRow.bars[0][0] : "(not built)"
+            }
+            const upNext = findChild(viewer, "upNext")
+            return [songAndPage(viewer), half.visible ? findChild(half, "halfSheetPage").pageIndex : -1,
+                    rowOf("nextHalfPage"), rowOf("previousHalfPage"),
+                    findChild(viewer, "pageIndicator").text, upNext.visible ? upNext.text : ""]
+        }
+
+        // A fresh press a moment after the one before (sooner, it is taken for the key's repeat);
+        // returns the viewer shown once it has settled.
+        function halfStep(shell, key) {
+            wait(150)
+            keyClick(key)
+            wait(50)
+            tryVerify(() => !shell.stack.busy && !shell.stack.currentItem.pager.moving)
+            return waitForSheet(shell)
+        }
+
+        // Half-page turns within a song: the top half shows the next page's top first, the second
+        // press completes the turn; back the same way (the bottom half first).
+        function test_half_turns_within_a_song() {
             StageSettings.halfTurns = true
             const shell = createTemporaryObject(shellComponent, root)
             Navigator.open("/playlist-view", { songId: songM, playlistId: pedalList })
             settle(shell)
             let screen = waitForSheet(shell)
-            const state = (viewer) => {
-                const half = findChild(viewer, "halfPage")
-                return [viewer.screenState.title, viewer.pager.currentPage,
-                        half.visible ? findChild(half, "halfSheetPage").pageIndex : -1,
-                        findChild(viewer, "pageIndicator").text]
-            }
-            // Presses a moment apart: sooner, a press is taken for the key's repeat.
-            const step = (key) => {
-                wait(150)
-                keyClick(key)
-                wait(50)
-                tryVerify(() => !shell.stack.busy && !shell.stack.currentItem.pager.moving)
-                return waitForSheet(shell)
-            }
-            verify(screen.screenState.title.startsWith("Mike"))
-            compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
-            screen = step(Qt.Key_PageDown)
-            compare(state(screen), [screen.screenState.title, 0, 1, "1–2 / 3"])
+            compare(halves(screen), ["Mike p0", -1, "", "", "1 / 3", ""])
+            screen = halfStep(shell, Qt.Key_PageDown)
+            compare(halves(screen), ["Mike p0", 1, "", "", "1–2 / 3", ""])
             verify(findChild(screen, "halfLine").visible)
-            screen = step(Qt.Key_PageDown)
-            compare(state(screen), [screen.screenState.title, 1, -1, "2 / 3"])
-            screen = step(Qt.Key_PageUp)
-            compare(state(screen), [screen.screenState.title, 0, 1, "1–2 / 3"])
+            screen = halfStep(shell, Qt.Key_PageDown)
+            compare(halves(screen), ["Mike p1", -1, "", "", "2 / 3", ""])
+            verify(!findChild(screen, "halfLine").visible)
+            screen = halfStep(shell, Qt.Key_PageUp)
+            compare(halves(screen), ["Mike p0", 1, "", "", "1–2 / 3", ""])
             // Forward again from the half: the turn completes.
-            screen = step(Qt.Key_Right)
-            compare(state(screen), [screen.screenState.title, 1, -1, "2 / 3"])
-            screen = step(Qt.Key_PageUp)
-            screen = step(Qt.Key_PageUp)
-            compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
+            screen = halfStep(shell, Qt.Key_Right)
+            compare(halves(screen), ["Mike p1", -1, "", "", "2 / 3", ""])
+            screen = halfStep(shell, Qt.Key_PageUp)
+            screen = halfStep(shell, Qt.Key_PageUp)
+            compare(halves(screen), ["Mike p0", -1, "", "", "1 / 3", ""])
+        }
 
-            // Before the first page: the song before, whole.
+        // Across a song's end the half turn goes on into the neighbour, in the key its entry plays
+        // it in: past the last page the top half is the next song's first page over this last
+        // page's bottom half, and the second press opens the next song on its first page, whole.
+        // Before the first page the bottom half is the previous song's last page, and the second
+        // press opens that song on its last page. A press the other way takes the half back. The
+        // neighbours' pages are built before the press. The set's ends stay as they were.
+        function test_half_turns_across_song_ends() {
+            const list = TestLibrary.addPlaylist("Halves", [songA, songM, songC])
+            TestLibrary.setSongKey(list, songA, -2)
+            TestLibrary.setSongKey(list, songC, 2)
+            StageSettings.halfTurns = true
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: songM, playlistId: list })
+            settle(shell)
+            let screen = waitForSheet(shell)
+            // Built while hidden: Charlie's first row (F up 2), Alpha's last (Am down 2).
+            tryVerify(() => findChild(screen, "nextHalfSheetPage").itemAtIndex(0) !== null)
+            compare(findChild(screen, "nextHalfSheetPage").itemAtIndex(0).sheetRow.bars[0][0], "G")
+            tryVerify(() => findChild(screen, "previousHalfSheetPage").itemAtIndex(0) !== null)
+            compare(findChild(screen, "previousHalfSheetPage").itemAtIndex(0).sheetRow.bars[0][0], "Gm")
+
+            // Back from Mike's first page: Alpha's last page below, then Alpha on it.
             const mike = screen
-            wait(150)
-            keyClick(Qt.Key_PageUp)
-            screen = replaced(shell, mike)
-            compare(state(screen), ["Alpha - First - Pedal", 0, -1, "1 / 2"])
-            screen = step(Qt.Key_PageDown)
-            compare(state(screen), ["Alpha - First - Pedal", 0, 1, "1–2 / 2"])
-            screen = step(Qt.Key_PageDown)
-            compare(state(screen), ["Alpha - First - Pedal", 1, -1, "2 / 2"])
-            // Past the last page: the next song, whole.
+            screen = halfStep(shell, Qt.Key_PageUp)
+            verify(screen === mike)
+            compare(halves(screen), ["Mike p0", -1, "", "Gm", "前の曲 2 / 2–1 / 3", "前：Alpha"])
+            const lower = findChild(screen, "previousHalfPage")
+            verify(findChild(screen, "halfLine").visible)
+            compare(lower.y, Math.round(screen.pager.height / 2))
+            compare(lower.y + lower.height, screen.pager.height)
+            // On again: the first page whole.
+            screen = halfStep(shell, Qt.Key_PageDown)
+            compare(halves(screen), ["Mike p0", -1, "", "", "1 / 3", ""])
+            verify(!findChild(screen, "halfLine").visible)
+            screen = halfStep(shell, Qt.Key_PageUp)
+            screen = halfStep(shell, Qt.Key_PageUp)
+            verify(screen !== mike)
+            compare(halves(screen), ["Alpha p1", -1, "", "", "2 / 2", "次：Mike（キー 0）"])
+            compare(screen.sheet.row(1, 0).bars[0][0], "Gm")
+
+            // On from Alpha's last page: Mike's first page above, back, and on into Mike.
+            const alpha = screen
+            screen = halfStep(shell, Qt.Key_PageDown)
+            verify(screen === alpha)
+            compare(halves(screen), ["Alpha p1", -1, "C", "", "2 / 2–次の曲 1 / 3", "次：Mike（キー 0）"])
+            const upper = findChild(screen, "nextHalfPage")
+            compare([upper.y, upper.height], [0, Math.round(screen.pager.height / 2)])
+            screen = halfStep(shell, Qt.Key_PageUp)
+            compare(halves(screen), ["Alpha p1", -1, "", "", "2 / 2", "次：Mike（キー 0）"])
+            screen = halfStep(shell, Qt.Key_PageDown)
+            screen = halfStep(shell, Qt.Key_PageDown)
+            verify(screen !== alpha)
+            compare(halves(screen), ["Mike p0", -1, "", "", "1 / 3", ""])
+
+            // Mike's last page: Charlie's first page, in its key, above; the second press opens it.
+            screen = halfStep(shell, Qt.Key_End)
+            compare(halves(screen), ["Mike p2", -1, "", "", "3 / 3", "次：Charlie（キー +2）"])
+            const before = screen
+            screen = halfStep(shell, Qt.Key_Right)
+            compare(halves(screen), ["Mike p2", -1, "G", "", "3 / 3–次の曲 1 / 2", "次：Charlie（キー +2）"])
+            screen = halfStep(shell, Qt.Key_Right)
+            verify(screen !== before)
+            compare(halves(screen), ["Charlie p0", -1, "", "", "1 / 2", ""])
+
+            // The set's last page and the set's first page: no half, nowhere to go.
+            screen = halfStep(shell, Qt.Key_End)
+            const charlie = screen
+            screen = halfStep(shell, Qt.Key_PageDown)
+            wait(300)
+            verify(shell.stack.currentItem === charlie)
+            compare(halves(screen), ["Charlie p1", -1, "", "", "2 / 2", "最後の曲"])
+            Navigator.openInPlace("/playlist-view", { songId: songA, playlistId: list })
+            settle(shell)
+            screen = waitForSheet(shell)
+            const first = screen
+            screen = halfStep(shell, Qt.Key_PageUp)
+            wait(300)
+            verify(shell.stack.currentItem === first)
+            compare(halves(screen), ["Alpha p0", -1, "", "", "1 / 2", ""])
+            TestLibrary.setSongKey(list, songA, 0)
+            TestLibrary.setSongKey(list, songC, 0)
+        }
+
+        // The next song shown half was deleted elsewhere before the second press: the viewer stays,
+        // says so, shows its page whole, and the half past its end is now the song after.
+        function test_half_across_to_a_deleted_neighbour() {
+            const x = TestLibrary.addSong("Xray", "", "[C]")
+            const y = TestLibrary.addSong("Yankee", "", "[D]")
+            const z = TestLibrary.addSong("Zulu", "", "[E]")
+            const list = TestLibrary.addPlaylist("Gone half", [x, y, z])
+            StageSettings.halfTurns = true
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: x, playlistId: list })
+            settle(shell)
+            let screen = waitForSheet(shell)
+            screen = halfStep(shell, Qt.Key_Right)
+            compare(halves(screen), ["Xray p0", -1, "D", "", "1 / 1–次の曲 1 / 1", "次：Yankee（キー 0）"])
+            TestLibrary.deleteSong(y)
+            keyClick(Qt.Key_Right)
+            tryCompare(shell.notice, "text", "次の曲が見つかりません。曲順を読み直しました。")
+            settle(shell)
+            verify(shell.stack.currentItem === screen)
+            compare(halves(screen), ["Xray p0", -1, "", "", "1 / 1", "次：Zulu（キー 0）"])
+            screen = halfStep(shell, Qt.Key_Right)
+            compare(halves(screen), ["Xray p0", -1, "E", "", "1 / 1–次の曲 1 / 1", "次：Zulu（キー 0）"])
+            screen = halfStep(shell, Qt.Key_Right)
+            compare(halves(screen), ["Zulu p0", -1, "", "", "1 / 1", "最後の曲"])
+        }
+
+        // With the bumpers on as well, the half across the end is the guard: no card comes on top
+        // of it, a key held after the first press goes nowhere, and a fresh press goes on. The arrow
+        // buttons go the same way.
+        function test_half_turns_with_bumpers() {
+            StageSettings.halfTurns = true
+            StageSettings.bumpers = true
+            const shell = openViewer(songA)
+            let screen = halfStep(shell, Qt.Key_End)
             const alpha = screen
             wait(150)
-            keyClick(Qt.Key_PageDown)
-            screen = replaced(shell, alpha)
-            compare(state(screen), [screen.screenState.title, 0, -1, "1 / 3"])
-            verify(screen.screenState.title.startsWith("Mike"))
+            keyPress(Qt.Key_PageDown)
+            tryVerify(() => findChild(screen, "nextHalfPage").visible)
+            for (let i = 0; i < 4; ++i)
+                TestKeys.autoRepeatPress(root, Qt.Key_PageDown)
+            keyRelease(Qt.Key_PageDown)
+            wait(400)
+            verify(shell.stack.currentItem === alpha)
+            verify(!findChild(screen, "bumperCard").visible)
+            compare(halves(screen), ["Alpha p1", -1, "C", "", "2 / 2–次の曲 1 / 1", "次：Bravo（キー 0）"])
+            screen = halfStep(shell, Qt.Key_PageDown)
+            verify(screen !== alpha)
+            compare(halves(screen), ["Bravo p0", -1, "", "", "1 / 1", "次：Charlie（キー 0）"])
+
+            // Back by the arrow button: Alpha's last page below, then Alpha on it.
+            const bravo = screen
+            mouseClick(findChild(screen, "previousPageButton"))
+            tryVerify(() => findChild(screen, "previousHalfPage").visible)
+            verify(!findChild(screen, "bumperCard").visible)
+            compare(halves(screen), ["Bravo p0", -1, "", "Am", "前の曲 2 / 2–1 / 1", "前：Alpha"])
+            mouseClick(findChild(screen, "previousPageButton"))
+            screen = replaced(shell, bravo)
+            tryVerify(() => !screen.pager.moving)
+            compare(halves(screen), ["Alpha p1", -1, "", "", "2 / 2", "次：Bravo（キー 0）"])
         }
 
         // The set's clock begins with the first song opened from the playlist's songs screen, runs
