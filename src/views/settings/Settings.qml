@@ -259,8 +259,9 @@ Screen {
                 }
                 Button {
                     objectName: "zoomResetButton"
-                    text: "100 %"
+                    text: "元の大きさ"
                     flat: true
+                    enabled: StageSettings.zoom !== 1
                     onClicked: StageSettings.resetZoom()
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
