@@ -10,6 +10,7 @@
 // library's folder, as bench_startup does: the application's start with a probe that reports.
 #include "app/app_setup.h"
 #include "bench_support.h"
+#include "frame_probe.h"
 #include "db/database_provider.h"
 
 #include <SQLiteCpp/Database.h>
@@ -75,58 +76,6 @@ void prepareLibrary(const QString &directory)
     }
     transaction.commit();
 }
-
-QQuickItem *findItem(QQuickItem *item, const char *name)
-{
-    if (item->objectName() == QLatin1String(name))
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
-// Reports the first frame swapped after `condition` held at the start of the frame.
-class FrameProbe : public QObject
-{
-public:
-    FrameProbe(QQuickWindow *window, std::function<bool()> condition, std::function<void()> report)
-        : m_condition(std::move(condition))
-        , m_report(std::move(report))
-    {
-        connect(window, &QQuickWindow::afterAnimating, this, [this] {
-            if (!m_held)
-                m_held = m_condition();
-        });
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (m_held && !m_done) {
-                m_done = true;
-                m_report();
-                deleteLater();
-            }
-        }, Qt::QueuedConnection);
-        window->update();
-    }
-
-private:
-    std::function<bool()> m_condition;
-    std::function<void()> m_report;
-    bool m_held = false;
-    bool m_done = false;
-};
 
 int runChild(int argc, char *argv[], bool search)
 {

@@ -7,6 +7,7 @@
 // QApplication, the single-instance lock and socket, the leftovers, the daily backup) with a probe that reports the two frames on stdout, and the parent times them.
 #include "app/app_setup.h"
 #include "bench_support.h"
+#include "frame_probe.h"
 #include "dao/song_dao.h"
 #include "db/database_provider.h"
 
@@ -64,58 +65,6 @@ void prepareLibrary(const QString &directory)
         qFatal("the library holds %lld songs", static_cast<long long>(stored.size()));
 }
 
-QQuickItem *findItem(QQuickItem *item, const char *name)
-{
-    if (item->objectName() == QLatin1String(name))
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
-// Reports the first frame swapped after `condition` held at the start of the frame.
-class FrameProbe : public QObject
-{
-public:
-    FrameProbe(QQuickWindow *window, std::function<bool()> condition, std::function<void()> report)
-        : m_condition(std::move(condition))
-        , m_report(std::move(report))
-    {
-        connect(window, &QQuickWindow::afterAnimating, this, [this] {
-            if (!m_held)
-                m_held = m_condition();
-        });
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (m_held && !m_done) {
-                m_done = true;
-                m_report();
-                deleteLater();
-            }
-        }, Qt::QueuedConnection);
-        window->update();
-    }
-
-private:
-    std::function<bool()> m_condition;
-    std::function<void()> m_report;
-    bool m_held = false;
-    bool m_done = false;
-};
-
 int runChild(int argc, char *argv[])
 {
     // The start main() makes: a widget application, one Velmora per library, the leftovers and the
@@ -157,7 +106,7 @@ int runChild(int argc, char *argv[])
             return list && list->property("count").toInt() > 0;
         },
         [&] {
-            std::printf("list %ld\n", residentKb());
+            std::printf("list %ld\n", statusKb("VmRSS:"));
             std::fflush(stdout);
             // Lets the start settle, as a user's first click would.
             QTimer::singleShot(500, openSong);

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the benchmarks that start the real application share: finding an item of its window by
+// name, the process's memory as Linux reports it, and a probe that reports the first frame drawn
+// once a condition holds.
+
+#include <QFile>
+#include <QObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <functional>
+
+// Delegates of a list view are no QObject children of it: the item tree is walked.
+inline QQuickItem *findItem(QQuickItem *item, const char *name)
+{
+    if (item->objectName() == QLatin1String(name))
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), 0 when it cannot be read.
+inline long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+// Reports the first frame swapped after `condition` held at the start of the frame.
+class FrameProbe : public QObject
+{
+public:
+    FrameProbe(QQuickWindow *window, std::function<bool()> condition, std::function<void()> report)
+        : m_condition(std::move(condition))
+        , m_report(std::move(report))
+    {
+        connect(window, &QQuickWindow::afterAnimating, this, [this] {
+            if (!m_held)
+                m_held = m_condition();
+        });
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (m_held && !m_done) {
+                m_done = true;
+                m_report();
+                deleteLater();
+            }
+        }, Qt::QueuedConnection);
+        window->update();
+    }
+
+private:
+    std::function<bool()> m_condition;
+    std::function<void()> m_report;
+    bool m_held = false;
+    bool m_done = false;
+};
