@@ -10,7 +10,7 @@
 // library's folder, as bench_startup does: the application's start with a probe that reports.
 #include "app/app_setup.h"
 #include "bench_support.h"
-#include "frame_probe.h"
+#include "started_app.h"
 #include "db/database_provider.h"
 
 #include <SQLiteCpp/Database.h>
@@ -79,14 +79,9 @@ void prepareLibrary(const QString &directory)
 
 int runChild(int argc, char *argv[], bool search)
 {
-    QApplication app(argc, argv);
-    setUpApplication();
-    SingleInstance instance(QDir::current().absoluteFilePath(DatabaseProvider::defaultDirectory()));
-    if (!instance.acquire())
-        qFatal("another Velmora runs on the benchmark's library");
-    QQmlApplicationEngine engine;
-    startMainWindow(engine);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    StartedApplication started(argc, argv);
+    QQuickWindow *window = started.window;
+    QApplication &app = started.app;
     if (!window)
         return 1;
 

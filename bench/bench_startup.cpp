@@ -7,7 +7,7 @@
 // QApplication, the single-instance lock and socket, the leftovers, the daily backup) with a probe that reports the two frames on stdout, and the parent times them.
 #include "app/app_setup.h"
 #include "bench_support.h"
-#include "frame_probe.h"
+#include "started_app.h"
 #include "dao/song_dao.h"
 #include "db/database_provider.h"
 
@@ -67,16 +67,9 @@ void prepareLibrary(const QString &directory)
 
 int runChild(int argc, char *argv[])
 {
-    // The start main() makes: a widget application, one Velmora per library, the leftovers and the
-    // daily backup, the window.
-    QApplication app(argc, argv);
-    setUpApplication();
-    SingleInstance instance(QDir::current().absoluteFilePath(DatabaseProvider::defaultDirectory()));
-    if (!instance.acquire())
-        qFatal("another Velmora runs on the benchmark's library");
-    QQmlApplicationEngine engine;
-    startMainWindow(engine);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    StartedApplication started(argc, argv);
+    QQuickWindow *window = started.window;
+    QApplication &app = started.app;
     if (!window)
         return 1;
 

@@ -274,24 +274,6 @@ QFuture<int> SongDao::updateOrCreate(const Song &song)
 
 namespace {
 
-// Opens the transaction of a piece of an import: with the write lock up front, so that a lock held
-// by another program is waited for; a library that may not be written is still read, and its
-// writes fail one by one with the cause.
-void beginImportPiece(DatabaseConnection &c)
-{
-    if (c.readOnly()) {
-        c.execute(QStringLiteral("BEGIN"));
-        return;
-    }
-    try {
-        c.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    } catch (const SQLite::Exception &error) {
-        if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
-            throw;
-        c.execute(QStringLiteral("BEGIN"));
-    }
-}
-
 // Stores `songs` from `first` on, each in its own savepoint, until one fails, `stop` is set, or
 // all are stored. Returns the index of the one that failed (its changes undone), or -1; sets
 // `transactionLost` when SQLite undid the whole transaction with it.
@@ -332,7 +314,7 @@ qsizetype storeEach(DatabaseConnection &c, const QList<Song> &songs, qsizetype e
 void storePiece(DatabaseConnection &c, const QList<Song> &songs, const std::atomic_bool &stop, SongImportBatch &batch)
 {
     batch.stored.reserve(songs.size());
-    beginImportPiece(c);
+    c.beginWriting();
     bool transactionLost = false;
     const qsizetype failed = storeEach(c, songs, songs.size(), stop, batch, transactionLost);
     if (transactionLost) {
@@ -341,7 +323,7 @@ void storePiece(DatabaseConnection &c, const QList<Song> &songs, const std::atom
         const std::exception_ptr failure = batch.failure;
         batch = {};
         transactionLost = false;
-        beginImportPiece(c);
+        c.beginWriting();
         storeEach(c, songs, failed, stop, batch, transactionLost);
         if (transactionLost)
             std::rethrow_exception(batch.failure);

@@ -194,6 +194,21 @@ int DatabaseConnection::userVersion()
     return m_db.execAndGet("PRAGMA user_version").getInt();
 }
 
+void DatabaseConnection::beginWriting()
+{
+    if (readOnly()) {
+        execute(QStringLiteral("BEGIN"));
+        return;
+    }
+    try {
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const SQLite::Exception &error) {
+        if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
+            throw;
+        execute(QStringLiteral("BEGIN"));
+    }
+}
+
 bool DatabaseConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(m_db.getHandle()) == 0;

@@ -39,6 +39,11 @@ public:
 
     int userVersion();
     bool inTransaction() const;
+    // Opens a transaction that is to write, with the write lock up front, so that a lock held by
+    // another program is waited for here, before anything is read. A connection that may not
+    // write (query_only, a file made read-only meanwhile) still reads: the transaction then runs
+    // without the lock and only its writes fail, each with the cause.
+    void beginWriting();
     qint64 totalChanges() const;
     // The whole library was replaced underneath the statements (a restore): counted as `rows`
     // changes, so that screens comparing change counts read it again.

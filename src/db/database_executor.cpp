@@ -163,27 +163,6 @@ void DatabaseExecutor::runReplacing(Job &job)
     job.deliver();
 }
 
-namespace {
-
-void beginBatch(DatabaseConnection &connection)
-{
-    if (connection.readOnly()) {
-        connection.execute(QStringLiteral("BEGIN"));
-        return;
-    }
-    try {
-        connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    } catch (const SQLite::Exception &error) {
-        // A connection that may not write (query_only, a file made read-only meanwhile) can still
-        // read: the batch runs without the write lock and only its writes fail, each with the cause.
-        if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
-            throw;
-        connection.execute(QStringLiteral("BEGIN"));
-    }
-}
-
-} // namespace
-
 void DatabaseExecutor::runBatch(std::deque<Job> &batch)
 {
     DatabaseConnection &connection = *m_connection;
@@ -217,7 +196,7 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
             // IMMEDIATE takes the write lock up front, so that a lock held by another program is
             // waited for (the busy timeout) instead of failing a write halfway through a batch
             // whose reads already ran.
-            beginBatch(connection);
+            connection.beginWriting();
         } catch (...) {
             // The file stayed locked past the busy timeout: every request of this batch fails
             // with that error (one by one, each would wait the whole timeout again).

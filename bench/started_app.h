@@ -1,15 +1,42 @@
 #pragma once
 
-// What the benchmarks that start the real application share: finding an item of its window by
-// name, the process's memory as Linux reports it, and a probe that reports the first frame drawn
-// once a condition holds.
+// What the benchmarks that start the real application share: the start itself, finding an item of
+// its window by name, the process's memory as Linux reports it, and a probe that reports the first
+// frame drawn once a condition holds.
 
+#include "app/app_setup.h"
+#include "db/database_provider.h"
+
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QQuickItem>
+#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <functional>
+
+// The start main() makes, in a benchmark's child process run in the library's folder: a widget
+// application, one Velmora per library (the lock and the local server), the leftovers and the daily
+// backup, the window. `window` is null when the window could not be made.
+struct StartedApplication
+{
+    StartedApplication(int &argc, char **argv)
+        : app(argc, argv)
+    {
+        if (!instance.acquire())
+            qFatal("another Velmora runs on the benchmark's library");
+        startMainWindow(engine);
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    }
+
+    QApplication app;
+    bool setUp = (setUpApplication(), true);
+    SingleInstance instance{QDir::current().absoluteFilePath(DatabaseProvider::defaultDirectory())};
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+};
 
 // Delegates of a list view are no QObject children of it: the item tree is walked.
 inline QQuickItem *findItem(QQuickItem *item, const char *name)
