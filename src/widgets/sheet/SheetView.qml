@@ -565,14 +565,25 @@ Flickable {
         }
     }
 
-    // The top half of the page after the one shown, laid over it while a page is half turned.
-    Item {
-        id: halfOverlay
-        objectName: "halfPage"
+    // Half of a page laid over the pager while a page is half turned, on the sheet's paper: the top
+    // half of `pageIndex`, or with `lowerHalf` its bottom half (the page lies where it lies when shown
+    // whole, and the part above is cut away).
+    component HalfPage: Item {
+        id: half
+
+        property alias sheet: halfSheet.sheet
+        property alias pageIndex: halfSheet.pageIndex
+        property alias firstPageNote: halfSheet.firstPageNote
+        property alias sheetPageName: halfSheet.objectName
+        property bool lowerHalf: false
+        // The page area's height and the size its pages are laid out at.
+        property real areaHeight: 0
+        property real fontSize: 16
+        property real pageHeight: 0
+
         z: 1
-        visible: view._overlayPage >= 0
-        width: view.width
-        height: Math.round(pager.height / 2)
+        y: lowerHalf ? Math.round(areaHeight / 2) : 0
+        height: lowerHalf ? areaHeight - y : Math.round(areaHeight / 2)
         clip: true
 
         Rectangle {
@@ -580,73 +591,60 @@ Flickable {
             color: Theme.sheetPaper
         }
         SheetPage {
-            objectName: "halfSheetPage"
+            id: halfSheet
+            y: half.lowerHalf ? -half.y : 0
             width: parent.width
-            height: Math.min(implicitHeight, pager.height)
-            // Rows are built only while it shows.
-            sheet: halfOverlay.visible ? chordSheet : null
-            pageIndex: Math.max(0, view._overlayPage)
-            fontSize: pager.laidOutFontSize
-            pageHeight: pager.laidOutPageHeight
+            height: Math.min(implicitHeight, half.areaHeight)
+            fontSize: half.fontSize
+            pageHeight: half.pageHeight
             interactive: false
         }
+    }
+
+    // The top half of the page after the one shown, laid over it while a page is half turned.
+    HalfPage {
+        id: halfOverlay
+        objectName: "halfPage"
+        sheetPageName: "halfSheetPage"
+        visible: view._overlayPage >= 0
+        width: view.width
+        areaHeight: pager.height
+        fontSize: pager.laidOutFontSize
+        pageHeight: pager.laidOutPageHeight
+        // Rows are built only while it shows.
+        sheet: halfOverlay.visible ? chordSheet : null
+        pageIndex: Math.max(0, view._overlayPage)
     }
 
     // Half across the song's end: the top half of the next song's first page over this last page,
     // or the bottom half of the previous song's last page under this first page. Their rows are
     // built while they are hidden, so that the press that shows them builds nothing.
-    Item {
+    HalfPage {
         id: nextHalf
         objectName: "nextHalfPage"
-        z: 1
+        sheetPageName: "nextHalfSheetPage"
         visible: view._across > 0 && view.nextSheet !== null
         width: view.width
-        height: Math.round(pager.height / 2)
-        clip: true
-
-        Rectangle {
-            anchors.fill: parent
-            color: Theme.sheetPaper
-        }
-        SheetPage {
-            objectName: "nextHalfSheetPage"
-            width: parent.width
-            height: Math.min(implicitHeight, pager.height)
-            sheet: view.halfTurns ? view.nextSheet : null
-            pageIndex: 0
-            fontSize: pager.laidOutFontSize
-            pageHeight: pager.laidOutPageHeight
-            firstPageNote: view.nextSheetNote
-            interactive: false
-        }
+        areaHeight: pager.height
+        fontSize: pager.laidOutFontSize
+        pageHeight: pager.laidOutPageHeight
+        sheet: view.halfTurns ? view.nextSheet : null
+        pageIndex: 0
+        firstPageNote: view.nextSheetNote
     }
-    Item {
+    HalfPage {
         id: previousHalf
         objectName: "previousHalfPage"
-        z: 1
+        sheetPageName: "previousHalfSheetPage"
+        lowerHalf: true
         visible: view._across < 0 && view.previousSheet !== null
-        y: Math.round(pager.height / 2)
         width: view.width
-        height: pager.height - y
-        clip: true
-
-        Rectangle {
-            anchors.fill: parent
-            color: Theme.sheetPaper
-        }
-        SheetPage {
-            objectName: "previousHalfSheetPage"
-            // Where the page lies when it is shown whole: its bottom half is what shows here.
-            y: -previousHalf.y
-            width: parent.width
-            height: Math.min(implicitHeight, pager.height)
-            sheet: view.halfTurns ? view.previousSheet : null
-            pageIndex: view.previousSheet !== null ? Math.max(0, view.previousSheet.pageCount - 1) : 0
-            fontSize: pager.laidOutFontSize
-            pageHeight: pager.laidOutPageHeight
-            firstPageNote: view.previousSheetNote
-            interactive: false
-        }
+        areaHeight: pager.height
+        fontSize: pager.laidOutFontSize
+        pageHeight: pager.laidOutPageHeight
+        sheet: view.halfTurns ? view.previousSheet : null
+        pageIndex: view.previousSheet !== null ? Math.max(0, view.previousSheet.pageCount - 1) : 0
+        firstPageNote: view.previousSheetNote
     }
 
     // The line between the halves of a half turn.
