@@ -1,11 +1,16 @@
 // Chord sheets to PDF: one 120-line song (the median of several runs), a 25-song set list written
 // on the thread pool as the playlist screen writes it, and the longest pause of the UI thread's
-// event loop meanwhile. A run that writes no PDF prints no figure.
+// event loop meanwhile; then the first set list of a new process, once the paper font's copy is in
+// the cache folder (what every run but the very first pays), and the resident memory that first
+// PDF adds. A run that writes no PDF prints no figure.
 #include "app/app_setup.h"
 #include "print/sheet_renderer.h"
 #include "stall_meter.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -46,6 +51,29 @@ PrintedSong printed(const QString &name, const QString &source, int keyShift)
     return printed;
 }
 
+PrintedSheets setList()
+{
+    PrintedSheets set;
+    set.setList = true;
+    set.playlistName = QStringLiteral("金曜ライブ");
+    for (int i = 0; i < 25; ++i)
+        set.songs.append(printed(QStringLiteral("曲 %1").arg(i), songSource(60, i), i % 15 - 7));
+    return set;
+}
+
+// A field of /proc/self/status in kB ("VmRSS:"), 0 when it cannot be read.
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
 void check(const QString &failure, const QString &path)
 {
     if (!failure.isEmpty() || QFileInfo(path).size() < 1000) {
@@ -56,10 +84,25 @@ void check(const QString &failure, const QString &path)
 
 } // namespace
 
+// The child process: its first set list, as "milliseconds kilobytes-added".
+int firstInRun(const QString &path)
+{
+    const PrintedSheets set = setList();
+    const long before = statusKb("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    check(SheetRenderer::writePdf(path, set), path);
+    const qint64 ms = timer.elapsed();
+    std::printf("%lld %ld\n", static_cast<long long>(ms), statusKb("VmRSS:") - before);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     setUpApplication();
+    if (argc == 3 && qstrcmp(argv[1], "--first-in-run") == 0)
+        return firstInRun(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir dir;
     const QString songPath = dir.filePath(QStringLiteral("song.pdf"));
     const PrintedSheets song =
@@ -76,11 +119,7 @@ int main(int argc, char *argv[])
     }
     std::sort(runs.begin(), runs.end());
 
-    PrintedSheets set;
-    set.setList = true;
-    set.playlistName = QStringLiteral("金曜ライブ");
-    for (int i = 0; i < 25; ++i)
-        set.songs.append(printed(QStringLiteral("曲 %1").arg(i), songSource(60, i), i % 15 - 7));
+    const PrintedSheets set = setList();
     const QString setPath = dir.filePath(QStringLiteral("set.pdf"));
     QElapsedTimer timer;
     timer.start();
@@ -104,8 +143,30 @@ int main(int argc, char *argv[])
         }
     }
 
+    // This run has filled the cache: a new process's first PDF (the median of three).
+    QList<qint64> firstRuns;
+    QList<double> firstRss;
+    for (int i = 0; i < 3; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first-in-run"), dir.filePath(QStringLiteral("first.pdf"))});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "bench_pdf: the new process wrote no PDF\n");
+            return 1;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 2)
+            return 1;
+        firstRuns << figures[0].toLongLong();
+        firstRss << figures[1].toDouble() / 1024;
+    }
+    std::sort(firstRuns.begin(), firstRuns.end());
+    std::sort(firstRss.begin(), firstRss.end());
+
     std::printf("pdf_song_120_lines_ms %lld\n", static_cast<long long>(runs[runs.size() / 2]));
     std::printf("pdf_setlist_25_ms %lld\n", static_cast<long long>(setMs));
     std::printf("pdf_ui_stall_max_ms %lld\n", static_cast<long long>(stallMs));
+    std::printf("pdf_first_in_run_ms %lld\n", static_cast<long long>(firstRuns[1]));
+    std::printf("pdf_font_rss_mb %.1f\n", firstRss[1]);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QQmlContext>
@@ -407,6 +408,60 @@ public:
             return false;
         QTest::mouseClick(accept, Qt::LeftButton);
         return true;
+    }
+
+    // In the folder dialog that is shown (a widget dialog), goes to `folder`, waits until its
+    // subfolders `listed` are listed, and presses the accept button with nothing selected. False
+    // when there is no such dialog or a subfolder is not listed.
+    Q_INVOKABLE bool chooseFolder(const QString &folder, const QStringList &listed)
+    {
+        QFileDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QFileDialog *>(widget); found && found->isVisible())
+                dialog = found;
+        if (!dialog)
+            return false;
+        dialog->setDirectory(folder);
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        if (!list)
+            return false;
+        const auto isListed = [list](const QString &name) {
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row)
+                if (list->model()->index(row, 0, root).data().toString() == name)
+                    return true;
+            return false;
+        };
+        for (const QString &name : listed)
+            if (!QTest::qWaitFor([&] { return isListed(name); }, 5000))
+                return false;
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (!accept || !accept->isEnabled())
+            return false;
+        QTest::mouseClick(accept, Qt::LeftButton);
+        return true;
+    }
+
+    // The texts of the buttons of the widget dialog that is shown, and its size: what a user reads
+    // on it ("開く|キャンセル|960x600"); empty when none is shown.
+    Q_INVOKABLE QString shownDialog()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            QStringList texts;
+            if (auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")))
+                for (QAbstractButton *button : buttons->buttons())
+                    texts << button->text();
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->isVisible())
+                    texts << label->text();
+            texts << QStringLiteral("%1x%2").arg(dialog->width()).arg(dialog->height());
+            return texts.join(u'|');
+        }
+        return {};
     }
 };
 

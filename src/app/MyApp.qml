@@ -15,7 +15,7 @@ ApplicationWindow {
     title: "Velmora"
     font.family: "Noto Sans JP"
     // The 6.4 type files lack the window's locale property.
-    locale: Qt.locale("en_US") // qmllint disable type
+    locale: Qt.locale("ja_JP") // qmllint disable type
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.accent

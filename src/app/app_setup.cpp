@@ -10,7 +10,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocalSocket>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QWindow>
@@ -26,11 +28,33 @@ void startMainWindow(QQmlApplicationEngine &engine)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/app/MyApp.qml")));
 }
 
+namespace {
+
+void loadQtTranslations()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // "qt_ja" gathers qtbase's texts; the Qt Quick dialogs' are in qtdeclarative's.
+    for (const QString &catalog : {QStringLiteral("qt"), QStringLiteral("qtdeclarative")}) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QLocale(), catalog, QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            qCInfo(uiLog, "Velmora: Qt's %s translations were not found in %s", qPrintable(catalog), qPrintable(folder));
+            delete translator;
+        }
+    }
+}
+
+} // namespace
+
 void setUpApplication()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Dates, numbers and Qt's own texts (file dialogs, standard buttons) in Japanese: the
+    // translations of Qt are Debian's (qt6-translations-l10n); without them Qt speaks English.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    loadQtTranslations();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     // "Noto Sans JP" is served by the installed Noto Sans CJK JP.

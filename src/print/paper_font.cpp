@@ -2,8 +2,14 @@
 
 #include "util/log_categories.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QRawFont>
 #include <QtEndian>
 
@@ -320,7 +326,37 @@ QByteArray writeFont(std::map<QByteArray, QByteArray> tables, bool outlinesInCff
     return font;
 }
 
-// Registers the copy of the installed family in `weight`; false when there is none.
+// Raised whenever withOneCharacterPerGlyph makes a different file: copies made by another
+// version are then made again.
+constexpr int builderVersion = 1;
+
+// Where the copy of `raw` is kept between runs: the user's cache folder, under a name that
+// stands for the source font file (its 'head' table holds the file's checksum and dates, its
+// 'name' table the version) and the builder's version.
+QString cachedCopyPath(const QRawFont &raw, const QString &style)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (folder.isEmpty())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(raw.fontTable("head"));
+    hash.addData(raw.fontTable("name"));
+    hash.addData(raw.fontTable("maxp"));
+    hash.addData(QByteArray::number(builderVersion));
+    hash.addData(paperFamily.toUtf8());
+    hash.addData(style.toUtf8());
+    return QDir(folder).filePath(QStringLiteral("paper-fonts/%1-%2.otf")
+                                     .arg(style, QString::fromLatin1(hash.result().toHex().left(32))));
+}
+
+bool registered(int id)
+{
+    return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(paperFamily);
+}
+
+// Registers the copy of the installed family in `weight`; false when there is none. The copy is
+// read from the cache when it is there (a few milliseconds, and the font stays in the file rather
+// than in the process's memory), else made and kept there for the next run.
 bool addPaperFont(QFont::Weight weight, const QString &style)
 {
     QFont font(sourceFamily);
@@ -331,11 +367,28 @@ bool addPaperFont(QFont::Weight weight, const QString &style)
     // A missing bold cut is made bold by Qt from the regular copy, as it would be from the original.
     if (weight >= QFont::DemiBold && raw.weight() < QFont::DemiBold)
         return false;
+    const QString cached = cachedCopyPath(raw, style);
+    if (!cached.isEmpty() && QFileInfo::exists(cached)) {
+        if (registered(QFontDatabase::addApplicationFont(cached)))
+            return true;
+        // A damaged copy is made again.
+        qCWarning(printLog, "Velmora: the paper font copy %s could not be used; it is made again", qPrintable(cached));
+        QFile::remove(cached);
+    }
     const QByteArray data = PaperFont::withOneCharacterPerGlyph(raw, paperFamily, style);
     if (data.isEmpty())
         return false;
-    const int id = QFontDatabase::addApplicationFontFromData(data);
-    return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(paperFamily);
+    if (!cached.isEmpty() && QDir().mkpath(QFileInfo(cached).absolutePath())) {
+        QSaveFile file(cached);
+        if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) {
+            if (registered(QFontDatabase::addApplicationFont(cached)))
+                return true;
+        } else {
+            qCInfo(printLog, "Velmora: the paper font copy could not be kept in %s (%s)", qPrintable(cached),
+                   qPrintable(file.errorString()));
+        }
+    }
+    return registered(QFontDatabase::addApplicationFontFromData(data));
 }
 
 } // namespace

@@ -12,10 +12,13 @@ class QRawFont;
 // many glyphs from several characters: 長 also from the radicals ⻑ and ⾧, 金 from ⾦ and the
 // compatibility ideograph 金, the ideographic space from the em space, ・ from the hyphenation
 // point. Printed as it is, 長い歌 would be found as ⻑い歌 and never by a search for 長い歌.
-// So paper gets a copy of Noto Sans CJK JP, made in memory the first time a sheet is put on
-// paper, in which each glyph is reached from one character only: the ideograph, kana,
-// punctuation or letter that text normally holds. The other characters are left to the fonts
-// that carry them (Qt's fallback), and come back as themselves too.
+// So paper gets a copy of Noto Sans CJK JP in which each glyph is reached from one character
+// only: the ideograph, kana, punctuation or letter that text normally holds. The other characters
+// are left to the fonts that carry them (Qt's fallback), and come back as themselves too. The copy
+// is made the first time a sheet is put on paper and kept in the user's cache folder
+// (QStandardPaths::CacheLocation, "paper-fonts/"), under a name that stands for the source font
+// file and the builder's version; later runs register that file, which costs milliseconds and
+// keeps the font in the file instead of the process's memory.
 namespace PaperFont {
 
 // The family of that copy ("Velmora Noto Sans JP"), or "Noto Sans JP" when it could not be made

@@ -17,6 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -91,6 +92,8 @@ struct Item
     QString text;
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // Label: wrapped onto further lines at word boundaries (else one line).
+    bool wrap = false;
 
     static Item bars(const QRectF &rect, const Row *row)
     {
@@ -260,45 +263,15 @@ private:
                           Qt::AlignLeft));
 
         const QFont bold = uiFont(m_fontSize, true);
-        const qreal rowHeight = QFontMetricsF(m_textFont, &m_device).height() * 1.5;
+        const qreal lineHeight = QFontMetricsF(m_textFont, &m_device).height();
+        const qreal rowHeight = lineHeight * 1.5;
         const qreal noteHeight = QFontMetricsF(m_commentFont, &m_device).height() * 1.3;
         const qreal w = m_area.width();
         const qreal gap = 0.5 * m_fontSize;
-        // Columns: number, name, artist, key, capo, tempo, length; an entry's note on a line of its
-        // own under the name, so that no cue is cut short.
-        const qreal numberWidth = 0.06 * w;
-        const qreal keyWidth = 0.13 * w;
-        const qreal capoWidth = 0.08 * w;
-        const qreal tempoWidth = 0.12 * w;
-        const qreal lengthWidth = 0.09 * w;
-        const qreal nameWidth = 0.5 * (w - numberWidth - keyWidth - capoWidth - tempoWidth - lengthWidth);
-        const auto cell = [&](qreal y, qreal height, qreal x, qreal width, const QString &text, const QFont &font,
-                              Qt::Alignment alignment) {
-            const QString shown =
-                QFontMetricsF(font, &m_device).elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - gap));
-            m_pages.last().items.append(Item::label(QRectF(x, y, width - gap, height), shown, font, alignment));
-        };
-        const auto row = [&](const QStringList &texts, const QString &note, const QFont &font) {
-            makeRoom(rowHeight + (note.isEmpty() ? 0 : noteHeight));
-            const qreal y = m_y;
-            qreal x = numberWidth + gap;
-            cell(y, rowHeight, 0, numberWidth, texts[0], font, Qt::AlignRight);
-            cell(y, rowHeight, x, nameWidth, texts[1], font, Qt::AlignLeft);
-            cell(y, rowHeight, x += nameWidth, nameWidth, texts[2], font, Qt::AlignLeft);
-            cell(y, rowHeight, x += nameWidth, keyWidth, texts[3], font, Qt::AlignRight);
-            cell(y, rowHeight, x += keyWidth, capoWidth, texts[4], font, Qt::AlignRight);
-            cell(y, rowHeight, x += capoWidth, tempoWidth, texts[5], font, Qt::AlignRight);
-            cell(y, rowHeight, w - lengthWidth, lengthWidth, texts[6], font, Qt::AlignRight);
-            qreal bottom = y + rowHeight;
-            if (!note.isEmpty()) {
-                cell(bottom, noteHeight, numberWidth + gap, w - numberWidth - gap, note, m_commentFont, Qt::AlignLeft);
-                bottom += noteHeight;
-            }
-            place(Item::rule(QRectF(0, bottom, w, 0)));
-        };
-        row({QStringLiteral("No."), QStringLiteral("曲名"), QStringLiteral("アーティスト名"), QStringLiteral("キー"),
-             QStringLiteral("カポ"), QStringLiteral("テンポ"), QStringLiteral("長さ")},
-            {}, bold);
+
+        // The rows' texts: number, name, artist, key, capo, tempo, length.
+        QList<QStringList> rows;
+        rows.reserve(m_sheets.songs.size());
         int total = 0;
         int unknownLengths = 0;
         for (qsizetype i = 0; i < m_sheets.songs.size(); ++i) {
@@ -312,15 +285,72 @@ private:
                     ? key.sounding().displayName()
                     : key.original().displayName() + QStringLiteral(" → ") + key.sounding().displayName();
             }
-            row({QString::number(i + 1), song.songName, song.artistName, keyText,
-                 key.capo() > 0 ? QString::number(key.capo()) : QString(), song.tempo > 0 ? QString::number(song.tempo) : QString(),
-                 SongLength::text(song.lengthSeconds)},
-                printed.note, m_textFont);
+            rows.append({QString::number(i + 1), song.songName, song.artistName, keyText,
+                         key.capo() > 0 ? QString::number(key.capo()) : QString(),
+                         song.tempo > 0 ? QString::number(song.tempo) : QString(), SongLength::text(song.lengthSeconds)});
             if (song.lengthSeconds > 0)
                 total += song.lengthSeconds;
             else
                 ++unknownLengths;
         }
+        const QStringList header{QStringLiteral("No."), QStringLiteral("曲名"), QStringLiteral("アーティスト名"),
+                                 QStringLiteral("キー"), QStringLiteral("カポ"), QStringLiteral("テンポ"),
+                                 QStringLiteral("長さ")};
+
+        // Columns: number, key, capo, tempo and length as wide as their widest text, so that each
+        // prints whole (the key as played above all); name and artist share the rest and wrap onto
+        // further lines rather than being cut. An entry's note goes on a line of its own under the
+        // name, so that no cue is cut short.
+        const QFontMetricsF textMetrics(m_textFont, &m_device);
+        const QFontMetricsF boldMetrics(bold, &m_device);
+        std::array<qreal, 7> widths{};
+        for (const int column : {0, 3, 4, 5, 6}) {
+            qreal widest = boldMetrics.horizontalAdvance(header[column]);
+            for (const QStringList &texts : std::as_const(rows))
+                widest = std::max(widest, textMetrics.horizontalAdvance(texts[column]));
+            widths[column] = std::ceil(widest) + gap;
+        }
+        const qreal fixed = widths[0] + widths[3] + widths[4] + widths[5] + widths[6] + gap;
+        widths[1] = widths[2] = std::max<qreal>(0.15 * w, (w - fixed) / 2);
+        constexpr int wrapped = Qt::TextWordWrap;
+        const auto textHeight = [&](const QString &text, const QFont &font, qreal width) {
+            return QFontMetricsF(font, &m_device)
+                .boundingRect(QRectF(0, 0, std::max<qreal>(1, width - gap), 1e9), wrapped, text)
+                .height();
+        };
+        const auto cell = [&](qreal y, qreal height, qreal x, qreal width, const QString &text, const QFont &font,
+                              Qt::Alignment alignment, bool wrap) {
+            QString shown = text;
+            if (!wrap)
+                shown = QFontMetricsF(font, &m_device).elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - gap));
+            Item item = Item::label(QRectF(x, y, width - gap, height), shown, font, alignment);
+            item.wrap = wrap;
+            m_pages.last().items.append(item);
+        };
+        const auto row = [&](const QStringList &texts, const QString &note, const QFont &font) {
+            const qreal namesHeight = std::max(textHeight(texts[1], font, widths[1]), textHeight(texts[2], font, widths[2]));
+            const qreal height = std::max(rowHeight, namesHeight + 0.5 * lineHeight);
+            makeRoom(height + (note.isEmpty() ? 0 : noteHeight));
+            const qreal y = m_y;
+            qreal x = widths[0] + gap;
+            cell(y, height, 0, widths[0], texts[0], font, Qt::AlignRight, false);
+            cell(y, height, x, widths[1], texts[1], font, Qt::AlignLeft, true);
+            cell(y, height, x += widths[1], widths[2], texts[2], font, Qt::AlignLeft, true);
+            // The key, capo, tempo and length columns are as wide as their texts: nothing elided.
+            cell(y, height, x += widths[2], widths[3], texts[3], font, Qt::AlignRight, true);
+            cell(y, height, x += widths[3], widths[4], texts[4], font, Qt::AlignRight, true);
+            cell(y, height, x += widths[4], widths[5], texts[5], font, Qt::AlignRight, true);
+            cell(y, height, w - widths[6], widths[6], texts[6], font, Qt::AlignRight, true);
+            qreal bottom = y + height;
+            if (!note.isEmpty()) {
+                cell(bottom, noteHeight, widths[0] + gap, w - widths[0] - gap, note, m_commentFont, Qt::AlignLeft, false);
+                bottom += noteHeight;
+            }
+            place(Item::rule(QRectF(0, bottom, w, 0)));
+        };
+        row(header, {}, bold);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            row(rows[i], m_sheets.songs[i].note, m_textFont);
         // The set's length: what the known lengths add up to, saying how many songs it leaves out.
         if (total > 0) {
             QString text = QStringLiteral("合計 ") + SongLength::text(total);
@@ -337,7 +367,7 @@ private:
         const SheetKey key = printed.sheetKey();
         m_laidOut.append(ChordSourceUtil::layoutSheet(song.source, key.chordShift(), key.accidentals()));
         const QList<ChordSourceUtil::Page> &pages = m_laidOut.last();
-        const QString title = song.songName + QStringLiteral(" - ") + song.artistName;
+        const QString title = SongHeading::title(song.songName, song.artistName);
         const QString heading = SongHeading::text(key, song.tempo, song.timeSignature);
         m_runningHeader.clear();
         for (qsizetype p = 0; p < pages.size(); ++p) {
@@ -427,7 +457,9 @@ private:
             case Item::Kind::Label:
                 painter.setFont(item.font);
                 painter.setPen(Qt::black);
-                painter.drawText(item.rect, int(item.alignment | Qt::AlignVCenter) | Qt::TextSingleLine, item.text);
+                painter.drawText(item.rect,
+                                 int(item.alignment | Qt::AlignVCenter) | (item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine),
+                                 item.text);
                 break;
             case Item::Kind::Rule:
                 painter.fillRect(QRectF(item.rect.left(), item.rect.top() - 0.5 * m_unit, item.rect.width(), m_unit),
@@ -581,8 +613,8 @@ QString writePdf(const QString &path, const PrintedSheets &sheets, const Progres
         writer.setCreator(QStringLiteral("Velmora"));
         writer.setTitle(sheets.setList ? sheets.playlistName
                                        : (sheets.songs.isEmpty() ? QString()
-                                                                 : sheets.songs.first().song.songName + QStringLiteral(" - ")
-                                                                       + sheets.songs.first().song.artistName));
+                                                                 : SongHeading::title(sheets.songs.first().song.songName,
+                                                                                      sheets.songs.first().song.artistName)));
         drawn = render(writer, sheets, progress);
     }
     if (!drawn && !file.failed())

@@ -40,6 +40,10 @@ QString droppedName(const ChordPro::Dropped &d)
         return QStringLiteral("グリッドの余白の文字");
     if (d.kind == ChordPro::Dropped::Kind::Chord)
         return QStringLiteral("コード [%1]").arg(d.name);
+    if (d.kind == ChordPro::Dropped::Kind::Measure)
+        return QStringLiteral("拍の位置に置けず詰めた小節「| %1 |」").arg(d.name);
+    if (!d.value.isEmpty())
+        return QStringLiteral("{%1: %2}").arg(d.name, d.value);
     return u'{' + d.name + u'}';
 }
 
@@ -63,7 +67,9 @@ QString ChordProExportResult::notice(const QString &shownFolder) const
 {
     if (!error.isEmpty())
         return error;
-    const QString saved = QStringLiteral("「%1」に %2 曲を保存しました").arg(shownFolder).arg(written);
+    QString saved = QStringLiteral("「%1」に %2 曲を保存しました").arg(shownFolder).arg(written);
+    if (renamed > 0)
+        saved += QStringLiteral("（同じ名前のファイルがあったため、%1 曲は「 (2)」などを付けた名前で保存しました）").arg(renamed);
     if (failures.isEmpty())
         return saved;
     // The count, and the first file's reason: the others' are in the log.
@@ -165,8 +171,12 @@ QFuture<ChordProExportResult> ChordProService::saveToFolder(QString folder, QLis
             taken.insert(name.toCaseFolded());
         QStringList names;
         names.reserve(songs.size());
-        for (const ChordPro::Song &song : std::as_const(songs))
+        QList<bool> renamed;
+        renamed.reserve(songs.size());
+        for (const ChordPro::Song &song : std::as_const(songs)) {
             names << ChordPro::uniqueFileName(song.name, song.artist, taken);
+            renamed << (names.back() != ChordPro::fileName(song.name, song.artist));
+        }
 
         // Each file is synced to disk before it gets its name, a few milliseconds of waiting for
         // the disk per file: many files at once let the file system sync them together, which
@@ -176,6 +186,7 @@ QFuture<ChordProExportResult> ChordProService::saveToFolder(QString folder, QLis
         QList<qsizetype> indexes(songs.size());
         std::iota(indexes.begin(), indexes.end(), 0);
         std::atomic<qsizetype> written = 0;
+        std::atomic<qsizetype> writtenRenamed = 0;
         // One text per song, empty for those written: a file that cannot be written is said and
         // the export goes on with the others.
         QStringList errors(songs.size());
@@ -183,13 +194,17 @@ QFuture<ChordProExportResult> ChordProService::saveToFolder(QString folder, QLis
         QtConcurrent::blockingMap(&writers, indexes, [&](qsizetype i) {
             errorOf[i] =
                 writeFile(dir.filePath(names[i]), ChordPro::write(songs[i], i < keyShifts.size() ? keyShifts[i] : 0));
-            if (errorOf[i].isEmpty())
+            if (errorOf[i].isEmpty()) {
                 ++written;
+                if (renamed[i])
+                    ++writtenRenamed;
+            }
         });
         for (QString &error : errors)
             if (!error.isEmpty())
                 result.failures << std::move(error);
         result.written = written;
+        result.renamed = writtenRenamed;
         return result;
     });
 }

@@ -39,6 +39,7 @@ struct ChordProImportResult {
 
 struct ChordProExportResult {
     qsizetype written = 0;  // files written
+    qsizetype renamed = 0;  // of them, written under a name with " (2)", " (3)" … (the name was taken)
     QString error;          // why nothing could be written (no such folder); empty otherwise
     QStringList failures;   // why a file was not written, one text per file, in the list's order
 
@@ -46,7 +47,8 @@ struct ChordProExportResult {
     // The end notice: how many songs were saved where, and how many were not, with the first
     // one's reason: "「/music」に 44 曲を保存しました。1 曲は保存できませんでした：「…」に保存でき
     // ませんでした（…）", or "2 曲を保存できませんでした：…" when none was; `error` alone when the
-    // folder could not be used at all.
+    // folder could not be used at all. Files written under a new name (the name was taken) are
+    // counted in brackets after the saved ones.
     QString notice(const QString &shownFolder) const;
 };
 

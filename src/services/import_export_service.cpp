@@ -102,9 +102,20 @@ bool ImportResult::stopped() const
 
 QString ImportResult::summary() const
 {
-    if (stopped())
-        return QStringLiteral("読込中止：新規 %1 件・更新 %2 件を読み込みました").arg(created()).arg(updated());
-    return QStringLiteral("読込完了：新規 %1 件・更新 %2 件").arg(created()).arg(updated());
+    QString text = stopped() ? QStringLiteral("読込中止：新規 %1 件・更新 %2 件を読み込みました")
+                             : QStringLiteral("読込完了：新規 %1 件・更新 %2 件");
+    text = text.arg(created()).arg(updated());
+    if (!deadPageMarkers.isEmpty()) {
+        // A few names, and how many more: a file of thousands of songs keeps one line.
+        constexpr qsizetype named = 5;
+        QStringList songs;
+        for (qsizetype i = 0; i < std::min(named, deadPageMarkers.size()); ++i)
+            songs << QStringLiteral("「%1」").arg(deadPageMarkers.at(i));
+        text += QStringLiteral("。改ページにならない [nextpage] があります（行末が CR LF のため）：") + songs.join(u'、');
+        if (deadPageMarkers.size() > named)
+            text += QStringLiteral(" ほか %1 曲").arg(deadPageMarkers.size() - named);
+    }
+    return text;
 }
 
 QStringList ImportResult::lines() const
@@ -280,6 +291,8 @@ struct ImportPiece {
     qsizetype end = 0;
     QStringList names;
     QStringList artists;
+    // Whether each record's sheet holds a "[nextpage]" that breaks no page (see deadPageMarkers).
+    QList<bool> deadPageMarkers;
     QFuture<SongImportBatch> stored;
 };
 
@@ -343,6 +356,7 @@ QCoro::Task<ImportResult> ImportExportService::importRecords(LibraryFileContents
             // Name and artist are one-line fields, whatever the file holds.
             piece.names << TextRules::oneLine(record.at(1));
             piece.artists << TextRules::oneLine(record.at(2));
+            piece.deadPageMarkers << record.at(3).contains(QStringLiteral("[nextpage]\r"));
             const QString songId = record.at(0).isEmpty() ? UuidUtil::createUuid() : record.at(0);
             batch << Song{songId, piece.names.constLast(), piece.artists.constLast(), record.at(3), 0};
         }
@@ -383,6 +397,8 @@ QCoro::Task<ImportResult> ImportExportService::importRecords(LibraryFileContents
                                              isNew ? ImportedRecord::Outcome::Created : ImportedRecord::Outcome::Updated,
                                              ImportedRecord::Reason::None,
                                              recordLine(index, isNew, piece.names.at(i), piece.artists.at(i))};
+            if (piece.deadPageMarkers.at(i))
+                result.deadPageMarkers << piece.names.at(i);
             report(index, total);
             // The one who hears the progress may have ended the owner.
             if (!guard)

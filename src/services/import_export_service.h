@@ -56,11 +56,16 @@ struct ImportResult {
     // One result per record looked at, in the order of the file. The records after the one that
     // stopped the import, and blank records at the very end of the file, are not looked at.
     QList<ImportedRecord> records;
+    // The names of the stored songs whose sheet holds "[nextpage]" followed by a carriage return
+    // (a chart field saved with CR LF line ends): by the format's rule no page break, so the sheet
+    // keeps it as a line and the summary names them.
+    QStringList deadPageMarkers;
 
     int created() const;
     int updated() const;
     bool stopped() const;
-    // "読込完了：新規 3 件・更新 2 件", or for an import that was stopped, what it kept.
+    // "読込完了：新規 3 件・更新 2 件", or for an import that was stopped, what it kept; then the
+    // songs with a [nextpage] that breaks no page, if any (the first five by name).
     QString summary() const;
     // The result as shown: the line of every record that has one (or the file's error), then the
     // summary.

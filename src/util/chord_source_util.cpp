@@ -284,6 +284,45 @@ QList<ChordSourceUtil::Page> ChordSourceUtil::layoutSheet(QStringView source, in
     }
 }
 
+QString ChordSourceUtil::moveSource(QStringView source, int keyShift, Accidentals accidentals)
+{
+    TransposedChords convert(keyShift, accidentals);
+    QString out;
+    out.reserve(source.size() + source.size() / 8);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = source.indexOf(u'\n', start);
+        const QStringView line = end < 0 ? source.sliced(start) : source.sliced(start, end - start);
+        // A line that holds a comment is a comment row, whatever brackets it holds.
+        if (matchComment(line)) {
+            out += line;
+        } else {
+            qsizetype from = 0;
+            for (const QStringView bar : matchBars(line)) {
+                const qsizetype open = bar.data() - line.data();
+                out += line.sliced(from, open - from);
+                qsizetype pieceStart = 0;
+                for (;;) {
+                    const qsizetype separator = bar.indexOf(u'|', pieceStart);
+                    const QStringView piece =
+                        separator < 0 ? bar.sliced(pieceStart) : bar.sliced(pieceStart, separator - pieceStart);
+                    out += convert(piece);
+                    if (separator < 0)
+                        break;
+                    out += u'|';
+                    pieceStart = separator + 1;
+                }
+                from = open + bar.size();
+            }
+            out += line.sliced(from);
+        }
+        if (end < 0)
+            return out;
+        out += u'\n';
+        start = end + 1;
+    }
+}
+
 ChordSourceUtil::Row ChordSourceUtil::layoutLine(QStringView line, int keyShift, Accidentals accidentals)
 {
     return ::layoutLine(line,

@@ -53,6 +53,11 @@ public:
     // convertKey, then spellChord.
     static QString moveChord(QStringView chord, int keyShift, Accidentals accidentals);
 
+    // The source with the chords of every bar row moved by keyShift and spelt with `accidentals`,
+    // everything else (comment and text rows, the text between a row's bars, page markers) as
+    // written: what a chart typed in one key holds when it is kept in another.
+    static QString moveSource(QStringView source, int keyShift, Accidentals accidentals = Accidentals::AsWritten);
+
     // Cuts the source into pages at every "[nextpage]" followed by a line feed and lays out each
     // line as one row. Always at least one page.
     static QList<Page> layoutSheet(QStringView source, int keyShift,

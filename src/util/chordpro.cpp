@@ -8,6 +8,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -102,6 +104,43 @@ QString unescapedArgument(QStringView text)
     return out;
 }
 
+constexpr QChar wordJoiner = u'\u2060';
+constexpr QChar bracketStandIn = u'\uFF3B';  // FULLWIDTH LEFT SQUARE BRACKET
+
+// A comment's argument after its marks: "[" as WORD JOINER + "［" (an old reader breaks on a
+// "[" that is not closed, even in a comment), a WORD JOINER of the text doubled.
+QString encodedBrackets(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'[') {
+            out += wordJoiner;
+            out += bracketStandIn;
+        } else {
+            if (c == wordJoiner)
+                out += wordJoiner;
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString decodedBrackets(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == wordJoiner && i + 1 < text.size() && (text[i + 1] == bracketStandIn || text[i + 1] == wordJoiner)) {
+            out += text[i + 1] == bracketStandIn ? QChar(u'[') : wordJoiner;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 // A text row that other readers would not show as written goes into a comment directive, marked
 // by the count of ZERO WIDTH SPACEs that lead its argument: odd for a text row, even for a
 // comment row; half of them (rounded down) belong to the text itself. A comment without a
@@ -111,7 +150,8 @@ QString markedArgument(QStringView text, bool textRow)
     qsizetype leading = 0;
     while (leading < text.size() && text[leading] == zeroWidthSpace)
         ++leading;
-    return QString(2 * leading + (textRow ? 1 : 0), zeroWidthSpace) + escapedArgument(text.sliced(leading));
+    return QString(2 * leading + (textRow ? 1 : 0), zeroWidthSpace)
+         + escapedArgument(encodedBrackets(text.sliced(leading)));
 }
 
 struct MarkedText
@@ -125,7 +165,8 @@ MarkedText unmarkedArgument(QStringView argument)
     qsizetype leading = 0;
     while (leading < argument.size() && argument[leading] == zeroWidthSpace)
         ++leading;
-    return {QString(leading / 2, zeroWidthSpace) + unescapedArgument(argument.sliced(leading)), leading % 2 == 1};
+    return {QString(leading / 2, zeroWidthSpace) + decodedBrackets(unescapedArgument(argument.sliced(leading))),
+            leading % 2 == 1};
 }
 
 // Whether common ChordPro readers show a lyrics line as the text it is: ChordSheetJS reads "#"
@@ -185,11 +226,13 @@ void writeSong(QString &out, const ChordPro::Song &song, int keyShift)
     out += QStringLiteral("{title: ") + escapedArgument(oneLine(song.name)) + QStringLiteral("}\n");
     if (!song.artist.isEmpty())
         out += QStringLiteral("{artist: ") + escapedArgument(oneLine(song.artist)) + QStringLiteral("}\n");
-    // The key the chords are written in: moved with them.
-    if (const MusicKey key = MusicKey::parse(song.key); key.isValid())
-        out += QStringLiteral("{key: ") + key.shifted(keyShift).chartName() + QStringLiteral("}\n");
-    if (song.capo > 0)
-        out += QStringLiteral("{capo: %1}\n").arg(song.capo);
+    // The shapes the sheet shows, and their key: the sounding ones (moved by the key shift) a
+    // capo lower, spelt alike.
+    const SheetKey shapes(song.key, keyShift, song.capo, ChordSpelling::Auto);
+    if (shapes.shapes().isValid())
+        out += QStringLiteral("{key: ") + shapes.shapes().chartName() + QStringLiteral("}\n");
+    if (shapes.capo() > 0)
+        out += QStringLiteral("{capo: %1}\n").arg(shapes.capo());
     if (song.tempo > 0)
         out += QStringLiteral("{tempo: %1}\n").arg(song.tempo);
     if (!song.time.isEmpty())
@@ -197,7 +240,11 @@ void writeSong(QString &out, const ChordPro::Song &song, int keyShift)
     if (song.duration > 0)
         out += QStringLiteral("{duration: ") + MusicRanges::lengthText(song.duration) + QStringLiteral("}\n");
 
-    const QList<ChordSourceUtil::Page> pages = ChordSourceUtil::layoutSheet(song.source, keyShift);
+    if (!song.note.trimmed().isEmpty())
+        out += QStringLiteral("{comment: ") + markedArgument(oneLine(song.note), false) + QStringLiteral("}\n");
+
+    const QList<ChordSourceUtil::Page> pages =
+        ChordSourceUtil::layoutSheet(song.source, shapes.chordShift(), shapes.accidentals());
 
     // A reader skips blank lines at the start and the end of a song, so blank text rows there are
     // escaped; so is the run up to the first row that is not blank or the first page break, and
@@ -289,6 +336,38 @@ QList<Measure> readMeasure(const QStringList &cells, const QList<Measure> &befor
     for (const QString &text : cells)
         for (const QStringView part : QStringView(text).split(u'~'))
             pieces.append(sanitizedPiece(part));
+    while (!pieces.isEmpty() && pieces.back().isEmpty())
+        pieces.removeLast();
+    return {pieces};
+}
+
+// A grid measure of more than four cells (beats: "| C . . . Am . |" in 6/8): the chord of cell k
+// of n goes into slot k·4/n. A chord whose slot is taken goes into the next free one, those past
+// the fourth slot join it; `merged` is then set.
+QList<Measure> readGridMeasure(const QStringList &cells, const QList<Measure> &before, bool &merged)
+{
+    merged = false;
+    if (cells.size() <= 4 || cells[0] == u"%" || cells[0] == u"%%")
+        return readMeasure(cells, before);
+    Measure pieces(4);
+    qsizetype last = -1;
+    for (qsizetype k = 0; k < cells.size(); ++k) {
+        for (const QStringView part : QStringView(cells[k]).split(u'~')) {
+            QString piece = sanitizedPiece(part);
+            if (piece.isEmpty())
+                continue;
+            qsizetype slot = k * 4 / cells.size();
+            if (slot <= last) {
+                slot = last + 1;
+                merged = true;
+            }
+            if (slot < 4)
+                pieces[slot] = std::move(piece);
+            else
+                pieces.append(std::move(piece));
+            last = slot;
+        }
+    }
     while (!pieces.isEmpty() && pieces.back().isEmpty())
         pieces.removeLast();
     return {pieces};
@@ -451,11 +530,15 @@ public:
                 if (row->margin)
                     drop(ChordPro::Dropped::Kind::GridMargin, {});
                 QList<Measure> measures;
-                for (const QStringList &cells : row->measures)
-                    for (const Measure &measure : readMeasure(cells, m_gridMeasures)) {
+                for (const QStringList &cells : row->measures) {
+                    bool merged = false;
+                    for (const Measure &measure : readGridMeasure(cells, m_gridMeasures, merged)) {
                         measures.append(measure);
                         m_gridMeasures.append(measure);
                     }
+                    if (merged)
+                        drop(ChordPro::Dropped::Kind::Measure, cells.join(u' '));
+                }
                 if (!measures.isEmpty())
                     addLine(barLine(measures));
                 return;
@@ -494,6 +577,12 @@ public:
             }
             ChordPro::Song song{m_name, m_artist, source};
             song.key = m_key;
+            // The file's key and chords are the shapes: the song holds them as they sound.
+            if (m_capo > 0) {
+                const SheetKey sounding(m_key, m_capo, 0, ChordSpelling::Auto);
+                song.key = sounding.sounding().chartName();
+                song.source = ChordSourceUtil::moveSource(song.source, sounding.chordShift(), sounding.accidentals());
+            }
             song.capo = m_capo;
             song.tempo = m_tempo;
             song.time = m_time;
@@ -501,8 +590,8 @@ public:
             result.songs.append(song);
         } else {
             // The music of a stretch that is no song has nowhere to go: it is listed.
-            for (const QString &name : std::as_const(m_music))
-                drop(ChordPro::Dropped::Kind::Directive, name);
+            for (const auto &[name, value] : std::as_const(m_music))
+                drop(ChordPro::Dropped::Kind::Directive, name, value);
         }
         m_elements.clear();
         m_name.clear();
@@ -521,19 +610,20 @@ private:
         m_elements.append({Element::Kind::Line, std::move(text), escaped});
     }
 
-    void drop(ChordPro::Dropped::Kind kind, const QString &name)
+    void drop(ChordPro::Dropped::Kind kind, const QString &name, const QString &value = {})
     {
         // A file may hold thousands of different unknown directives: found by hash, not by search.
         const QString key = kind == ChordPro::Dropped::Kind::GridMargin ? QString()
                           : kind == ChordPro::Dropped::Kind::Chord    ? u'[' + name
-                                                                      : u'{' + name;
+                          : kind == ChordPro::Dropped::Kind::Measure  ? u'|' + name
+                                                                      : u'{' + name + u'\0' + value;
         const auto known = m_droppedIndex.constFind(key);
         if (known != m_droppedIndex.cend()) {
             ++result.dropped[*known].count;
             return;
         }
         m_droppedIndex.insert(key, result.dropped.size());
-        result.dropped.append({kind, name, 1});
+        result.dropped.append({kind, name, 1, value});
     }
 
     void readDirective(const Directive &d)
@@ -564,12 +654,22 @@ private:
                 addLine(marked.text, true);
             else
                 addLine(QStringLiteral("{comment:") + oneLine(marked.text) + u'}');
-        } else if (n == u"key" || n == u"capo" || n == u"tempo" || n == u"time" || n == u"duration") {
-            // The first of each in a song, when our songs can hold it; a later one (a key change,
-            // a second tempo) or a value out of range is listed.
-            if (m_music.contains(n) || !readMusic(n, oneLine(unescapedArgument(d.argument)).trimmed()))
-                return drop(ChordPro::Dropped::Kind::Directive, n);
-            m_music.append(n);
+        } else if (isMusic(n)) {
+            readMusicDirective(n, oneLine(unescapedArgument(d.argument)).trimmed());
+        } else if (n == u"meta") {
+            // "{meta: key G}": a name, a blank, the value.
+            const QString argument = oneLine(unescapedArgument(d.argument)).trimmed();
+            qsizetype end = 0;
+            while (end < argument.size() && !argument[end].isSpace())
+                ++end;
+            const QString name = argument.first(end).toLower();
+            const QString value = argument.sliced(end).trimmed();
+            if (isMusic(name))
+                readMusicDirective(name, value);
+            else if (name == u"title" || name == u"artist" || name == u"subtitle")
+                readDirective({name, escapedArgument(value)});
+            else
+                drop(ChordPro::Dropped::Kind::Directive, n, argument);
         } else if (n == u"new_page" || n == u"np") {
             m_elements.append({Element::Kind::PageBreak, {}, false});
         } else if (n == u"new_song" || n == u"ns") {
@@ -584,12 +684,27 @@ private:
         }
     }
 
+    static bool isMusic(QStringView n)
+    {
+        return n == u"key" || n == u"capo" || n == u"tempo" || n == u"time" || n == u"duration";
+    }
+
+    // The first of each in a song, when our songs can hold it; a later one (a key change, a
+    // second tempo) or a value out of range is listed with its value.
+    void readMusicDirective(const QString &n, const QString &value)
+    {
+        const bool again = std::any_of(m_music.cbegin(), m_music.cend(), [&n](const auto &had) { return had.first == n; });
+        if (again || !readMusic(n, value))
+            return drop(ChordPro::Dropped::Kind::Directive, n, value);
+        m_music.append({n, value});
+    }
+
     // Takes the music directive `n`'s value; false when our songs cannot hold it.
     bool readMusic(const QString &n, const QString &value)
     {
         bool number = false;
         if (n == u"key") {
-            const MusicKey key = MusicKey::parse(value);
+            const MusicKey key = keyOf(value);
             if (!key.isValid())
                 return false;
             m_key = key.chartName();
@@ -599,28 +714,72 @@ private:
                 return false;
             m_capo = capo;
         } else if (n == u"tempo") {
-            const std::optional<int> tempo = MusicRanges::parseTempo(value);
-            if (!tempo || *tempo == 0)
+            // "120", "120 BPM", "120.5" (rounded).
+            QStringView digits = QStringView(value);
+            if (digits.endsWith(u"bpm", Qt::CaseInsensitive))
+                digits = digits.chopped(3).trimmed();
+            const double tempo = digits.toDouble(&number);
+            if (!number || !std::isfinite(tempo) || tempo < 0 || tempo >= MusicRanges::tempoMaximum + 1)
                 return false;
-            m_tempo = *tempo;
+            const int rounded = int(std::lround(tempo));
+            if (rounded == 0 || !MusicRanges::tempoInRange(rounded))
+                return false;
+            m_tempo = rounded;
         } else if (n == u"time") {
             if (value.isEmpty() || value.size() > MusicRanges::timeSignatureMaximum)
                 return false;
             m_time = value;
         } else {
-            // Seconds, or m:ss.
-            int seconds = value.toInt(&number);
-            if (!number) {
-                const std::optional<int> length = MusicRanges::parseLength(value);
-                if (!length)
-                    return false;
-                seconds = *length;
-            }
-            if (seconds <= 0 || !MusicRanges::lengthInRange(seconds))
+            const std::optional<int> seconds = lengthOf(value);
+            if (!seconds || *seconds <= 0 || !MusicRanges::lengthInRange(*seconds))
                 return false;
-            m_duration = seconds;
+            m_duration = *seconds;
         }
         return true;
+    }
+
+    // A key as other tools write it: "Am", "A minor", "Amin", "A min", "C major", "Cmaj".
+    static MusicKey keyOf(const QString &value)
+    {
+        QString text = value.simplified();
+        for (const QStringView major : {u" major", u"major", u" maj", u"maj"}) {
+            if (text.endsWith(major, Qt::CaseInsensitive) && text.size() > major.size()) {
+                text.chop(major.size());
+                return MusicKey::parse(text);
+            }
+        }
+        for (const QStringView minor : {u" minor", u"minor", u" min", u"min"}) {
+            if (text.endsWith(minor, Qt::CaseInsensitive) && text.size() > minor.size()) {
+                text.chop(minor.size());
+                const MusicKey tonic = MusicKey::parse(text);
+                return tonic.isValid() && !tonic.isMinor() ? MusicKey::parse(text + u'm') : MusicKey();
+            }
+        }
+        return MusicKey::parse(text);
+    }
+
+    // A length as seconds ("245", "21.2005"), m:ss or h:mm:ss, a fraction of the last part
+    // rounded; nothing for anything else.
+    static std::optional<int> lengthOf(const QString &value)
+    {
+        const QStringList parts = value.split(u':');
+        if (parts.size() > 3)
+            return std::nullopt;
+        double seconds = 0;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QString part = parts[i].trimmed();
+            bool number = false;
+            const bool last = i == parts.size() - 1;
+            const double amount = last ? part.toDouble(&number) : double(part.toUInt(&number));
+            // A part after the first holds less than 60; only the seconds may have a fraction.
+            if (!number || part.isEmpty() || !std::isfinite(amount) || amount < 0 || (i > 0 && amount >= 60)
+                || part.startsWith(u'+'))
+                return std::nullopt;
+            seconds = seconds * 60 + amount;
+        }
+        if (seconds > double(std::numeric_limits<int>::max()))
+            return std::nullopt;
+        return int(std::lround(seconds));
     }
 
     void readPlainLine(QStringView line)
@@ -668,7 +827,7 @@ private:
     int m_tempo = 0;
     QString m_time;
     int m_duration = 0;
-    QStringList m_music;  // the music directives the song has had, in their order
+    QList<std::pair<QString, QString>> m_music;  // the music directives the song has had, with their values
     bool m_hasTitle = false;
     bool m_hasArtist = false;
     bool m_artistFromSubtitle = false;

@@ -10,15 +10,28 @@
 // Pure and stateless: the files, the song service and the texts shown to the user live in
 // ChordProService.
 //
+// Capo and key: our songs hold the sounding chords and the sounding key, and the capo only changes
+// what the sheet shows (the shapes, a capo lower). In ChordPro {key} and the chords are the shapes
+// the player fingers and the capo raises them ({key: C}{capo: 2} sounds in D). So a file gets the
+// shapes: the chords and the key moved down by the capo, spelt as the sheet spells them (the
+// accidentals of the key shown); reading moves the key and every chord up by the file's capo.
+// A song comes back as it was (a key spelt with more accidentals than its other name comes back
+// as that name), a file of another tool comes back to the same shapes.
+//
 // Writing: {title}, {artist} (when there is one), the song's music ({key}, {capo}, {tempo},
-// {time}, {duration}, each when known), then the sheet as laid out by ChordSourceUtil:
-// every run of bar rows becomes one grid section in which each bar is one measure of four cells,
-// comment rows become {comment: …}, text rows plain lines, page breaks {new_page}.
+// {time}, {duration}, each when known), a set-list entry's note as a {comment}, then the sheet as
+// laid out by ChordSourceUtil: every run of bar rows becomes one grid section in which each bar is
+// one measure of four cells, comment rows become {comment: …}, text rows plain lines, page breaks
+// {new_page}.
 //
 // Reading gives the same back (grids to bar rows, inline chords to a bar row followed by the
 // lyrics, comments, page breaks, title, artist and the music) and lists every directive it does
 // not carry: among them a music directive whose value our songs cannot hold (a key that is no key,
-// a capo, tempo or length out of range) or that comes again in the same song (a key change).
+// a capo, tempo or length out of range) or that comes again in the same song (a key change), with
+// its value. Music is read in the forms other tools write: {meta: key G} as {key: G}, "A minor"
+// and "Amin" as Am, "120 BPM", a tempo or a length with a fraction (rounded to whole ones), a
+// length as seconds, m:ss or h:mm:ss. A grid measure of more than four cells (beats) puts each
+// chord into the slot of its beat (cell k of n into slot k·4/n).
 //
 // Text rows are written so that common readers (ChordPro, ChordSheetJS) show them as the text they
 // are, and our reading gives them back exactly:
@@ -29,6 +42,9 @@
 //   (an odd count of them: a text row; an even count: a comment row; half of them, rounded down,
 //   are the text's own), since other readers take "#" in a lyrics line for a comment, "[" for a
 //   chord and "{" for a directive, and refuse a file in which "[" or "{" is not closed.
+// Old readers (chordii) look for chords even in a comment and break on a "[" that is not closed:
+// in the argument of every comment we write "[" is U+2060 WORD JOINER and U+FF3B FULLWIDTH LEFT
+// SQUARE BRACKET, and a WORD JOINER of the text two of them; reading turns them back.
 // Directive arguments are written with "\\", "\{" and "\}" for a backslash and braces, as
 // ChordSheetJS reads them (it refuses a lone backslash), and read back the same way.
 namespace ChordPro {
@@ -46,6 +62,9 @@ struct Song
     int tempo = 0;
     QString time {};
     int duration = 0;
+    // A set-list entry's note, written as a comment row at the top of the song's sheet (and read
+    // back as that row: reading never fills it).
+    QString note {};
 
     friend bool operator==(const Song &, const Song &) = default;
 };
@@ -58,10 +77,17 @@ struct Dropped
         GridMargin,  // text before the first or after the last bar line of a grid row
         Chord,       // an inline chord that our bars hold as an empty slot ("[/]", "[.]"): `name`
                      // is it as written
+        Measure,     // a grid measure whose chords could not each keep the slot of their beat
+                     // (more than four, or two on the beats of one slot): they were moved up to
+                     // the next free slots, the ones past the fourth into the fourth. `name` is
+                     // the measure's cells as written, joined with blanks.
     };
     Kind kind = Kind::Directive;
     QString name;
     qsizetype count = 0;
+    // A music directive refused for its value (no key, a capo out of range, a second key in the
+    // song, …): the value as written. Counted apart from the same directive with another value.
+    QString value {};
 
     friend bool operator==(const Dropped &, const Dropped &) = default;
 };
@@ -76,7 +102,7 @@ struct ReadResult
 };
 
 // One song as a ChordPro text, its chords moved by keyShift semitones (a playlist entry's key),
-// and its {key} with them.
+// and its {key} with them; both then moved down by its capo (the shapes).
 QString write(const Song &song, int keyShift = 0);
 // Several songs in one file, separated by {new_song}; each with its own key shift.
 QString write(const QList<Song> &songs, const QList<int> &keyShifts);

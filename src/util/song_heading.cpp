@@ -35,3 +35,8 @@ QString SongHeading::compactText(const SheetKey &key, int tempo, const QString &
         parts << QStringLiteral("カポ ") + QString::number(key.capo());
     return joined(parts, tempo, timeSignature);
 }
+
+QString SongHeading::title(const QString &name, const QString &artist)
+{
+    return artist.trimmed().isEmpty() ? name : name + QStringLiteral(" - ") + artist;
+}

@@ -16,6 +16,10 @@ QString text(const SheetKey &key, int tempo, const QString &timeSignature);
 // name without the word, the capo without the shapes).
 QString compactText(const SheetKey &key, int tempo, const QString &timeSignature);
 
+// "name - artist", or the name alone when the song has no artist (blank counts as none): the
+// title of a sheet on screen and on paper.
+QString title(const QString &name, const QString &artist);
+
 // 「テンポ 120」; empty for a tempo that is not known (0).
 QString tempoText(int tempo);
 

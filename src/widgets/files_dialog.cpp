@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QWindow>
 
 namespace {
@@ -70,10 +71,15 @@ void FilesDialog::open()
     QWindow *window = QGuiApplication::focusWindow();
     auto *dialog = new QFileDialog(nullptr, m_title, m_currentFolder.toLocalFile());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilters(m_nameFilters);
+    if (m_folder) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        dialog->setNameFilters(m_nameFilters);
+    }
     dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("場所："));
-    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名："));
+    dialog->setLabelText(QFileDialog::FileName, m_folder ? QStringLiteral("フォルダー：") : QStringLiteral("ファイル名："));
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("種類："));
     if (!m_acceptLabel.isEmpty())
         dialog->setLabelText(QFileDialog::Accept, m_acceptLabel);
@@ -82,6 +88,12 @@ void FilesDialog::open()
     if (m_dark)
         dialog->setPalette(darkPalette());
     dialog->setWindowModality(Qt::ApplicationModal);
+    // Wide and tall enough that the list's columns (name, size, kind, date) show whole, within
+    // the screen.
+    QSize size(960, 600);
+    if (const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    dialog->resize(size);
     // Kept over the application's window by the window manager.
     dialog->winId();
     if (window && dialog->windowHandle())

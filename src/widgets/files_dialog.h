@@ -15,6 +15,9 @@ class QFileDialog;
 // this one is the platform's dialog (or Qt's widget dialog where the platform has none), shown as
 // its own window over the application's, which it blocks until it is closed. Made like the Qt
 // Quick dialogs: set its properties, open(), then read selectedFiles on accepted().
+// With `folder` set it chooses one folder instead (selectedFolder): the one selected in its list,
+// or the one it shows when none is. (Qt Quick's folder dialog of Qt 6.4 marks the first subfolder
+// of the folder shown as selected and hands that back.)
 class FilesDialog : public QObject
 {
     Q_OBJECT
@@ -28,8 +31,10 @@ class FilesDialog : public QObject
     Q_PROPERTY(QUrl currentFolder MEMBER m_currentFolder NOTIFY changed)
     // The dialog's window in dark colours, as the application is.
     Q_PROPERTY(bool dark MEMBER m_dark NOTIFY changed)
+    Q_PROPERTY(bool folder MEMBER m_folder NOTIFY changed)
     Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
     Q_PROPERTY(QList<QUrl> selectedFiles READ selectedFiles NOTIFY accepted)
+    Q_PROPERTY(QUrl selectedFolder READ selectedFolder NOTIFY accepted)
 
 public:
     explicit FilesDialog(QObject *parent = nullptr);
@@ -37,6 +42,7 @@ public:
 
     bool visible() const { return !m_dialog.isNull(); }
     QList<QUrl> selectedFiles() const { return m_selectedFiles; }
+    QUrl selectedFolder() const { return m_folder ? m_selectedFiles.value(0) : QUrl(); }
 
     // Shows the dialog, or brings it to the front when it is shown.
     Q_INVOKABLE void open();
@@ -57,5 +63,6 @@ private:
     QString m_rejectLabel;
     QUrl m_currentFolder;
     bool m_dark = false;
+    bool m_folder = false;
     QList<QUrl> m_selectedFiles;
 };

@@ -1,5 +1,7 @@
-// Feeds arbitrary text to the ChordPro reader. It must never crash or hang, and what we write of
-// whatever it read must read back to the very same file: export(import(x)) is stable.
+// Feeds arbitrary text to the ChordPro reader. It must never crash or hang, what we write of
+// whatever it read must read back without loss, and from the second export on the file is stable:
+// export(import(e)) == e. (The first export may respell: a chord kept as written at its own pitch
+// is spelt by the key's accidentals once the capo has moved it on the way in.)
 #include "util/chordpro.h"
 
 #include <QStringDecoder>
@@ -22,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ChordPro::ReadResult second = ChordPro::read(written);
     if (second.songs.size() != first.songs.size() || !second.dropped.isEmpty())
         std::abort();
-    if (ChordPro::write(second.songs, {}) != written)
+    const QString again = ChordPro::write(second.songs, {});
+    const ChordPro::ReadResult third = ChordPro::read(again);
+    if (third.songs.size() != first.songs.size() || !third.dropped.isEmpty())
+        std::abort();
+    if (ChordPro::write(third.songs, {}) != again)
         std::abort();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -380,6 +381,69 @@ private slots:
         QVERIFY(!pages[3].contains(QStringLiteral("キー")));
     }
 
+    // The running order prints every key as played whole and wraps long names rather than cutting
+    // them; a song without an artist has no dangling " - " in the title, the running header or the
+    // PDF's title.
+    void runningOrderKeepsKeysAndNamesWhole()
+    {
+        PrintedSheets sheets;
+        sheets.setList = true;
+        sheets.playlistName = QStringLiteral("日曜ライブ");
+        const QString longName = QStringLiteral("とても長い曲名がここに続いて二行目まで届くほどの長さになっている歌");
+        const QString longArtist = QStringLiteral("長い名前のアーティストとその仲間たちのバンド");
+        PrintedSong sharpMinor = printed(longName, longArtist, QStringLiteral("[C#m]\nla"), 1);
+        sharpMinor.song.musicKey = QStringLiteral("C#m");
+        PrintedSong flat = printed(QStringLiteral("Flat"), QStringLiteral("Band"), QStringLiteral("[Bb]\nla"), 5);
+        flat.song.musicKey = QStringLiteral("Bb");
+        flat.capo = 3;
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("[G|C]") << QStringLiteral("line%1").arg(i);
+        PrintedSong solo = printed(QStringLiteral("Solo"), QString(), lines.join(u'\n'), 0);
+        solo.song.musicKey = QStringLiteral("G");
+        sheets.songs = {sharpMinor, flat, solo};
+        const QString path = m_dir.filePath(QStringLiteral("order.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
+
+        const QStringList pages = pageTexts(path);
+        QVERIFY(pages.size() >= 5);
+        // Nothing elided: the keys whole, the names in full (over two lines).
+        QVERIFY2(!pages[0].contains(QChar(0x2026)), qPrintable(pages[0]));
+        verifyInOrder(pages[0], {QStringLiteral("C♯m → Dm"), QStringLiteral("B♭ → E♭"), QStringLiteral("G")});
+        QString order = plainText(path);
+        order = order.left(order.indexOf(QStringLiteral("la")));
+        for (const QString &name : {longName, longArtist})
+            for (const QString &part : {name.left(10), name.right(10)})
+                QVERIFY2(order.contains(part.normalized(QString::NormalizationForm_KC)) || order.contains(part),
+                         qPrintable(part + u'\n' + order));
+        // The song without an artist: its title and its later pages' header.
+        qsizetype first = 1;
+        while (first < pages.size() && !pages[first].contains(QStringLiteral("Solo")))
+            ++first;
+        const QString soloFirst = pages.value(first);
+        QVERIFY2(soloFirst.contains(QStringLiteral("Solo")) && !soloFirst.contains(QStringLiteral("Solo -")),
+                 qPrintable(soloFirst));
+        QVERIFY2(pages.last().contains(QStringLiteral("Solo・キー G")), qPrintable(pages.last()));
+
+        const QString song = m_dir.filePath(QStringLiteral("solo.pdf"));
+        QCOMPARE(SheetRenderer::writePdf(song, PrintedSheets::song(solo)), QString());
+        const QString info = runPoppler(QStringLiteral("pdfinfo"), {song});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Solo\\n"))), qPrintable(info));
+    }
+
+    // The paper font's copy is kept in the cache folder, for the next run to load.
+    void paperFontIsKeptInTheCache()
+    {
+        const QDir fonts(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/paper-fonts"));
+        const QStringList kept = fonts.entryList({QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+        QCOMPARE(kept.size(), 2);
+        QVERIFY2(kept[0].startsWith(QStringLiteral("Bold-")) && kept[1].startsWith(QStringLiteral("Regular-")),
+                 qPrintable(kept.join(u' ')));
+        QVERIFY(QFileInfo(fonts.filePath(kept[1])).size() > 1000000);
+        // Nothing half-written is left beside them.
+        QCOMPARE(fonts.entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
     // A song longer than a page: each later page is headed by its name and key line.
     void laterPagesCarryTheKeyLine()
     {
@@ -453,6 +517,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // A cache folder of this run's own: the paper font's copy is made and kept there.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     QGuiApplication app(argc, argv);
     setUpApplication();
     TestSheetRenderer test;

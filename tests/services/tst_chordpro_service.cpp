@@ -129,6 +129,10 @@ void TestChordProService::exportsTheLibraryToAFolderWithoutOverwriting()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
              (QStringList{"Same - X (3).chordpro", "Same - X.chordpro", "a_.._b.chordpro", "same - x (2).chordpro"}));
     QCOMPARE(readBytes(folder.filePath("Same - X.chordpro")), "mine");
+    // The notice says that two went under new names.
+    QCOMPARE(result.renamed, 2);
+    QCOMPARE(result.notice("F"), QStringLiteral("「F」に 3 曲を保存しました（同じ名前のファイルがあったため、2 曲は「 (2)」などを"
+                                                "付けた名前で保存しました）"));
 
     // What was written reads back as the same songs.
     const ChordProFileContents back = ChordProService::readFile(folder.filePath("Same - X (3).chordpro"));

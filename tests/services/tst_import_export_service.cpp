@@ -216,6 +216,13 @@ private slots:
             << header + "\r\na,\"A\r\nB\",\"Ann\tLee\nJr\",\"[C]\r\n[G]\"\r\n"
             << QStringLiteral("2行目　新規　A B - Ann Lee Jr\n読込完了：新規 1 件・更新 0 件") << "header new"
             << QStringList{"A B"};
+        // A chart saved with CR LF line ends: "[nextpage]" + CR breaks no page, as the format has
+        // it, and the summary names the songs that hold one.
+        QTest::newRow("page markers before CR LF are named")
+            << header + "\r\na,A,Ann,\"[C]\r\n[nextpage]\r\n[G]\"\r\nb,B,Bob,\"[C]\n[nextpage]\n[G]\"\r\n"
+            << QStringLiteral("2行目　新規　A - Ann\n3行目　新規　B - Bob\n読込完了：新規 2 件・更新 0 件。"
+                              "改ページにならない [nextpage] があります（行末が CR LF のため）：「A」")
+            << "header new new" << QStringList{"B", "A"};
         QTest::newRow("header only") << header + "\r\n" << nothing << "header" << QStringList{};
         QTest::newRow("header and blank lines") << header + "\r\n\r\n\r\n" << nothing << "header" << QStringList{};
         QTest::newRow("empty file") << QByteArray() << nothing << "" << QStringList{};

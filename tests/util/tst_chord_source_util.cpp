@@ -73,6 +73,8 @@ private slots:
     void convertKey_data();
     void convertKey();
     void convertKeyWalksTheTwelveNames();
+    void moveSource_data();
+    void moveSource();
     void layoutSheet_data();
     void layoutSheet();
     void cellCount_data();
@@ -394,6 +396,32 @@ void TestChordSourceUtil::hugeSourcesStayLinear()
     const QList<ChordSourceUtil::Page> pages = ChordSourceUtil::layoutSheet(sheet, -2);
     QCOMPARE(pages.size(), 200001);
     QCOMPARE(describe(pages.first()), QStringList({u"comment:Verse"_qs, u"bars:[A#;F;;][Gm;D#;;]"_qs, u"text:la la la"_qs, u"text:"_qs}));
+}
+
+// The chords of bar rows move; everything else of the source stays as typed.
+void TestChordSourceUtil::moveSource_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("moved");
+
+    QTest::newRow("bars, slash chords, empty pieces") << "[C|G/B||Am][F]" << 2 << "[D|A/C#||Bm][G]";
+    QTest::newRow("text around and between bars kept") << "x [C] y [G] z" << 2 << "x [D] y [A] z";
+    QTest::newRow("comment rows and text rows stay") << "{comment: [C] intro}\nla [C\n[C]" << 5
+                                                     << "{comment: [C] intro}\nla [C\n[F]";
+    QTest::newRow("page markers, CR, text after a chord") << "[C]\r\n[nextpage]\n[G7 |N.C.]" << 1
+                                                        << "[C#]\r\n[nextpage]\n[G#7 |N.C.]";
+}
+
+void TestChordSourceUtil::moveSource()
+{
+    QFETCH(QString, source);
+    QFETCH(int, shift);
+    QFETCH(QString, moved);
+    QCOMPARE(ChordSourceUtil::moveSource(source, shift), moved);
+    // Spelt as asked.
+    QCOMPARE(ChordSourceUtil::moveSource(QStringLiteral("[A#|Gb/Bb]"), 0, ChordSourceUtil::Accidentals::Flats),
+             QStringLiteral("[Bb|Gb/Bb]"));
 }
 
 QTEST_APPLESS_MAIN(TestChordSourceUtil)

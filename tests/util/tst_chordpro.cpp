@@ -1,5 +1,6 @@
 #include "util/chord_source_util.h"
 #include "util/chordpro.h"
+#include "util/music_key.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -26,6 +27,7 @@ QString fixture(const char *name)
 
 // How common ChordPro readers show a line outside a grid, as far as a text row goes: nothing when
 // they show something else or refuse the whole file. Their rules (ChordPro 6, ChordSheetJS 15):
+// - chordii 4.5 looks for chords in a comment too and breaks on a "[" that is not closed;
 // - "{comment: …}" shows its argument, trimmed; in it "\\", "\{" and "\}" stand for the
 //   character after the backslash, any other backslash makes ChordSheetJS refuse the file, and a
 //   brace not so written ends or breaks the directive;
@@ -41,7 +43,7 @@ std::optional<QString> shownByOtherReaders(const QString &line)
         QString shown;
         for (qsizetype i = 0; i < argument.size(); ++i) {
             const QChar c = argument[i];
-            if (c == u'{' || c == u'}')
+            if (c == u'{' || c == u'}' || c == u'[')
                 return std::nullopt;
             if (c == u'\\') {
                 if (i + 1 == argument.size() || !QStringView(u"\\{}").contains(argument[i + 1]))
@@ -57,10 +59,11 @@ std::optional<QString> shownByOtherReaders(const QString &line)
     return line;
 }
 
-// A text as a reader shows it to the eye: without zero width spaces, trimmed.
+// A text as a reader shows it to the eye: without zero width spaces and word joiners, a full-width
+// bracket for a bracket, trimmed.
 QString visible(QString text)
 {
-    return text.remove(QChar(0x200B)).trimmed();
+    return text.remove(QChar(0x200B)).remove(QChar(0x2060)).replace(QChar(0xFF3B), u'[').trimmed();
 }
 
 // What the sheet shows: the rows of every page.
@@ -91,6 +94,12 @@ private slots:
     void namesFiles_data();
     void namesFiles();
     void keepsFileNamesApart();
+    void capoMovesTheFilesShapes_data();
+    void capoMovesTheFilesShapes();
+    void everyKeyAndCapoRoundTrips();
+    void writesTheShapesOfTheKeyPlayed();
+    void readsGridBeats_data();
+    void readsGridBeats();
 };
 
 // One line of the sheet (or a few) and what the file holds after the title.
@@ -116,7 +125,7 @@ void TestChordPro::writes_data()
         << "[C]\nla\n[G][D]" << grid(1, "| C . . . |\n") + "la\n" + grid(2, "| G . . . | D . . . |\n");
     QTest::newRow("comment") << "{comment:Intro}" << "{comment: Intro}\n";
     QTest::newRow("comment: only the captured text; braces escaped")
-        << "x {comment: a\\b} [C] {b} y" << "{comment:  a\\\\b\\} [C] \\{b}\n";
+        << "x {comment: a\\b} [C] {b} y" << "{comment:  a\\\\b\\} \u2060\uFF3BC] \\{b}\n";
     QTest::newRow("text rows, Japanese, inner blank kept") << "歌詞　です\n\nB" << "歌詞　です\n\nB\n";
     QTest::newRow("page break") << "A\n[nextpage]\nB" << "A\n\n{new_page}\nB\n";
     QTest::newRow("page break inside a line") << "A[nextpage]\nB" << "A\n{new_page}\nB\n";
@@ -214,7 +223,9 @@ void TestChordPro::otherReadersShowTextRows_data()
     QTest::newRow("a title") << "{title: fake}" << marked("\\{title: fake\\}");
     QTest::newRow("a directive after a zero width space")
         << zw + "{key: G}" << "{comment: " + zw + zw + zw + "\\{key: G\\}}";
-    QTest::newRow("unclosed bracket") << "lyric [ unclosed" << marked("lyric [ unclosed");
+    QTest::newRow("unclosed bracket") << "lyric [ unclosed" << marked("lyric \u2060\uFF3B unclosed");
+    QTest::newRow("word joiners and a full-width bracket of the text")
+        << "[\u2060\uFF3B\u2060" << marked("\u2060\uFF3B\u2060\u2060\uFF3B\u2060\u2060");
     QTest::newRow("unclosed brace") << "x { y" << marked("x \\{ y");
     QTest::newRow("an expression") << "100%{x} off" << marked("100%\\{x\\} off");
     QTest::newRow("backslash beside braces") << "a\\b {c}" << marked("a\\\\b \\{c\\}");
@@ -249,13 +260,14 @@ void TestChordPro::reportsWhatItDoesNotCarry()
         "{title: A}\n{title: again}\n{key: H}\n{soc}\n[C]la\n{eoc}\n{soc}\n{sog}\nA | C |\n{eog}\n{eoc}\n{capo: 2}\n"
         "{capo: 3}"));
     const QList<Dropped> expected{
-        {Dropped::Kind::Directive, "title", 1},        {Dropped::Kind::Directive, "key", 1},
+        {Dropped::Kind::Directive, "title", 1},        {Dropped::Kind::Directive, "key", 1, "H"},
         {Dropped::Kind::Directive, "soc", 2},          {Dropped::Kind::Directive, "eoc", 2},
-        {Dropped::Kind::GridMargin, "", 1},            {Dropped::Kind::Directive, "capo", 1},
+        {Dropped::Kind::GridMargin, "", 1},            {Dropped::Kind::Directive, "capo", 1, "3"},
     };
     QCOMPARE(result.dropped, expected);
-    // What stands inside a chorus is carried all the same; so is the first capo.
-    QCOMPARE(result.songs.value(0).source, "[C]\nla\n[C]");
+    // What stands inside a chorus is carried all the same; so is the first capo (the chords were
+    // its shapes).
+    QCOMPARE(result.songs.value(0).source, "[D]\nla\n[D]");
     QCOMPARE(result.songs.value(0).capo, 2);
 
     QVERIFY(ChordPro::read(QString("{title: Clean}\n[C]x")).dropped.isEmpty());
@@ -356,7 +368,8 @@ void TestChordPro::readsOtherToolsFiles()
     }
     {
         const ChordPro::ReadResult r = ChordPro::read(fixture("grid_crlf.chopro"));
-        ChordPro::Song grid{"Grid Song", "Trio", "[C][C][G|D||Am]\n[F][G|D||Am][F]"};
+        // Capo 2: the shapes sound a tone higher.
+        ChordPro::Song grid{"Grid Song", "Trio", "[D][D][A|E||Bm]\n[G][A|E||Bm][G]"};
         grid.capo = 2;
         QCOMPARE(r.songs, (QList<ChordPro::Song>{grid}));
         QCOMPARE(r.dropped, (QList<Dropped>{{Dropped::Kind::GridMargin, "", 1}}));
@@ -435,24 +448,26 @@ void TestChordPro::carriesTheSongsMusic()
     song.time = "6/8";
     song.duration = 245;
     const QString file = ChordPro::write(song);
-    QVERIFY2(file.startsWith("{title: Song}\n{artist: Artist}\n{key: Bb}\n{capo: 3}\n{tempo: 96}\n{time: 6/8}\n"
+    QVERIFY2(file.startsWith("{title: Song}\n{artist: Artist}\n{key: G}\n{capo: 3}\n{tempo: 96}\n{time: 6/8}\n"
                              "{duration: 4:05}\n"),
              qPrintable(file));
     const ChordPro::ReadResult read = ChordPro::read(file);
     QCOMPARE(read.dropped, QList<Dropped>());
     QCOMPARE(read.songs, (QList<ChordPro::Song>{song}));
 
-    // Only what is known is written; a playlist entry's shift moves the key with the chords.
+    // Only what is known is written; a playlist entry's shift moves the key with the chords (Bb up 2
+    // is C, played as A shapes at fret 3).
     const ChordPro::Song plain{"Plain", "", "[C]"};
     QVERIFY(!ChordPro::write(plain).contains("{key") && !ChordPro::write(plain).contains("{capo"));
-    QVERIFY(ChordPro::write(song, 2).contains("{key: C}\n"));
+    QVERIFY(ChordPro::write(song, 2).contains("{key: A}\n"));
     QCOMPARE(ChordPro::read(ChordPro::write(plain)).songs, (QList<ChordPro::Song>{plain}));
 
     // Music after the last song has no song to go to: it is listed, not lost silently.
     const ChordPro::ReadResult trailing = ChordPro::read(QString("{title: T}\n[C]\n{new_song}\n{tempo: 90}\n{capo: 1}\n"));
     QCOMPARE(trailing.songs.size(), 1);
     QCOMPARE(trailing.songs[0].capo, 0);
-    QCOMPARE(trailing.dropped, (QList<Dropped>{{Dropped::Kind::Directive, "tempo", 1}, {Dropped::Kind::Directive, "capo", 1}}));
+    QCOMPARE(trailing.dropped,
+             (QList<Dropped>{{Dropped::Kind::Directive, "tempo", 1, "90"}, {Dropped::Kind::Directive, "capo", 1, "1"}}));
 }
 
 // What other tools write: each value our songs can hold is taken, the others are listed.
@@ -467,18 +482,30 @@ void TestChordPro::readsMusicDirectives_data()
     QTest::addColumn<QString>("dropped");
     QTest::newRow("key with a flat sign") << "{key: B♭m}" << "Bbm" << 0 << 0 << "" << 0 << "";
     QTest::newRow("key, no blank") << "{key:F#}" << "F#" << 0 << 0 << "" << 0 << "";
-    QTest::newRow("no key") << "{key: H}" << "" << 0 << 0 << "" << 0 << "key";
+    QTest::newRow("no key") << "{key: H}" << "" << 0 << 0 << "" << 0 << "key: H";
+    QTest::newRow("key A minor") << "{key: A minor}" << "Am" << 0 << 0 << "" << 0 << "";
+    QTest::newRow("key Amin") << "{key: Amin}" << "Am" << 0 << 0 << "" << 0 << "";
+    QTest::newRow("key Eb major") << "{key: Eb major}" << "Eb" << 0 << 0 << "" << 0 << "";
+    QTest::newRow("key Am minor") << "{key: Am minor}" << "" << 0 << 0 << "" << 0 << "key: Am minor";
     QTest::newRow("capo 11") << "{capo: 11}" << "" << 11 << 0 << "" << 0 << "";
-    QTest::newRow("capo 12") << "{capo: 12}" << "" << 0 << 0 << "" << 0 << "capo";
-    QTest::newRow("capo in words") << "{capo: two}" << "" << 0 << 0 << "" << 0 << "capo";
+    QTest::newRow("capo 12") << "{capo: 12}" << "" << 0 << 0 << "" << 0 << "capo: 12";
+    QTest::newRow("capo in words") << "{capo: two}" << "" << 0 << 0 << "" << 0 << "capo: two";
     QTest::newRow("tempo") << "{tempo: 300}" << "" << 0 << 300 << "" << 0 << "";
-    QTest::newRow("tempo too slow") << "{tempo: 19}" << "" << 0 << 0 << "" << 0 << "tempo";
-    QTest::newRow("tempo with a fraction") << "{tempo: 120.5}" << "" << 0 << 0 << "" << 0 << "tempo";
+    QTest::newRow("tempo too slow") << "{tempo: 19}" << "" << 0 << 0 << "" << 0 << "tempo: 19";
+    QTest::newRow("tempo with a fraction, rounded") << "{tempo: 120.5}" << "" << 0 << 121 << "" << 0 << "";
+    QTest::newRow("tempo in BPM") << "{tempo: 120 BPM}" << "" << 0 << 120 << "" << 0 << "";
+    QTest::newRow("tempo in words") << "{tempo: fast}" << "" << 0 << 0 << "" << 0 << "tempo: fast";
     QTest::newRow("time") << "{time: 12/8}" << "" << 0 << 0 << "12/8" << 0 << "";
     QTest::newRow("duration in seconds") << "{duration: 245}" << "" << 0 << 0 << "" << 245 << "";
+    QTest::newRow("duration in seconds with a fraction") << "{duration: 21.2005}" << "" << 0 << 0 << "" << 21 << "";
     QTest::newRow("duration as m:ss") << "{duration: 3:07}" << "" << 0 << 0 << "" << 187 << "";
-    QTest::newRow("duration over 99:59") << "{duration: 6000}" << "" << 0 << 0 << "" << 0 << "duration";
-    QTest::newRow("a key change") << "{key: G}\n[G]\n{key: A}" << "G" << 0 << 0 << "" << 0 << "key";
+    QTest::newRow("duration as h:mm:ss") << "{duration: 1:02:05}" << "" << 0 << 0 << "" << 3725 << "";
+    QTest::newRow("duration with seconds past 59") << "{duration: 3:75}" << "" << 0 << 0 << "" << 0 << "duration: 3:75";
+    QTest::newRow("duration over 99:59") << "{duration: 6000}" << "" << 0 << 0 << "" << 0 << "duration: 6000";
+    QTest::newRow("meta forms") << "{meta: key G}\n{meta: capo 3}\n{meta: tempo 120}\n{meta: time 3/4}\n{meta: duration 4:05}"
+                                << "Bb" << 3 << 120 << "3/4" << 245 << "";
+    QTest::newRow("meta we do not carry") << "{meta: album Live}" << "" << 0 << 0 << "" << 0 << "meta: album Live";
+    QTest::newRow("a key change") << "{key: G}\n[G]\n{key: A}" << "G" << 0 << 0 << "" << 0 << "key: A";
 }
 
 void TestChordPro::readsMusicDirectives()
@@ -500,8 +527,142 @@ void TestChordPro::readsMusicDirectives()
     QCOMPARE(song.duration, duration);
     QList<Dropped> listed;
     if (!dropped.isEmpty())
-        listed.append({Dropped::Kind::Directive, dropped, 1});
+        listed.append({Dropped::Kind::Directive, dropped.section(": ", 0, 0), 1, dropped.section(": ", 1)});
     QCOMPARE(read.dropped, listed);
+}
+
+// A file's {key} and chords are the shapes under its capo; the song holds them as they sound.
+void TestChordPro::capoMovesTheFilesShapes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("capo 0: as written") << "{key: G}\n[G]la [D/F#]x" << "G" << "[G][D/F#]\nla x";
+    QTest::newRow("D shapes at fret 2 sound in E") << "{key: D}\n{capo: 2}\n[D]la" << "E" << "[E]\nla";
+    QTest::newRow("capo after the chords, grid with slash chords")
+        << "{key: C}\n{sog}\n| C . G/B . | Am . F . |\n{eog}\n{capo: 2}" << "D" << "[D||A/C#][Bm||G]";
+    QTest::newRow("into sharps") << "{key: G}\n{capo: 4}\n[G|C|D]\n[Em]" << "B" << "[B|E|F#]\n[G#m]";
+    QTest::newRow("minor into flats") << "{key: Am}\n{capo: 1}\n[Am]a [Dm]b [E7]c [F]d" << "Bbm"
+                                      << "[Bbm][Ebm][F7][Gb]\na b c d";
+    QTest::newRow("capo 11") << "{key: E}\n{capo: 11}\n[E|A|B7]" << "Eb" << "[Eb|Ab|Bb7]";
+    QTest::newRow("A shapes at fret 3 sound in C") << "{key: A}\n{capo: 3}\n[A|D|E|F#m]" << "C" << "[C|F|G|Am]";
+    QTest::newRow("flat shapes") << "{key: Db}\n{capo: 7}\n[Db|Gb|Ab/C]" << "Ab" << "[Ab|Db|Eb/G]";
+    QTest::newRow("no key: the chords move all the same") << "{capo: 5}\n[C|G]\n{comment: [C] stays}"
+                                                          << "" << "[F|C]\n{comment:[C] stays}";
+    QTest::newRow("long forms") << "{meta: key Bb}\n{meta: capo 3}\n[Bb]" << "Db" << "[Db]";
+}
+
+void TestChordPro::capoMovesTheFilesShapes()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, key);
+    QFETCH(QString, source);
+    const ChordPro::ReadResult read = ChordPro::read(head() + file);
+    QCOMPARE(read.dropped, QList<Dropped>());
+    QCOMPARE(read.songs.size(), 1);
+    const ChordPro::Song song = read.songs[0];
+    QCOMPARE(song.key, key);
+    QCOMPARE(song.source, source);
+
+    // Written again, the song gives the file's shapes, key and capo: read without the capo, both
+    // files hold the same chords.
+    const QString written = ChordPro::write(song);
+    QCOMPARE(ChordPro::read(written).songs, QList<ChordPro::Song>{song});
+    static const QRegularExpression capo(QStringLiteral("\\{(meta: )?capo:? \\d+\\}\n?"));
+    const ChordPro::Song shapes = ChordPro::read(QString(head() + file).remove(capo)).songs.value(0);
+    const ChordPro::Song writtenShapes = ChordPro::read(QString(written).remove(capo)).songs.value(0);
+    QCOMPARE(writtenShapes.key, shapes.key);
+    QCOMPARE(writtenShapes.source, shapes.source);
+}
+
+// Every key in every capo: a song of chords of its key goes out as the shapes a capo lower and
+// comes back unchanged.
+void TestChordPro::everyKeyAndCapoRoundTrips()
+{
+    for (const MusicKey &key : MusicKey::all()) {
+        const QString inC = key.isMinor() ? "[Am|Dm|E7][F|G/B]\nla\n[C]" : "[C|F|G7/B][Am|Dm7|Em]\nla\n[F]";
+        const int from = key.isMinor() ? 9 : 0;
+        ChordPro::Song song{"S", "", ChordSourceUtil::moveSource(inC, key.pitch() - from, key.accidentals())};
+        song.key = key.chartName();
+        for (int capo = 0; capo <= 11; ++capo) {
+            song.capo = capo;
+            const QString file = ChordPro::write(song);
+            const MusicKey shapes = key.shifted(-capo);
+            QVERIFY2(file.contains("{key: " + shapes.chartName() + "}\n"), qPrintable(file));
+            QCOMPARE(file.contains("{capo:"), capo > 0);
+            // The chords are the shapes: the chart moved down by the capo.
+            const ChordPro::Song asShapes = ChordPro::read(QString(file).remove(QRegularExpression("\\{capo: \\d+\\}\n"))).songs.value(0);
+            QCOMPARE(asShapes.source, ChordSourceUtil::moveSource(inC, shapes.pitch() - from, shapes.accidentals()));
+            QCOMPARE(ChordPro::read(file).songs, QList<ChordPro::Song>{song});
+        }
+    }
+}
+
+// A song in A with capo 2 is played as G shapes: the file says so. A set-list entry writes the
+// shapes of the key it is played in, with its own capo, and its note on top.
+void TestChordPro::writesTheShapesOfTheKeyPlayed()
+{
+    ChordPro::Song song{"S", "", "[A|D|E]"};
+    song.key = "A";
+    song.capo = 2;
+    QCOMPARE(ChordPro::write(song), head() + "{key: G}\n{capo: 2}\n{start_of_grid: 1x4}\n| G C D . |\n{end_of_grid}\n");
+
+    // Moved up 2 into B, capo 4 for this set: G shapes again; the note leads the sheet.
+    song.capo = 4;
+    song.note = "ゆっくり {x} [y";
+    const QString entry = ChordPro::write(QList<ChordPro::Song>{song}, {2});
+    QCOMPARE(entry, head() + "{key: G}\n{capo: 4}\n{comment: ゆっくり \\{x\\} \u2060\uFF3By}\n{start_of_grid: 1x4}\n| G C D . |\n"
+                             "{end_of_grid}\n");
+    const ChordPro::Song back = ChordPro::read(entry).songs.value(0);
+    QCOMPARE(back.key, "B");
+    QCOMPARE(back.source, "{comment:ゆっくり {x} [y}\n[B|E|F#]");
+
+    // The key and the chords are spelt alike: into flats, and from a key stored with sharps.
+    song.note.clear();
+    song.capo = 0;
+    QVERIFY(ChordPro::write(QList<ChordPro::Song>{song}, {-2}).contains("{key: G}"));
+    const QString flats = ChordPro::write(QList<ChordPro::Song>{song}, {-7});
+    QVERIFY2(flats.contains("{key: D}") && flats.contains("| D G A . |"), qPrintable(flats));
+    const QString intoEb = ChordPro::write(QList<ChordPro::Song>{{"S", "", "[C|F|G|Ab]"}}, {3});
+    QVERIFY2(intoEb.contains("| D# G# A# B |"), qPrintable(intoEb));  // no key: sharps, as the sheet shows them
+    ChordPro::Song sharpKey{"S", "", "[A#|D#|F|Gm]"};
+    sharpKey.key = "A#";
+    const QString bflat = ChordPro::write(sharpKey);
+    QVERIFY2(bflat.contains("{key: Bb}\n") && bflat.contains("| Bb Eb F Gm |"), qPrintable(bflat));
+    ChordPro::Song moved{"S", "", "[C|F|G7|Am]"};
+    moved.key = "C";
+    const QString eflat = ChordPro::write(QList<ChordPro::Song>{moved}, {3});
+    QVERIFY2(eflat.contains("{key: Eb}\n") && eflat.contains("| Eb Ab Bb7 Cm |"), qPrintable(eflat));
+}
+
+// Grid cells are beats: a measure of more than four puts each chord into the slot of its beat, and
+// says which measures it had to squeeze.
+void TestChordPro::readsGridBeats_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("merged");
+
+    QTest::newRow("6/8: beats 1 and 5") << "| C . . . Am . |" << "[C||Am]" << "";
+    QTest::newRow("6/8: beats 1 and 4") << "| C . . G . . |" << "[C||G]" << "";
+    QTest::newRow("eighths") << "| C . G . Am . F . | D . . . . . . Em |" << "[C|G|Am|F][D|||Em]" << "";
+    QTest::newRow("two chords on one slot's beats") << "| C G . . Am . |" << "[C|G|Am]" << "C G . . Am .";
+    QTest::newRow("more than four chords") << "| C D E F G A |" << "[C|D|E|F|G|A]" << "C D E F G A";
+    QTest::newRow("four cells as before") << "| C . . G~A |" << "[C|||G|A]" << "";
+}
+
+void TestChordPro::readsGridBeats()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, source);
+    QFETCH(QString, merged);
+    const ChordPro::ReadResult read = ChordPro::read(head() + "{start_of_grid}\n" + row + "\n{end_of_grid}\n");
+    QCOMPARE(read.songs.value(0).source, source);
+    QList<Dropped> dropped;
+    if (!merged.isEmpty())
+        dropped.append({Dropped::Kind::Measure, merged, 1});
+    QCOMPARE(read.dropped, dropped);
 }
 
 QTEST_APPLESS_MAIN(TestChordPro)

@@ -214,7 +214,9 @@ QCoro::Task<> ChordProState::runExportPlaylist(QString playlistId, QString path,
         for (const Song &song : entries) {
             QCoro::Task<RelateSongToPlaylist> relation = relateSongToPlaylistService().getRelation(playlistId, song.songId);
             const RelateSongToPlaylist entry = co_await relation;
-            songs.append(ChordProService::toChordPro(song, entry.capo));
+            ChordPro::Song written = ChordProService::toChordPro(song, entry.capo);
+            written.note = entry.note;
+            songs.append(written);
             keys.append(int(entry.songKey));
         }
     } catch (...) {

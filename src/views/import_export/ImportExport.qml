@@ -261,12 +261,16 @@ Screen {
         onAccepted: screenState.importFrom(selectedFile, currentFolder)
     }
 
-    FolderDialog {
+    // The folder chosen is the one used (Qt Quick's folder dialog hands back the first subfolder
+    // of the one shown).
+    FilesDialog {
         id: chordProFolderDialog
         objectName: "chordProFolderDialog"
+        folder: true
         title: "ChordPro の書き出し先"
         acceptLabel: "書き出し"
         rejectLabel: "キャンセル"
+        dark: Theme.dark
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
         onAccepted: chordPro.exportLibrary(selectedFolder)
     }
@@ -284,12 +288,14 @@ Screen {
         onAccepted: chordPro.importFiles(selectedFiles)
     }
 
-    FolderDialog {
+    FilesDialog {
         id: chordProImportFolderDialog
         objectName: "chordProImportFolderDialog"
+        folder: true
         title: "ChordPro ファイルのフォルダー"
         acceptLabel: "読込"
         rejectLabel: "キャンセル"
+        dark: Theme.dark
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
         onAccepted: chordPro.importFolder(selectedFolder)
     }

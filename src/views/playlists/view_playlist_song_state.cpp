@@ -1,6 +1,7 @@
 #include "views/playlists/view_playlist_song_state.h"
 
 #include "services/relate_song_to_playlist_service.h"
+#include "util/song_heading.h"
 #include "views/common/stage_settings.h"
 
 #include <algorithm>
@@ -30,7 +31,10 @@ void ViewPlaylistSongState::setPlaylistId(const QString &playlistId)
 QString ViewPlaylistSongState::title() const
 {
     const Song &song = m_place.current.song;
-    return song.songName + QStringLiteral(" - ") + song.artistName + QStringLiteral(" - ") + m_place.playlist.name;
+    if (!loaded())
+        return {};
+    // "name - artist - playlist", without a dangling " - " for a song without artist.
+    return SongHeading::title(song.songName, song.artistName) + QStringLiteral(" - ") + m_place.playlist.name;
 }
 
 QString ViewPlaylistSongState::upNext() const

@@ -33,6 +33,19 @@ ScrollView {
 
     readonly property var _keyValues: SongMusicForm.keyValues()
     readonly property string _none: "なし"
+    // The chart as typed before it was moved up to the sounding chords, and as moved (empty: not
+    // moved, or edited since).
+    property string _shapesSource: ""
+    property string _movedSource: ""
+    property bool _shapesEdited: false
+
+    Connections {
+        target: sourceField
+        function onTextChanged() {
+            if (form._movedSource.length > 0 && sourceField.text !== form._movedSource)
+                form._movedSource = ""
+        }
+    }
 
     // Shows a song's music (as stored: "Bb", 2, 96, "6/8", 245).
     function setMusic(musicKey, capo, tempo, timeSignature, lengthSeconds) {
@@ -205,6 +218,63 @@ ScrollView {
                 label: "長さ（分:秒）"
                 placeholder: "m:ss"
                 maximumLength: 5
+            }
+        }
+
+        // The chart holds the chords as they sound; a capo changes only the shapes the sheet
+        // shows. A chart typed as the shapes is moved up in one step, shown in the field before
+        // it is saved, and can be put back until it is edited.
+        ColumnLayout {
+            objectName: "capoHelp"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
+            spacing: 4
+
+            Label {
+                objectName: "capoExplanation"
+                Layout.fillWidth: true
+                text: "コードとキーは鳴る音で書きます。カポは譜面に出すコードの形だけを変えます。"
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.secondaryFontSize
+                color: form.Material.secondaryTextColor
+            }
+            Button {
+                objectName: "toSoundingButton"
+                visible: capoBox.value > 0 && form.sourceNotice.length === 0 && form._movedSource.length === 0
+                         && SongMusicForm.hasChords(sourceField.text)
+                text: "形で書いたコードを鳴る音に上げる（カポ " + capoBox.value + " の分）"
+                flat: true
+                onClicked: {
+                    const shapes = sourceField.text
+                    form._shapesEdited = sourceField.edited
+                    sourceField.text = SongMusicForm.shapesToSounding(shapes, capoBox.value,
+                                                                      form._keyValues[keyBox.currentIndex] ?? "")
+                    sourceField.edited = true
+                    form._shapesSource = shapes
+                    form._movedSource = sourceField.text
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                visible: form._movedSource.length > 0
+                Label {
+                    objectName: "movedText"
+                    Layout.fillWidth: true
+                    text: "コードを鳴る音に上げました。保存するまで元に戻せます。"
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.secondaryFontSize
+                }
+                Button {
+                    objectName: "undoMoveButton"
+                    text: "元に戻す"
+                    flat: true
+                    onClicked: {
+                        form._movedSource = ""
+                        sourceField.text = form._shapesSource
+                        sourceField.edited = form._shapesEdited
+                    }
+                }
             }
         }
 

@@ -1,6 +1,7 @@
 #include "views/songs/song_music_form.h"
 
 #include "util/music_ranges.h"
+#include "util/chord_source_util.h"
 #include "util/music_key.h"
 
 namespace {
@@ -74,4 +75,15 @@ Song SongMusicForm::withMusic(Song song, const QVariantMap &edits)
     if (has("lengthSeconds"))
         song.lengthSeconds = value("lengthSeconds").toInt();
     return song;
+}
+
+QString SongMusicForm::shapesToSounding(const QString &source, int capo, const QString &musicKey)
+{
+    // A key without accidentals (or none) leaves the moved chords in sharps.
+    return ChordSourceUtil::moveSource(source, capo, MusicKey::parse(musicKey).accidentals());
+}
+
+bool SongMusicForm::hasChords(const QString &source)
+{
+    return ChordSourceUtil::moveSource(source, 1) != source;
 }

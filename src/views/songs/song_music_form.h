@@ -33,6 +33,13 @@ public:
     // Beats per minute, 0 for an empty text, -1 for a text that is no tempo of 20–300.
     Q_INVOKABLE static int parseTempo(const QString &text);
 
+    // A chart typed as the shapes played with `capo`, moved up to the chords that sound, as the
+    // song keeps them; spelt in the accidentals of `musicKey`, the key it sounds in (sharps when
+    // it has none). Comments and text rows stay as they are.
+    Q_INVOKABLE static QString shapesToSounding(const QString &source, int capo, const QString &musicKey);
+    // Whether the chart holds a chord that moving it would change.
+    Q_INVOKABLE static bool hasChords(const QString &source);
+
     // `song` with the music fields `edits` holds ("musicKey", "capo", "tempo", "timeSignature",
     // "lengthSeconds"); a field missing from it stays as it is.
     static Song withMusic(Song song, const QVariantMap &edits);

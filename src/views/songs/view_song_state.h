@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/song_heading.h"
 #include "views/songs/song_screen_state.h"
 
 // The song viewer. The screen lays the sheet out once, when `loaded` turns true; nothing is read
@@ -8,11 +9,11 @@ class ViewSongState : public SongScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    // "name - artist"; " - " until the song has been read.
+    // "name - artist" (the name alone without artist); empty until the song has been read.
     Q_PROPERTY(QString title READ title NOTIFY songChanged)
 
 public:
     using SongScreenState::SongScreenState;
 
-    QString title() const { return song().songName + QStringLiteral(" - ") + song().artistName; }
+    QString title() const { return SongHeading::title(song().songName, song().artistName); }
 };

@@ -188,26 +188,35 @@ Item {
             verify(names.indexOf("Hidden") < 0 && names.indexOf("Not a song") < 0)
         }
 
-        // "フォルダーから読込" imports every ChordPro file of the chosen folder; a folder without
-        // any says so.
+        // "フォルダーから読込" imports every ChordPro file of the folder the user chose — not its
+        // first subfolder — and of its subfolders; a folder without any says so. The dialog
+        // speaks Japanese and opens large enough for its columns.
         function test_folder_import_takes_every_chordpro_file_of_the_folder() {
             const [shell, screen] = createScreen()
-            verify(TestLibrary.makeFolder("chosen"))
+            verify(TestLibrary.makeFolder("chosen/a-sub"))
+            verify(TestLibrary.makeFolder("chosen/b-sub"))
             const folder = folderOf(TestLibrary.writeTextFile("chosen/one.cho", "{title: Chosen 1}\n"))
             TestLibrary.writeTextFile("chosen/two.crd", "{title: Chosen 2}\n")
             TestLibrary.writeTextFile("chosen/readme.md", "{title: Not a song}\n")
+            TestLibrary.writeTextFile("chosen/a-sub/three.cho", "{title: Chosen 3}\n")
             const dialog = findChild(screen, "chordProImportFolderDialog")
             chordProSpy.target = screen.chordPro
             chordProSpy.clear()
+            TestDesktop.dropOffscreenNotes()
             mouseClick(findChild(screen, "chordProImportFolderButton"))
             tryCompare(dialog, "visible", true)
-            dialog.selectedFolder = "file://" + folder
-            dialog.accept()
+            const shown = TestDesktop.shownDialog()
+            verify(shown.indexOf("読込") >= 0 && shown.indexOf("キャンセル") >= 0 && shown.indexOf("フォルダー：") >= 0, shown)
+            const size = shown.split("|").pop().split("x")
+            verify(Number(size[0]) >= 800 && Number(size[1]) >= 500, shown)
+            verify(TestDesktop.chooseFolder(folder, ["a-sub", "b-sub"]))
             waitForChordProImport(screen, 1)
+            tryCompare(dialog, "visible", false)
             compare(allLines(screen, "chordProResult"), [
+                "「a-sub/three.cho」：「Chosen 3」を読み込みました",
                 "「one.cho」：「Chosen 1」を読み込みました",
                 "「two.crd」：「Chosen 2」を読み込みました",
-                "読込完了：2 曲"])
+                "読込完了：3 曲"])
 
             verify(TestLibrary.makeFolder("no-songs"))
             const empty = folderOf(TestLibrary.writeTextFile("no-songs/readme.md", ""))

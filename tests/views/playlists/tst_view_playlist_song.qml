@@ -688,7 +688,7 @@ Item {
             tryVerify(() => label.visible)
             compare(label.text, "この曲を表示できません。セットリストから外されたか、削除された可能性があります。")
             compare(screen.pager.count, 0)
-            compare(screen.header.title, " -  - ")
+            compare(screen.header.title, "")
         }
 
         function test_folder_before_the_load_uses_the_playlist_it_was_opened_with() {

@@ -464,6 +464,41 @@ Item {
                     ["Bb", 0, 0, "6/8", 245])
         }
 
+        // The form says that the chart holds the sounding chords; with a capo it offers to move a
+        // chart typed as shapes up, shows the result in the field, puts it back on request and
+        // stores what the field shows.
+        function test_capo_offers_to_move_a_chart_typed_as_shapes() {
+            const songId = TestLibrary.addSong("Shapes", "", "{comment:Intro}\n[G|C/B|D]\nla")
+            TestLibrary.setSongMusic(songId, { musicKey: "A", capo: 0, tempo: 0, timeSignature: "",
+                                               lengthSeconds: 0 })
+            openEditor(songId)
+            const f = form()
+            const explanation = findChild(f, "capoExplanation")
+            verify(explanation.visible)
+            verify(explanation.text.indexOf("鳴る音") >= 0)
+            const move = findChild(f, "toSoundingButton")
+            verify(!move.visible)
+            f.capoBox.forceActiveFocus()
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(f.capoBox.value, 2)
+            tryCompare(move, "visible", true)
+            verify(move.text.indexOf("2") >= 0)
+            mouseClick(move)
+            compare(f.source, "{comment:Intro}\n[A|D/C#|E]\nla")
+            verify(!move.visible)
+            const undo = findChild(f, "undoMoveButton")
+            verify(undo.visible)
+            mouseClick(undo)
+            compare(f.source, "{comment:Intro}\n[G|C/B|D]\nla")
+            tryCompare(move, "visible", true)
+            mouseClick(move)
+            save()
+            tryCompare(shell.notice, "text", "更新しました")
+            const stored = TestLibrary.songs()[0]
+            compare([stored.source, stored.musicKey, stored.capo], ["{comment:Intro}\n[A|D/C#|E]\nla", "A", 2])
+        }
+
         // On a narrow window the music's fields stack instead of running off the side.
         function test_music_fields_wrap_on_a_narrow_window() {
             open("/new")

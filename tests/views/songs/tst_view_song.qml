@@ -231,7 +231,7 @@ Item {
             const songId = threePages()
             Navigator.open("/view", songId)
             // Until the song has been read.
-            compare(screen().header.title, " - ")
+            compare(screen().header.title, "")
             settle()
             const pager = findChild(screen(), "pager")
             tryCompare(pager, "count", 3)
@@ -660,7 +660,7 @@ Item {
         function test_one_page_sheet_does_nothing() {
             const pager = openViewer(TestLibrary.addSong("One", "", "[C]"), 1)
             const viewer = screen()
-            tryCompare(viewer.header, "title", "One - ")
+            tryCompare(viewer.header, "title", "One")
             const depth = shell.stack.depth
             compare(pager.setNext(), false)
             compare(pager.setPrev(), false)
@@ -673,7 +673,7 @@ Item {
             settle()
             compare(shell.stack.depth, depth)
             verify(screen() === viewer)
-            compare(viewer.header.title, "One - ")
+            compare(viewer.header.title, "One")
             compare(pager.count, 1)
             showsWhole(pager, 0)
         }
@@ -681,7 +681,7 @@ Item {
         function test_missing_song_shows_one_empty_page() {
             TestLibrary.addSong("Other", "", "")
             const pager = openViewer("no-such-song", 1)
-            compare(screen().header.title, " - ")
+            compare(screen().header.title, "")
         }
 
         function test_music_note_leaves_only_the_song_list() {
