@@ -30,8 +30,32 @@ void startMainWindow(QQmlApplicationEngine &engine)
 
 namespace {
 
+// The texts of Qt Quick's file dialog that Debian's Japanese translations of Qt 6.4 leave out.
+class QuickDialogTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "FileDialog") != 0 || !sourceText)
+            return {};
+        if (qstrcmp(sourceText, "File name") == 0)
+            return QStringLiteral("ファイル名");
+        if (qstrcmp(sourceText, "Filter") == 0)
+            return QStringLiteral("種類");
+        return {};
+    }
+};
+
 void loadQtTranslations()
 {
+    if (!QCoreApplication::instance())
+        return;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // "qt_ja" gathers qtbase's texts; the Qt Quick dialogs' are in qtdeclarative's.
     for (const QString &catalog : {QStringLiteral("qt"), QStringLiteral("qtdeclarative")}) {
@@ -43,6 +67,7 @@ void loadQtTranslations()
             delete translator;
         }
     }
+    QCoreApplication::installTranslator(new QuickDialogTexts(QCoreApplication::instance()));
 }
 
 } // namespace

@@ -226,6 +226,15 @@ Item {
                     ["「" + empty + "」に ChordPro ファイル（.cho .chordpro .chopro .crd .pro）はありませんでした。何も読み込んでいません。"])
         }
 
+        // Qt's own dialogs speak Japanese: its translations are loaded (with the texts of Qt
+        // Quick's file dialog they leave out), and dates are written the Japanese way.
+        function test_qt_dialogs_speak_japanese() {
+            compare(qsTranslate("FileDialog", "File name"), "ファイル名")
+            compare(qsTranslate("FileDialog", "Filter"), "種類")
+            verify(qsTranslate("QFileDialog", "&Open") !== "&Open")
+            compare(Qt.formatDateTime(new Date(2026, 11, 18, 10, 42), Locale.ShortFormat), "2026/12/18 10:42")
+        }
+
         // The import's file dialog selects several files with Ctrl+click and imports them all.
         function test_chordpro_file_dialog_takes_several_files() {
             const [shell, screen] = createScreen()
