@@ -411,9 +411,9 @@ public:
     }
 
     // In the folder dialog that is shown (a widget dialog), goes to `folder`, waits until its
-    // subfolders `listed` are listed, and presses the accept button with nothing selected. False
-    // when there is no such dialog or a subfolder is not listed.
-    Q_INVOKABLE bool chooseFolder(const QString &folder, const QStringList &listed)
+    // subfolders `listed` are listed, and, with `accept`, presses the accept button with nothing
+    // selected. False when there is no such dialog or a subfolder is not listed.
+    Q_INVOKABLE bool chooseFolder(const QString &folder, const QStringList &listed, bool accept = true)
     {
         QFileDialog *dialog = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
@@ -435,6 +435,8 @@ public:
         for (const QString &name : listed)
             if (!QTest::qWaitFor([&] { return isListed(name); }, 5000))
                 return false;
+        if (!accept)
+            return true;
         auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
         if (!accept || !accept->isEnabled())
@@ -458,6 +460,12 @@ public:
             for (QLabel *label : dialog->findChildren<QLabel *>())
                 if (label->isVisible())
                     texts << label->text();
+            // The first listed entry's size and date columns, as the detail view shows them.
+            if (auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"))) {
+                const QModelIndex root = list->rootIndex();
+                if (list->model()->rowCount(root) > 0)
+                    texts << list->model()->index(0, 3, root).data().toString();
+            }
             texts << QStringLiteral("%1x%2").arg(dialog->width()).arg(dialog->height());
             return texts.join(u'|');
         }

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -42,6 +45,27 @@ QPalette darkPalette()
         palette.setColor(QPalette::Disabled, role, QColor(0x9E, 0x9E, 0x9E));
     return palette;
 }
+
+// The widget dialog's list with sizes and dates in the application's locale (Japanese): the file
+// system model writes them in the system's, "18 Dec 2026 13:31:19" and "949 bytes" under C.UTF-8.
+class LocaleDetails : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files && index.isValid()) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == 3)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (index.column() == 1 && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 } // namespace
 
@@ -87,6 +111,8 @@ void FilesDialog::open()
         dialog->setLabelText(QFileDialog::Reject, m_rejectLabel);
     if (m_dark)
         dialog->setPalette(darkPalette());
+    // Taken by Qt's own dialog only (a platform's dialog speaks its own way).
+    dialog->setProxyModel(new LocaleDetails(dialog));
     dialog->setWindowModality(Qt::ApplicationModal);
     // Wide and tall enough that the list's columns (name, size, kind, date) show whole, within
     // the screen.

@@ -209,6 +209,9 @@ Item {
             verify(shown.indexOf("読込") >= 0 && shown.indexOf("キャンセル") >= 0 && shown.indexOf("フォルダー：") >= 0, shown)
             const size = shown.split("|").pop().split("x")
             verify(Number(size[0]) >= 800 && Number(size[1]) >= 500, shown)
+            // Its dates are written the Japanese way ("2026/12/18 10:42").
+            verify(TestDesktop.chooseFolder(folder, ["a-sub", "b-sub"], false))
+            verify(/\|\d{4}\/\d{2}\/\d{2} \d{1,2}:\d{2}\|/.test(TestDesktop.shownDialog()), TestDesktop.shownDialog())
             verify(TestDesktop.chooseFolder(folder, ["a-sub", "b-sub"]))
             waitForChordProImport(screen, 1)
             tryCompare(dialog, "visible", false)
