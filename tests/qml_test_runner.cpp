@@ -411,9 +411,9 @@ public:
     }
 
     // In the folder dialog that is shown (a widget dialog), goes to `folder`, waits until its
-    // subfolders `listed` are listed, and, with `accept`, presses the accept button with nothing
+    // subfolders `listed` are listed, and, with `andAccept`, presses the accept button with nothing
     // selected. False when there is no such dialog or a subfolder is not listed.
-    Q_INVOKABLE bool chooseFolder(const QString &folder, const QStringList &listed, bool accept = true)
+    Q_INVOKABLE bool chooseFolder(const QString &folder, const QStringList &listed, bool andAccept = true)
     {
         QFileDialog *dialog = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
@@ -435,7 +435,7 @@ public:
         for (const QString &name : listed)
             if (!QTest::qWaitFor([&] { return isListed(name); }, 5000))
                 return false;
-        if (!accept)
+        if (!andAccept)
             return true;
         auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;

@@ -67,7 +67,7 @@ void TestChordProService::importsEachFileOrSaysWhyNot()
     QCOMPARE(result.songCount(), 2);
     QCOMPARE(result.lines(), (QStringList{
                                  "「two.cho」：2 曲を読み込みました",
-                                 "　取り込めなかったもの：{key}",
+                                 "　取り込めなかったもの：{key: A}",
                                  "「latin1.pro」：1行目に UTF-8 ではない文字があります。UTF-8 で保存し直してください。何も読み込んでいません。",
                                  "「missing.cho」：" + result.files[2].error,
                                  "「empty.crd」：曲が見つからなかったため、何も読み込んでいません。",

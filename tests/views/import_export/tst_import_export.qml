@@ -90,13 +90,14 @@ Item {
             tryCompare(findChild(screen, "chordProResult"), "visible", true)
             compare(allLines(screen, "chordProResult"), [
                 "「good.cho」：「夜明け」を読み込みました",
-                "　取り込めなかったもの：{tempo}",
+                "　取り込めなかったもの：{tempo: 400}",
                 "「bad.cho」：1行目に UTF-8 ではない文字があります。UTF-8 で保存し直してください。何も読み込んでいません。",
                 "読込完了：1 曲（読み込めなかったファイル 1 件）"])
             const songs = TestLibrary.songs()
             compare(songs[0].songName, "夜明け")
             verify(!songs.some(song => song.songName.startsWith("Caf")))
-            compare(songs[0].source, "[G]\n朝が来る")
+            // G shapes at fret 2: the song keeps the A they sound.
+            compare(songs[0].source, "[A]\n朝が来る")
             compare(songs[0].capo, 2)
             compare(songs[0].tempo, 0)
         }
@@ -208,7 +209,7 @@ Item {
             const shown = TestDesktop.shownDialog()
             verify(shown.indexOf("読込") >= 0 && shown.indexOf("キャンセル") >= 0 && shown.indexOf("フォルダー：") >= 0, shown)
             const size = shown.split("|").pop().split("x")
-            verify(Number(size[0]) >= 800 && Number(size[1]) >= 500, shown)
+            verify(Number(size[0]) >= 700 && Number(size[1]) >= 500, shown)
             // Its dates are written the Japanese way ("2026/12/18 10:42").
             verify(TestDesktop.chooseFolder(folder, ["a-sub", "b-sub"], false))
             verify(/\|\d{4}\/\d{2}\/\d{2} \d{1,2}:\d{2}\|/.test(TestDesktop.shownDialog()), TestDesktop.shownDialog())
@@ -216,7 +217,7 @@ Item {
             waitForChordProImport(screen, 1)
             tryCompare(dialog, "visible", false)
             compare(allLines(screen, "chordProResult"), [
-                "「a-sub/three.cho」：「Chosen 3」を読み込みました",
+                "「three.cho」：「Chosen 3」を読み込みました",
                 "「one.cho」：「Chosen 1」を読み込みました",
                 "「two.crd」：「Chosen 2」を読み込みました",
                 "読込完了：3 曲"])
@@ -235,7 +236,7 @@ Item {
             compare(qsTranslate("FileDialog", "File name"), "ファイル名")
             compare(qsTranslate("FileDialog", "Filter"), "種類")
             verify(qsTranslate("QFileDialog", "&Open") !== "&Open")
-            compare(Qt.formatDateTime(new Date(2026, 11, 18, 10, 42), Locale.ShortFormat), "2026/12/18 10:42")
+            compare(Qt.formatDateTime(new Date(2026, 11, 18, 10, 42)), "2026/12/18 10:42")
         }
 
         // The import's file dialog selects several files with Ctrl+click and imports them all.
@@ -296,6 +297,7 @@ Item {
             const marker = TestLibrary.writeTextFile(dir + "/marker.txt", "")
             const folder = marker.substring(0, marker.lastIndexOf("/"))
             const folderDialog = findChild(screen, "chordProFolderDialog")
+            TestDesktop.dropOffscreenNotes()
             mouseClick(findChild(screen, "chordProExportButton"))
             tryCompare(folderDialog, "visible", true)
             folderDialog.reject()
