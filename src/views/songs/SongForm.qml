@@ -221,11 +221,12 @@ ScrollView {
             }
         }
 
-        // The chart holds the chords as they sound; a capo changes only the shapes the sheet
-        // shows. A chart typed as the shapes is moved up in one step, shown in the field before
-        // it is saved, and can be put back until it is edited.
+        // With a capo: the chart holds the chords as they sound, the capo changes only the shapes
+        // the sheet shows. A chart typed as the shapes is moved up in one step, shown in the
+        // field before it is saved, and can be put back until it is edited.
         ColumnLayout {
             objectName: "capoHelp"
+            visible: capoBox.value > 0 || form._movedSource.length > 0
             Layout.fillWidth: true
             Layout.leftMargin: Theme.margin
             Layout.rightMargin: Theme.margin
@@ -241,7 +242,7 @@ ScrollView {
             }
             Button {
                 objectName: "toSoundingButton"
-                visible: capoBox.value > 0 && form.sourceNotice.length === 0 && form._movedSource.length === 0
+                visible: form.sourceNotice.length === 0 && form._movedSource.length === 0
                          && SongMusicForm.hasChords(sourceField.text)
                 text: "形で書いたコードを鳴る音に上げる（カポ " + capoBox.value + " の分）"
                 flat: true

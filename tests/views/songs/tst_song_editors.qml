@@ -464,7 +464,7 @@ Item {
                     ["Bb", 0, 0, "6/8", 245])
         }
 
-        // The form says that the chart holds the sounding chords; with a capo it offers to move a
+        // With a capo the form says that the chart holds the sounding chords and offers to move a
         // chart typed as shapes up, shows the result in the field, puts it back on request and
         // stores what the field shows.
         function test_capo_offers_to_move_a_chart_typed_as_shapes() {
@@ -474,14 +474,14 @@ Item {
             openEditor(songId)
             const f = form()
             const explanation = findChild(f, "capoExplanation")
-            verify(explanation.visible)
-            verify(explanation.text.indexOf("鳴る音") >= 0)
             const move = findChild(f, "toSoundingButton")
-            verify(!move.visible)
+            verify(!explanation.visible && !move.visible)
             f.capoBox.forceActiveFocus()
             keyClick(Qt.Key_Up)
             keyClick(Qt.Key_Up)
             compare(f.capoBox.value, 2)
+            tryCompare(explanation, "visible", true)
+            verify(explanation.text.indexOf("鳴る音") >= 0)
             tryCompare(move, "visible", true)
             verify(move.text.indexOf("2") >= 0)
             mouseClick(move)
