@@ -628,11 +628,11 @@ Item {
             settle(shell)
             verify(shell.stack.currentItem === screen)
             compare(screen.pager.count, 1)
-            compare(screen.header.title, "Xray -  - Gone")
+            compare(screen.header.title, "Xray - Gone")
             // The order read again: the song after the deleted one comes next.
             compare(screen.screenState.nextSong.songId, z)
             mouseClick(findChild(screen, "nextPageButton"))
-            compare(replaced(shell, screen).screenState.title, "Zulu -  - Gone")
+            compare(replaced(shell, screen).screenState.title, "Zulu - Gone")
         }
 
         // Positions with gaps (left by any means): the next song is the entry of the next lower
@@ -654,13 +654,13 @@ Item {
             let screen = waitForSheet(shell)
             compare(findChild(screen, "upNext").text, "次：Romeo（キー 0）")
             screen = press(shell, Qt.Key_Right)
-            compare(shown(screen), "Romeo -  - Gaps p0")
+            compare(shown(screen), "Romeo - Gaps p0")
             screen = press(shell, Qt.Key_Left)
-            compare(shown(screen), "Quebec -  - Gaps p0")
+            compare(shown(screen), "Quebec - Gaps p0")
             screen = press(shell, Qt.Key_Left)
-            compare(shown(screen), "Papa -  - Gaps p0")
+            compare(shown(screen), "Papa - Gaps p0")
             screen = press(shell, Qt.Key_Right)
-            compare(shown(screen), "Quebec -  - Gaps p0")
+            compare(shown(screen), "Quebec - Gaps p0")
 
             // Romeo taken out of the set elsewhere: the viewer says so, reads the order again and
             // goes on to Tango.
@@ -672,10 +672,10 @@ Item {
             compare(screen.screenState.nextSong.songId, t)
             compare(findChild(screen, "upNext").text, "次：Tango（キー 0）")
             screen = press(shell, Qt.Key_Right)
-            compare(shown(screen), "Tango -  - Gaps p0")
+            compare(shown(screen), "Tango - Gaps p0")
             compare(findChild(screen, "upNext").text, "最後の曲")
             screen = press(shell, Qt.Key_Left)
-            compare(shown(screen), "Quebec -  - Gaps p0")
+            compare(shown(screen), "Quebec - Gaps p0")
         }
 
         function test_song_no_longer_in_the_playlist_says_so() {
