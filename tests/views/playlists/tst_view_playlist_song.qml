@@ -468,6 +468,8 @@ Item {
             compare(cardNote.text, note)
             verify(cardNote.visible)
 
+            // The second press a moment after the first (sooner, it is the key's repeat).
+            wait(150)
             keyClick(Qt.Key_PageDown)
             screen = replaced(shell, screen)
             compare(screen.screenState.title, "Bravo - Second - Notes")
