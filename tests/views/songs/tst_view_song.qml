@@ -987,9 +987,9 @@ Item {
 
         // On the real clock, with nothing else moving on the screen, the light keeps up with the
         // beats by itself, at a tempo whose beats fall between whole milliseconds (293: 204.78 ms),
-        // where adding rounded intervals would drift: no beat is ever shown before its time, and
-        // whenever the light is looked at, the beat shown is the one the clock has reached (or the
-        // one before, its frame still to come).
+        // where adding rounded intervals would drift: whenever the light is looked at, the beat
+        // shown is the one the clock has reached (or the one before, its frame still to come) and
+        // the next is awaited at its ideal time; no beat is ever shown before its time.
         function test_beat_light_keeps_time_on_its_own() {
             const view = songWithMusic("[C|G]", { tempo: 293, timeSignature: "4/4" }, 1)
             const light = view.beatLight
@@ -1006,6 +1006,8 @@ Item {
                 const clock = reached()
                 verify(light.beat === clock || light.beat === clock - 1,
                        "beat " + light.beat + " shown, the clock at beat " + clock)
+                // The next beat is awaited at its own time, not an interval after this one.
+                compare(light.nextDue(), Math.ceil(idealOf(light.beat + 1)), "beat " + (light.beat + 1))
             }
             light.beatChanged.disconnect(taken)
             verify(light.beat >= 8, "beat " + light.beat)
