@@ -1063,31 +1063,33 @@ Item {
             const view = songWithMusic(lines.join("\n") + "\n[nextpage]\n[C]", { lengthSeconds: 120 }, 2)
             const pager = view.pager
             const page = findChild(pager, "pageStrip").itemAtIndex(0)
-            const overflow = page.contentHeight - page.height
-            verify(overflow > 100)
+            verify(page.contentHeight - page.height > 100)
+            const top = page.contentY
+            // How far down the page is, as a share of what lies below the view: the rows are laid
+            // out as they come into view, so the page's height is read as it is by then.
+            const scrolled = () => (page.contentY - top) / (page.contentHeight - page.height)
+            const reaches = (share) => Math.abs(scrolled() - share) < 0.002
             verify(view.autoScrollOn)
             verify(findChild(view, "autoScrollButton").visible)
-            const top = page.contentY
             // The scrolling counts from its first frame, which reads the clock (late on a busy
             // machine): the clock moves on only once it has.
             tryCompare(view, "_scrolledAt", 1000)
             StageClock.setFakeTime(31000)
-            tryVerify(() => Math.abs(page.contentY - (top + overflow / 2)) < 1, 5000, "halfway: " + page.contentY)
+            tryVerify(() => reaches(1 / 2), 5000)
 
             mouseClick(pager)
             verify(view.autoScrollPaused)
-            const held = page.contentY
             StageClock.setFakeTime(41000)
             waitForFrames(3)
-            compare(page.contentY, held)
+            verify(reaches(1 / 2), scrolled())
 
             mouseClick(pager)
             verify(!view.autoScrollPaused)
             tryCompare(view, "_scrolledAt", 41000)
             StageClock.setFakeTime(56000)
-            tryVerify(() => Math.abs(page.contentY - (top + 3 * overflow / 4)) < 1, 5000, "three quarters: " + page.contentY)
+            tryVerify(() => reaches(3 / 4), 5000)
             StageClock.setFakeTime(90000)
-            tryVerify(() => Math.abs(page.contentY - (top + overflow)) < 1)
+            tryVerify(() => reaches(1))
 
             keyClick(Qt.Key_Right)
             restsOn(pager, 1)
