@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -30,6 +31,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
+#include <QSemaphore>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -110,6 +112,15 @@ public:
         relation(playlistId, songId);
     }
 
+    // Stores `note` as the note of the song's entry in the playlist, its key shift and capo kept.
+    Q_INVOKABLE void setEntryNote(const QString &playlistId, const QString &songId, const QString &note)
+    {
+        RelateSongToPlaylist entry = QCoro::waitFor(relateSongToPlaylistService().getRelation(playlistId, songId));
+        entry.note = note;
+        // A future of the store: its result waits for the write and says how it failed.
+        relateSongToPlaylistService().updateEntry(entry).result();
+    }
+
     // A file in the run's working directory, written as UTF-8; gives its absolute path.
     Q_INVOKABLE QString writeTextFile(const QString &name, const QString &text)
     {
@@ -147,6 +158,22 @@ public:
     Q_INVOKABLE void occupyLibrary(int ms)
     {
         dbProvider().run([ms](DatabaseConnection &) { QThread::msleep(ulong(ms)); });
+    }
+
+    // Holds the library's worker, without waiting, until releaseLibrary(): the requests made
+    // meanwhile wait behind it, however long the test takes. Released again at the end of a test
+    // that failed halfway (a test case's cleanup calls releaseLibrary()).
+    Q_INVOKABLE void holdLibrary()
+    {
+        releaseLibrary();
+        m_hold = std::make_shared<QSemaphore>();
+        dbProvider().run([hold = m_hold](DatabaseConnection &) { hold->acquire(); });
+    }
+    Q_INVOKABLE void releaseLibrary()
+    {
+        if (m_hold)
+            m_hold->release();
+        m_hold.reset();
     }
 
     Q_INVOKABLE void runSql(const QString &sql)
@@ -263,6 +290,9 @@ private:
                                     {"timeSignature", song.timeSignature}, {"lengthSeconds", song.lengthSeconds}});
         return maps;
     }
+
+    // The library's worker waits on it while held.
+    std::shared_ptr<QSemaphore> m_hold;
 };
 
 // `TestKeys` in the tests: key presses the test library of Qt Quick cannot send, such as the
