@@ -15,9 +15,9 @@ SetClock::SetClock(QObject *parent)
     });
 }
 
-void SetClock::songChosen(const QString &playlistId)
+void SetClock::songChosen(const QString &playlistId, bool first)
 {
-    if (playlistId != m_playlistId)
+    if (playlistId != m_playlistId || (first && StageClock::instance()->now() - m_lastSeenAt >= pauseMs))
         begin(playlistId);
 }
 
@@ -29,6 +29,8 @@ void SetClock::begin(const QString &playlistId)
         m_songKnown = false;
     m_playlistId = playlistId;
     m_beganAt = StageClock::instance()->now();
+    m_songShownAt = m_beganAt;
+    m_lastSeenAt = m_beganAt;
     m_tick.start();
     emit changed();
 }
@@ -45,10 +47,12 @@ void SetClock::songShown(const QString &playlistId, const QString &songId, int l
 {
     if (playlistId != m_playlistId)
         return;
+    const qint64 now = StageClock::instance()->now();
     if (!m_songKnown || songId != m_songId) {
         m_songId = songId;
-        m_songShownAt = StageClock::instance()->now();
+        m_songShownAt = now;
     }
+    m_lastSeenAt = now;
     m_songKnown = true;
     m_songSeconds = std::max(0, lengthSeconds);
     m_laterSeconds = std::max(0, laterSeconds);

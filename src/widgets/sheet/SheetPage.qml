@@ -33,19 +33,45 @@ ListView {
     function _relayout() {
         if (_laidOutFontSize === fontSize)
             return
-        const top = contentY > originY ? indexAt(width / 2, contentY + 1) : -1
+        const top = _atTop ? -1 : indexAt(width / 2, contentY + 1)
         _trimmed = true
         forceLayout()
         _laidOutFontSize = fontSize
         if (top > 0) {
             forceLayout()
             positionViewAtIndex(top, ListView.Beginning)
+        } else {
+            showTop()
         }
         _trimmed = false
     }
 
     onFontSizeChanged: _relayout()
     Component.onCompleted: _relayout()
+
+    // A page shown from its top stays at its top while its heading and rows are laid out (they grow
+    // as they are built, and a list view keeps its first row where it was, which would slide the
+    // key line out of sight above). Only a scroll moves it from there.
+    property bool _atTop: true
+    property real _knownOriginY: 0
+
+    // Shows the page from its top, the heading whole.
+    function showTop() {
+        _atTop = true
+        contentY = originY
+    }
+
+    onOriginYChanged: {
+        _knownOriginY = originY
+        if (_atTop)
+            contentY = originY
+    }
+    onContentHeightChanged: if (_atTop) contentY = originY
+    onContentYChanged: {
+        // A layout under way moves both; the origin's handler puts the view back on top.
+        if (originY === _knownOriginY)
+            _atTop = contentY <= originY + 0.5
+    }
 
     implicitHeight: pageHeight
     model: SheetRowModel {

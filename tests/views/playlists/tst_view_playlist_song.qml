@@ -1121,8 +1121,9 @@ Item {
             StageClock.advance(60 * 60 * 1000)
             tryCompare(findChild(screen, "setClock"), "text", "経過 1:04:30・残り 0:00 以上")
 
+            // A press begins the set and the song shown from now.
             mouseClick(findChild(screen, "setClock"))
-            tryCompare(findChild(screen, "setClock"), "text", "経過 0:00・残り 0:00 以上")
+            tryCompare(findChild(screen, "setClock"), "text", "経過 0:00・残り 4:00 以上")
         }
     }
 }

@@ -551,8 +551,8 @@ Item {
             compare(screen().header.title, "Many - Pages")
         }
 
-        // A held pedal turns one page, however long it is held; a fresh press turns the next. The
-        // arrows go on repeating.
+        // A held pedal turns one page, however long it is held, whatever key it sends (the arrows
+        // too); a fresh press turns the next.
         function test_held_pedal_turns_one_page() {
             const pager = openViewer(manyPages(5), 5)
             keyPress(Qt.Key_PageDown)
@@ -569,7 +569,8 @@ Item {
             keyPress(Qt.Key_Right)
             restsOn(pager, 3)
             TestKeys.autoRepeatPress(root, Qt.Key_Right)
-            restsOn(pager, 4)
+            wait(400)
+            restsOn(pager, 3)
             keyRelease(Qt.Key_Right)
         }
 
@@ -1030,7 +1031,7 @@ Item {
             const page = findChild(pager, "pageStrip").itemAtIndex(0)
             const overflow = page.contentHeight - page.height
             verify(overflow > 100)
-            verify(view.autoScrollOn)
+            tryVerify(() => view.autoScrollOn)
             verify(findChild(view, "autoScrollButton").visible)
             const top = page.contentY
             // The scrolling starts from the frame after the page is laid out; on a busy machine
@@ -1058,10 +1059,15 @@ Item {
             restsOn(pager, 1)
         }
 
-        // A song without a length does not scroll on its own.
+        // A song without a length does not scroll on its own, nor one whose pages all fit: no
+        // pause button where nothing scrolls.
         function test_no_length_no_auto_scroll() {
             StageSettings.autoScroll = true
-            const view = songWithMusic("[C]", { tempo: 100 }, 1)
+            let view = songWithMusic("[C]", { tempo: 100 }, 1)
+            verify(!view.autoScrollOn)
+            verify(!findChild(view, "autoScrollButton").visible)
+            view = songWithMusic("[C|G]\n[Am]", { lengthSeconds: 200 }, 1)
+            wait(300)
             verify(!view.autoScrollOn)
             verify(!findChild(view, "autoScrollButton").visible)
         }
