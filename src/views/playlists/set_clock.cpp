@@ -7,8 +7,9 @@
 SetClock::SetClock(QObject *parent)
     : QObject(parent)
 {
-    m_tick.setInterval(1000);
-    connect(&m_tick, &QTimer::timeout, this, &SetClock::changed);
+    m_tick.setSingleShot(true);
+    m_tick.setTimerType(Qt::PreciseTimer);
+    connect(&m_tick, &QTimer::timeout, this, &SetClock::tick);
     connect(StageClock::instance(), &StageClock::timeSet, this, [this] {
         if (running())
             emit changed();
@@ -31,7 +32,8 @@ void SetClock::begin(const QString &playlistId)
     m_beganAt = StageClock::instance()->now();
     m_songShownAt = m_beganAt;
     m_lastSeenAt = m_beganAt;
-    m_tick.start();
+    m_shownText = text();
+    scheduleTick();
     emit changed();
 }
 
@@ -57,7 +59,34 @@ void SetClock::songShown(const QString &playlistId, const QString &songId, int l
     m_songSeconds = std::max(0, lengthSeconds);
     m_laterSeconds = std::max(0, laterSeconds);
     m_unknown = unknown;
+    m_shownText = text();
+    scheduleTick();
     emit changed();
+}
+
+void SetClock::tick()
+{
+    const QString now = text();
+    if (now != m_shownText) {
+        m_shownText = now;
+        emit changed();
+    }
+    scheduleTick();
+}
+
+void SetClock::scheduleTick()
+{
+    if (!running()) {
+        m_tick.stop();
+        return;
+    }
+    // The next whole second since the set began, and since the song was shown.
+    const qint64 now = StageClock::instance()->now();
+    const auto untilNextSecond = [now](qint64 since) { return 1000 - (now - since) % 1000; };
+    qint64 wait = untilNextSecond(m_beganAt);
+    if (m_songKnown)
+        wait = std::min(wait, untilNextSecond(m_songShownAt));
+    m_tick.start(int(std::clamp<qint64>(wait, 1, 1000)));
 }
 
 QString SetClock::text() const

@@ -70,6 +70,10 @@ private:
     int m_laterSeconds = 0;
     bool m_unknown = false;
     bool m_songKnown = false;
-    // Once a second while a set runs, so that the text moves on.
+    // At the moment the text next changes (a second of the set or of the song passing), so that
+    // nothing is redrawn that did not change.
     QTimer m_tick;
+    QString m_shownText;
+    void tick();
+    void scheduleTick();
 };

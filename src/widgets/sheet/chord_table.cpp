@@ -109,8 +109,9 @@ void ChordTable::paint(QPainter *painter)
     if (w < 2 || h < 2)
         return;
 
-    // Border columns snapped to whole pixels: the cells' widths differ by one pixel at most.
-    const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
+    // Border columns snapped to whole pixels.
+    const QList<int> edges = cellEdges(w);
+    const auto edge = [&](int i) { return edges.at(i); };
 
     const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
     painter->setFont(m_font);
@@ -166,32 +167,70 @@ void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSo
     painter->restore();
 }
 
-int ChordTable::slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const
+qreal ChordTable::slotsWidth(const ChordSourceUtil::Bar &bar, int pixelSize) const
 {
     int filled = 0;
     for (int slot = 0; slot < 4; ++slot)
         filled += bar[slot].isEmpty() ? 0 : 1;
     QFont font = m_font;
-    const auto slotsWidth = [&](int pixelSize) {
-        font.setPixelSize(pixelSize);
-        const QFontMetricsF metrics(font);
-        qreal total = 0;
-        for (int slot = 0; slot < 4; ++slot)
-            total += metrics.horizontalAdvance(bar[slot]);
-        const qreal narrowestGaps = filled > 1 ? 3 * 0.25 * pixelSize : 0;
-        return total + narrowestGaps;
-    };
-    return ChordSourceUtil::slotPixelSize(m_font.pixelSize(), contentWidth, slotsWidth);
+    font.setPixelSize(pixelSize);
+    const QFontMetricsF metrics(font);
+    qreal total = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        total += metrics.horizontalAdvance(bar[slot]);
+    const qreal narrowestGaps = filled > 1 ? 3 * 0.25 * pixelSize : 0;
+    return total + narrowestGaps;
+}
+
+int ChordTable::slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const
+{
+    return ChordSourceUtil::slotPixelSize(m_font.pixelSize(), contentWidth,
+                                          [&](int pixelSize) { return slotsWidth(bar, pixelSize); });
+}
+
+QList<int> ChordTable::cellEdges(int w) const
+{
+    const int cells = cellCount();
+    const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
+    const qreal share = qreal(w - border) / cells;
+    // What each cell needs: a bar its slots at the sheet's size within its padding and border; a
+    // filler can give up to two thirds of its share.
+    QList<qreal> need(cells, 0);
+    qreal deficit = 0;
+    qreal spare = 0;
+    for (int i = 0; i < cells; ++i) {
+        // (A pixel more for the edges' rounding.)
+        need[i] = i < bars.size() ? std::ceil(slotsWidth(bars.at(i), m_font.pixelSize())) + 2 * padding + border + 1
+                                  : share / 3;
+        if (need.at(i) > share)
+            deficit += need.at(i) - share;
+        else
+            spare += share - need.at(i);
+    }
+    QList<int> edges(cells + 1, 0);
+    if (deficit <= 0 || deficit > spare) {
+        // Equal cells, differing by one pixel at most.
+        for (int i = 0; i <= cells; ++i)
+            edges[i] = qRound(qreal(i) * (w - border) / cells);
+        return edges;
+    }
+    qreal x = 0;
+    for (int i = 0; i < cells; ++i) {
+        edges[i] = qRound(x);
+        x += need.at(i) > share ? need.at(i) : share - (share - need.at(i)) * deficit / spare;
+    }
+    edges[cells] = w - border;
+    return edges;
 }
 
 int ChordTable::cellSlotPixelSize(int cell) const
 {
     const int w = qFloor(width());
-    const int cells = cellCount();
     const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
     if (cell < 0 || cell >= bars.size() || w < 2)
         return 0;
-    const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
+    const QList<int> edges = cellEdges(w);
+    const auto edge = [&](int i) { return edges.at(i); };
     const qreal contentWidth = edge(cell + 1) - (edge(cell) + border) - 2 * padding;
     return slotPixelSize(bars[cell], contentWidth);
 }

@@ -308,6 +308,32 @@ Rectangle {
             compare(table.cellSlotPixelSize(7), 24)
         }
 
+        // A bar of several chords among single chords: where the row has room (fillers, bars with
+        // width to spare) it is widened and its chords keep the row's size; where it has none, the
+        // cells stay equal.
+        function test_crowdedBarWidenedWhereTheRowHasRoom_data() {
+            return [
+                { tag: "fillers to spare", bars: [["C", "", "", ""], ["G", "", "", ""], ["Fm7", "", "Bb7", ""], ["C", "", "", ""]],
+                  same: true },
+                { tag: "four chords among single ones", bars: [["C", "", "", ""], ["Fm7", "Bb7", "Eb", "Ab"], ["G", "", "", ""],
+                  ["C", "", "", ""], ["F", "", "", ""]], same: true },
+                { tag: "a full row", bars: [["C#m7b5", "G#m7b5", "", ""], ["F#m7", "", "", ""], ["Bbmaj7", "", "", ""],
+                  ["Ebm7", "", "", ""], ["Abm7", "", "", ""], ["Dbmaj7", "", "", ""], ["Gbmaj7", "", "", ""], ["B7", "", "", ""]],
+                  same: false },
+            ]
+        }
+
+        function test_crowdedBarWidenedWhereTheRowHasRoom(data) {
+            const table = rendered(chordTableComponent, { width: 480, bars: data.bars })
+            const sizes = []
+            for (let cell = 0; cell < data.bars.length; ++cell)
+                sizes.push(table.cellSlotPixelSize(cell))
+            if (data.same)
+                compare(sizes, sizes.map(() => 24))
+            else
+                verify(sizes.some(size => size < 24), sizes)
+        }
+
         function test_pagerTurnsOnePageAtATime() {
             const pager = pagerOf("A\n[nextpage]\nB\n[nextpage]\nC", 280, 0, 20)
             compare(pager.count, 3)
