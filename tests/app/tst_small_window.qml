@@ -51,13 +51,14 @@ Item {
         }
 
         // The visible items under `item` whose sides lie outside the window, by their path. The
-        // pages of the sheet lie side by side on purpose (one shown at a time), and so do the items
-        // of a closed drawer.
+        // pages of the sheet lie side by side on purpose (one shown at a time), and the shadows of
+        // Material's controls reach beyond them.
         function outside(item, path, found) {
             if (!item.visible || item.opacity === 0)
                 return found
             const name = path + "/" + (item.objectName || item.text || String(item).split("(")[0])
-            if (item.objectName === "pageStrip")
+            // Material's shadows fall round their controls by design.
+            if (item.objectName === "pageStrip" || String(item).startsWith("ElevationEffect"))
                 return found
             if (item.width > 0 && item.height > 0) {
                 const box = item.mapToItem(null, 0, 0, item.width, item.height)

@@ -112,7 +112,6 @@ Screen {
         delegate: SongRow {
             required property string detail
             required property string note
-            required property int index
             detailText: detail
             noteText: note
             onClicked: {

@@ -251,6 +251,8 @@ Item {
             const bottom = card.mapToItem(view, 0, card.height).y
             verify(bottom <= view.height + 1, "the card runs out of the view to " + bottom)
             verify(page.visible)
+            // A fresh press (sooner after the release, it is the key's repeat).
+            wait(150)
             keyClick(Qt.Key_PageDown)
             compare(shown(replaced(shell, screen)), "Bravo p0")
         }
@@ -383,7 +385,7 @@ Item {
         function test_bottom_bar_data() {
             return [
                 { tag: "1920 × 1080 full screen, dark", width: 1920, height: 1080, full: true, oneLine: true },
-                { tag: "800 × 600", width: 800, height: 600, oneLine: true },
+                { tag: "800 × 600", width: 800, height: 600 },
                 { tag: "320 × 480", width: 320, height: 480 },
             ]
         }

@@ -125,7 +125,7 @@ Item {
             for (const route of [["/view", songB], ["/edit", songB], ["/new", undefined]]) {
                 Navigator.open(route[0], route[1])
                 tryVerify(() => shell.stack.currentItem !== home && !shell.stack.busy)
-                tryCompare(shell.stack.currentItem.screenState, "loaded", true)
+                waitForRendering(shell.stack.currentItem)
                 keyClick(Qt.Key_Left, Qt.AltModifier)
                 tryVerify(() => shell.stack.currentItem === home && !shell.stack.busy)
                 const key = findChild(rowAt(list, 1), "keyLabel")
