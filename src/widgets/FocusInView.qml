@@ -1,5 +1,4 @@
 import QtQuick
-import Velmora
 
 // Keeps the control the keyboard is on in sight inside `flickable` (a form or a page that
 // scrolls): a Tab to a field below the fold scrolls it up, clear of `bottomClearance` too (a

@@ -161,7 +161,7 @@ Item {
     function _showFromTop(index) {
         if (index === _targetPage)
             return
-        const item = strip.itemAtIndex(index)
+        const item = strip.itemAtIndex(index) as SheetPage
         if (item)
             item.showTop()
     }

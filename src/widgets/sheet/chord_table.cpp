@@ -109,11 +109,11 @@ void ChordTable::paint(QPainter *painter)
     if (w < 2 || h < 2)
         return;
 
-    // Border columns snapped to whole pixels.
-    const QList<int> edges = cellEdges(w);
-    const auto edge = [&](int i) { return edges.at(i); };
+    // Border columns snapped to whole pixels: the cells' widths differ by one pixel at most.
+    const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
 
     const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
+    const int shared = rowPixelSize(w);
     painter->setFont(m_font);
     painter->setPen(m_textColor);
     for (int i = 0; i < cells; ++i) {
@@ -122,7 +122,7 @@ void ChordTable::paint(QPainter *painter)
         if (inside.width() <= 0)
             continue;
         if (i < bars.size())
-            chordCell(painter, inside, bars[i]);
+            chordCell(painter, inside, bars[i], shared);
         else
             chordBlankCell(painter, inside);
     }
@@ -133,7 +133,7 @@ void ChordTable::paint(QPainter *painter)
     painter->fillRect(0, h - border, w, border, m_borderColor);
 }
 
-void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar) const
+void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar, int rowPixelSize) const
 {
     const QRectF content = QRectF(inside).adjusted(padding, padding, -padding, -padding);
     if (content.width() <= 0 || content.height() <= 0)
@@ -146,7 +146,7 @@ void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSo
     if (std::all_of(bar.begin(), bar.end(), [](const QString &slot) { return slot.isEmpty(); }))
         return;
     QFont font = m_font;
-    font.setPixelSize(slotPixelSize(bar, content.width()));
+    font.setPixelSize(std::min(rowPixelSize, slotPixelSize(bar, content.width())));
     const QFontMetricsF metrics(font);
     std::array<qreal, 4> widths{};
     qreal total = 0;
@@ -167,72 +167,49 @@ void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSo
     painter->restore();
 }
 
-qreal ChordTable::slotsWidth(const ChordSourceUtil::Bar &bar, int pixelSize) const
+int ChordTable::slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const
 {
     int filled = 0;
     for (int slot = 0; slot < 4; ++slot)
         filled += bar[slot].isEmpty() ? 0 : 1;
     QFont font = m_font;
-    font.setPixelSize(pixelSize);
-    const QFontMetricsF metrics(font);
-    qreal total = 0;
-    for (int slot = 0; slot < 4; ++slot)
-        total += metrics.horizontalAdvance(bar[slot]);
-    const qreal narrowestGaps = filled > 1 ? 3 * 0.25 * pixelSize : 0;
-    return total + narrowestGaps;
+    const auto slotsWidth = [&](int pixelSize) {
+        font.setPixelSize(pixelSize);
+        const QFontMetricsF metrics(font);
+        qreal total = 0;
+        for (int slot = 0; slot < 4; ++slot)
+            total += metrics.horizontalAdvance(bar[slot]);
+        const qreal narrowestGaps = filled > 1 ? 3 * 0.25 * pixelSize : 0;
+        return total + narrowestGaps;
+    };
+    return ChordSourceUtil::slotPixelSize(m_font.pixelSize(), contentWidth, slotsWidth);
 }
 
-int ChordTable::slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const
-{
-    return ChordSourceUtil::slotPixelSize(m_font.pixelSize(), contentWidth,
-                                          [&](int pixelSize) { return slotsWidth(bar, pixelSize); });
-}
-
-QList<int> ChordTable::cellEdges(int w) const
+int ChordTable::rowPixelSize(int w) const
 {
     const int cells = cellCount();
     const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
-    const qreal share = qreal(w - border) / cells;
-    // What each cell needs: a bar its slots at the sheet's size within its padding and border; a
-    // filler can give up to two thirds of its share.
-    QList<qreal> need(cells, 0);
-    qreal deficit = 0;
-    qreal spare = 0;
-    for (int i = 0; i < cells; ++i) {
-        // (A pixel more for the edges' rounding.)
-        need[i] = i < bars.size() ? std::ceil(slotsWidth(bars.at(i), m_font.pixelSize())) + 2 * padding + border + 1
-                                  : share / 3;
-        if (need.at(i) > share)
-            deficit += need.at(i) - share;
-        else
-            spare += share - need.at(i);
+    const int lastStep = std::max(1, int(std::floor(m_font.pixelSize() * ChordSourceUtil::slotSizeSteps.back())));
+    int shared = m_font.pixelSize();
+    for (int i = 0; i < bars.size(); ++i) {
+        const int left = qRound(qreal(i) * (w - border) / cells) + border;
+        const qreal contentWidth = qRound(qreal(i + 1) * (w - border) / cells) - left - 2 * padding;
+        if (std::any_of(bars.at(i).begin(), bars.at(i).end(), [](const QString &slot) { return !slot.isEmpty(); }))
+            shared = std::min(shared, std::max(lastStep, slotPixelSize(bars.at(i), contentWidth)));
     }
-    QList<int> edges(cells + 1, 0);
-    if (deficit <= 0 || deficit > spare) {
-        // Equal cells, differing by one pixel at most.
-        for (int i = 0; i <= cells; ++i)
-            edges[i] = qRound(qreal(i) * (w - border) / cells);
-        return edges;
-    }
-    qreal x = 0;
-    for (int i = 0; i < cells; ++i) {
-        edges[i] = qRound(x);
-        x += need.at(i) > share ? need.at(i) : share - (share - need.at(i)) * deficit / spare;
-    }
-    edges[cells] = w - border;
-    return edges;
+    return shared;
 }
 
 int ChordTable::cellSlotPixelSize(int cell) const
 {
     const int w = qFloor(width());
+    const int cells = cellCount();
     const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
     if (cell < 0 || cell >= bars.size() || w < 2)
         return 0;
-    const QList<int> edges = cellEdges(w);
-    const auto edge = [&](int i) { return edges.at(i); };
+    const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
     const qreal contentWidth = edge(cell + 1) - (edge(cell) + border) - 2 * padding;
-    return slotPixelSize(bars[cell], contentWidth);
+    return std::min(rowPixelSize(w), slotPixelSize(bars[cell], contentWidth));
 }
 
 void ChordTable::chordBlankCell(QPainter *painter, const QRect &inside) const

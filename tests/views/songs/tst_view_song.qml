@@ -609,7 +609,7 @@ Item {
         }
 
         // A page taller than the area: PageDown scrolls it on until its end is in sight and only
-        // then turns; PageUp scrolls back to its top before turning back; Right turns at once.
+        // then turns; a page turned to is shown from its top; Right turns at once.
         // Each step scrolls by less than the view, so that every row is shown whole on the way.
         function test_tall_page_scrolls_before_it_turns() {
             const lines = []
@@ -648,11 +648,8 @@ Item {
             restsOn(pager, 1)
             keyClick(Qt.Key_PageUp)
             restsOn(pager, 0)
-            // Back on the tall page, shown where it was left: its end. PageUp scrolls to its top.
-            const y = page.contentY
-            keyClick(Qt.Key_PageUp)
-            restsOn(pager, 0)
-            verify(page.contentY < y)
+            // Back on the tall page, shown from its top, as every page turned to is.
+            compare(page.contentY, page.originY)
             // Right turns, scrolled or not.
             keyClick(Qt.Key_Right)
             restsOn(pager, 1)

@@ -296,42 +296,27 @@ Rectangle {
             const table = rendered(chordTableComponent, { width: 480, bars: [
                 ["G", "", "", ""], ["Am7", "", "", ""], ["Dm7", "", "", ""], ["D/F#", "", "", ""],
                 ["C#m7b5", "G#m7b5", "D#m7b5", "A#m7b5"], ["Em", "", "", ""], ["F", "", "", ""], ["", "", "", ""]] })
-            const steps = [24, 20, 16, 13]
+            // The other bars share the last step with it; it alone goes below.
             const sizes = []
             for (let cell = 0; cell < 7; ++cell)
                 sizes.push(table.cellSlotPixelSize(cell))
-            compare(sizes[0], 24)
             for (const cell of [0, 1, 2, 3, 5, 6])
-                verify(steps.indexOf(sizes[cell]) >= 0, "cell " + cell + " at " + sizes[cell] + " px: " + sizes)
-            compare(sizes[1], sizes[2])
+                compare(sizes[cell], 13, "cell " + cell + ": " + sizes)
             verify(sizes[4] > 0 && sizes[4] < 13, sizes)
             compare(table.cellSlotPixelSize(7), 24)
         }
 
-        // A bar of several chords among single chords: where the row has room (fillers, bars with
-        // width to spare) it is widened and its chords keep the row's size; where it has none, the
-        // cells stay equal.
-        function test_crowdedBarWidenedWhereTheRowHasRoom_data() {
-            return [
-                { tag: "fillers to spare", bars: [["C", "", "", ""], ["G", "", "", ""], ["Fm7", "", "Bb7", ""], ["C", "", "", ""]],
-                  same: true },
-                { tag: "four chords among single ones", bars: [["C", "", "", ""], ["Fm7", "Bb7", "Eb", "Ab"], ["G", "", "", ""],
-                  ["C", "", "", ""], ["F", "", "", ""]], same: true },
-                { tag: "a full row", bars: [["C#m7b5", "G#m7b5", "", ""], ["F#m7", "", "", ""], ["Bbmaj7", "", "", ""],
-                  ["Ebm7", "", "", ""], ["Abm7", "", "", ""], ["Dbmaj7", "", "", ""], ["Gbmaj7", "", "", ""], ["B7", "", "", ""]],
-                  same: false },
-            ]
-        }
-
-        function test_crowdedBarWidenedWhereTheRowHasRoom(data) {
-            const table = rendered(chordTableComponent, { width: 480, bars: data.bars })
+        // A bar of several chords among single chords: the row's chords share the smaller step
+        // ("Fm7 B♭7" no smaller than the single chords beside it); a bar that fits at no step goes
+        // below it alone.
+        function test_rowChordsShareOneSize() {
+            const table = rendered(chordTableComponent, { width: 480, bars: [
+                ["C", "", "", ""], ["G", "", "", ""], ["Fm7", "", "Bb7", ""], ["C", "", "", ""]] })
             const sizes = []
-            for (let cell = 0; cell < data.bars.length; ++cell)
+            for (let cell = 0; cell < 4; ++cell)
                 sizes.push(table.cellSlotPixelSize(cell))
-            if (data.same)
-                compare(sizes, sizes.map(() => 24))
-            else
-                verify(sizes.some(size => size < 24), sizes)
+            verify(sizes[2] < 24, sizes)
+            compare(sizes, sizes.map(() => sizes[2]))
         }
 
         function test_pagerTurnsOnePageAtATime() {
