@@ -162,10 +162,13 @@ Item {
 
     // The desktop's back action: Alt+Left, or the mouse's back button. A screen holding input not
     // saved asks first.
+    function holdsUnsavedInput(screen) {
+        return screen !== null && screen.unsavedInput === true
+    }
     function goBack() {
-        const screen = stack.currentItem as Screen
-        if (stack.depth > 1 && screen && screen.unsavedInput) {
-            Dialogs.showConfirmDialog(screen, () => Navigator.close(), "入力の破棄",
+        const screen = stack.currentItem
+        if (stack.depth > 1 && holdsUnsavedInput(screen)) {
+            Dialogs.showConfirmDialog(screen, () => { Navigator.closeDialog(); Navigator.close() }, "入力の破棄",
                                       "保存していない入力があります。破棄して戻りますか？")
             return
         }

@@ -34,7 +34,9 @@ Item {
     property real _shownOverflow: 0
 
     function _measureOverflow() {
-        _shownOverflow = shownOverflow()
+        // Measured at rest: a page turning says nothing of the page it will show.
+        if (!moving)
+            _shownOverflow = shownOverflow()
     }
     onCurrentPageChanged: _measureOverflow()
     onMovingChanged: _measureOverflow()

@@ -265,7 +265,10 @@ Item {
             open("/new")
             tryVerify(() => form().nameField.editor.activeFocus)
             keyClick("T")
+            compare(form().songName, "T")
+            verify(screen().unsavedInput)
             keyClick(Qt.Key_Left, Qt.AltModifier)
+            compare(shell.stack.depth, 2)
             let dialog = null
             tryVerify(() => (dialog = findChild(screen(), "confirmDialog")) !== null && dialog.opened)
             keyClick(Qt.Key_Escape)

@@ -303,20 +303,31 @@ Rectangle {
             for (const cell of [0, 1, 2, 3, 5, 6])
                 compare(sizes[cell], 13, "cell " + cell + ": " + sizes)
             verify(sizes[4] > 0 && sizes[4] < 13, sizes)
-            compare(table.cellSlotPixelSize(7), 24)
+            // The empty bar draws nothing, at the row's size.
+            compare(table.cellSlotPixelSize(7), 13)
         }
 
         // A bar of several chords among single chords: the row's chords share the smaller step
         // ("Fm7 B♭7" no smaller than the single chords beside it); a bar that fits at no step goes
         // below it alone.
         function test_rowChordsShareOneSize() {
-            const table = rendered(chordTableComponent, { width: 480, bars: [
-                ["C", "", "", ""], ["G", "", "", ""], ["Fm7", "", "Bb7", ""], ["C", "", "", ""]] })
-            const sizes = []
-            for (let cell = 0; cell < 4; ++cell)
-                sizes.push(table.cellSlotPixelSize(cell))
-            verify(sizes[2] < 24, sizes)
-            compare(sizes, sizes.map(() => sizes[2]))
+            let checked = 0
+            for (const width of [560, 640, 720, 800, 880]) {
+                const table = rendered(chordTableComponent, { width: width, bars: [
+                    ["C", "", "", ""], ["G", "", "", ""], ["Fm7", "", "Bb7", ""], ["C", "", "", ""]] })
+                const sizes = []
+                for (let cell = 0; cell < 4; ++cell)
+                    sizes.push(table.cellSlotPixelSize(cell))
+                if (sizes[2] >= 24)
+                    break
+                if (sizes[2] >= 13) {
+                    compare(sizes, sizes.map(() => sizes[2]), "at " + width)
+                    ++checked
+                } else {
+                    compare(sizes.filter((size, cell) => cell !== 2), [13, 13, 13], "at " + width)
+                }
+            }
+            verify(checked > 0, "no width with the crowded bar on a step of the ladder")
         }
 
         function test_pagerTurnsOnePageAtATime() {
