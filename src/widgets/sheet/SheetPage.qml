@@ -34,13 +34,15 @@ ListView {
         if (_laidOutFontSize === fontSize)
             return
         const top = _atTop ? -1 : indexAt(width / 2, contentY + 1)
+        const wasAtTop = _atTop
         _trimmed = true
         forceLayout()
         _laidOutFontSize = fontSize
         if (top > 0) {
             forceLayout()
             positionViewAtIndex(top, ListView.Beginning)
-        } else {
+        } else if (wasAtTop) {
+            forceLayout()
             showTop()
         }
         _trimmed = false
@@ -49,28 +51,12 @@ ListView {
     onFontSizeChanged: _relayout()
     Component.onCompleted: _relayout()
 
-    // A page shown from its top stays at its top while its heading and rows are laid out (they grow
-    // as they are built, and a list view keeps its first row where it was, which would slide the
-    // key line out of sight above). Only a scroll moves it from there.
-    property bool _atTop: true
-    property real _knownOriginY: 0
+    // Whether the page shows its top (the heading whole).
+    readonly property bool _atTop: contentY <= originY + 0.5
 
     // Shows the page from its top, the heading whole.
     function showTop() {
-        _atTop = true
         contentY = originY
-    }
-
-    onOriginYChanged: {
-        _knownOriginY = originY
-        if (_atTop)
-            contentY = originY
-    }
-    onContentHeightChanged: if (_atTop) contentY = originY
-    onContentYChanged: {
-        // A layout under way moves both; the origin's handler puts the view back on top.
-        if (originY === _knownOriginY)
-            _atTop = contentY <= originY + 0.5
     }
 
     implicitHeight: pageHeight
@@ -97,6 +83,16 @@ ListView {
     Component {
         id: headingBlock
         Column {
+            // The heading grows as its texts are laid out (and with the font): a page shown from
+            // its top stays there, rather than keeping its first row in place and sliding the key
+            // line out of sight above.
+            property real _shownHeight: 0
+            onHeightChanged: {
+                const grown = height - _shownHeight
+                _shownHeight = height
+                if (!page.moving && page.contentY <= page.originY + Math.max(0, grown) + 0.5)
+                    page.showTop()
+            }
             width: page.width
             topPadding: Math.round(0.25 * page._fontSize)
             bottomPadding: Math.round(0.35 * page._fontSize)
