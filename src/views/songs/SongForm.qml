@@ -258,7 +258,8 @@ ScrollView {
                 objectName: "toSoundingButton"
                 visible: form.sourceNotice.length === 0 && form._movedSource.length === 0
                          && SongMusicForm.hasChords(sourceField.text)
-                text: "形で書いたコードを鳴る音に上げる（カポ " + capoBox.value + " の分）"
+                // Short enough for a 320 px window.
+                text: "形のコードを鳴る音に上げる"
                 flat: true
                 onClicked: {
                     const shapes = sourceField.text

@@ -521,7 +521,6 @@ Item {
             tryCompare(explanation, "visible", true)
             verify(explanation.text.indexOf("鳴る音") >= 0)
             tryCompare(move, "visible", true)
-            verify(move.text.indexOf("2") >= 0)
             mouseClick(move)
             compare(f.source, "{comment:Intro}\n[A|D/C#|E]\nla")
             verify(!move.visible)
