@@ -62,6 +62,24 @@ FailureCause failureCause(std::exception_ptr failure)
     }
 }
 
+namespace {
+
+// The field a refused value belongs to, when the failure is a MusicFieldError; 0 otherwise.
+unsigned refusedField(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const QUnhandledException &wrapped) {
+        return wrapped.exception() ? refusedField(wrapped.exception()) : 0;
+    } catch (const MusicFieldError &error) {
+        return static_cast<unsigned>(error.field());
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace
+
 QString failureMessage(std::exception_ptr failure)
 {
     switch (failureCause(failure)) {
@@ -80,7 +98,7 @@ QString failureMessage(std::exception_ptr failure)
     case FailureCause::UnreadableRow:
         return QStringLiteral("ライブラリに読み取れないデータがあります。");
     case FailureCause::OutOfRange:
-        return QStringLiteral("入力された値が範囲外です。");
+        return MusicRanges::outOfRangeText(refusedField(failure));
     case FailureCause::Other:
         break;
     }

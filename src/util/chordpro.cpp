@@ -604,7 +604,7 @@ private:
                 return false;
             m_tempo = *tempo;
         } else if (n == u"time") {
-            if (value.isEmpty() || value.size() > MusicRanges::timeSignatureMaximum)
+            if (value.isEmpty() || !MusicRanges::timeSignatureInRange(value))
                 return false;
             m_time = value;
         } else {

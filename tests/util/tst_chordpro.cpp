@@ -475,6 +475,9 @@ void TestChordPro::readsMusicDirectives_data()
     QTest::newRow("tempo too slow") << "{tempo: 19}" << "" << 0 << 0 << "" << 0 << "tempo";
     QTest::newRow("tempo with a fraction") << "{tempo: 120.5}" << "" << 0 << 0 << "" << 0 << "tempo";
     QTest::newRow("time") << "{time: 12/8}" << "" << 0 << 0 << "12/8" << 0 << "";
+    QTest::newRow("time 0/0") << "{time: 0/0}" << "" << 0 << 0 << "" << 0 << "time";
+    QTest::newRow("time in full-width digits") << "{time: ４/４}" << "" << 0 << 0 << "" << 0 << "time";
+    QTest::newRow("time in words") << "{time: waltz}" << "" << 0 << 0 << "" << 0 << "time";
     QTest::newRow("duration in seconds") << "{duration: 245}" << "" << 0 << 0 << "" << 245 << "";
     QTest::newRow("duration as m:ss") << "{duration: 3:07}" << "" << 0 << 0 << "" << 187 << "";
     QTest::newRow("duration over 99:59") << "{duration: 6000}" << "" << 0 << 0 << "" << 0 << "duration";

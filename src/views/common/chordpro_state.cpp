@@ -215,7 +215,7 @@ QCoro::Task<> ChordProState::runExportPlaylist(QString playlistId, QString path,
             QCoro::Task<RelateSongToPlaylist> relation = relateSongToPlaylistService().getRelation(playlistId, song.songId);
             const RelateSongToPlaylist entry = co_await relation;
             songs.append(ChordProService::toChordPro(song, entry.capo));
-            keys.append(int(entry.songKey));
+            keys.append(KeyShift::clamp(entry.songKey));
         }
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();

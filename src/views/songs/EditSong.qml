@@ -88,7 +88,8 @@ Screen {
         id: form
         anchors.fill: parent
         sourceLines: 5
-        failureText: screenState.failureText
+        // A failed save, and the stored values read as not known (this save writes what is shown).
+        failureText: [screenState.failureText, screenState.outOfRangeText].filter(text => text.length > 0).join("\n")
         sourceNotice: screenState.sourceNotice
     }
 
