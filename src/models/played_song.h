@@ -63,8 +63,6 @@ public:
     // The same for lengths already added up: `seconds` known, `unknown` songs without one.
     static QString totalLengthText(qint64 seconds, qsizetype unknown);
 
-    friend bool operator==(const PlayedSong &, const PlayedSong &) = default;
-
 private:
     Song m_song;
     SheetKey m_key;

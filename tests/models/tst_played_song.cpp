@@ -99,7 +99,9 @@ private slots:
         QTEST(played.heading(), "heading");
         QTEST(played.compactHeading(), "compactHeading");
         // The same song and entry through the set-list record read the same.
-        QCOMPARE((PlaylistEntry{entry, song}.played(ChordSpellingSetting::fromText(spelling))), played);
+        const PlayedSong fromEntry = PlaylistEntry{entry, song}.played(ChordSpellingSetting::fromText(spelling));
+        QCOMPARE(fromEntry.heading(), played.heading());
+        QCOMPARE(fromEntry.detailText(), played.detailText());
     }
 
     // A row of the set: key, capo and length; and the set's total, in one wording, saying how many

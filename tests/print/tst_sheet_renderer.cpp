@@ -133,7 +133,9 @@ private slots:
         QVERIFY(!pages[0].contains(QStringLiteral("サビ")));
         verifyInOrder(pages[1], {QStringLiteral("サビ"), QStringLiteral("F#/A#"), QStringLiteral("C"),
                                  QStringLiteral("last lyric line")});
-        QVERIFY(!pages[1].contains(QStringLiteral("夜の歌")));
+        // A song without a key still says how it is moved, so its later page carries the name and
+        // that key line.
+        verifyInOrder(pages[1], {QStringLiteral("夜の歌 - バンド・キー +2"), QStringLiteral("サビ")});
         // Untransposed chords are gone (the shift is applied, not printed beside the original).
         QVERIFY(!pages[1].contains(QStringLiteral("E/G#")));
 

@@ -236,7 +236,7 @@ Popup {
                 visible: text.length > 0
                 // A failed save, and the entry's stored values read by the rule (a capo out of range
                 // as the song's own, a note cut): saving writes what the dialog shows.
-                text: [dialog.keyState.saveError, dialog.keyState.outOfRangeText].filter(t => t.length > 0).join("\n")
+                text: [dialog.keyState.saveError, dialog.keyState.outOfRangeText ?? ""].filter(t => t.length > 0).join("\n")
                 wrapMode: Text.WordWrap
                 color: Theme.errorText
             }

@@ -89,7 +89,9 @@ Screen {
         anchors.fill: parent
         sourceLines: 5
         // A failed save, and the stored values read as not known (this save writes what is shown).
-        failureText: [screenState.failureText, screenState.outOfRangeText].filter(text => text.length > 0).join("\n")
+        failureText: screenState.failureText.length > 0 && screenState.outOfRangeText.length > 0
+            ? screenState.failureText + "\n" + screenState.outOfRangeText
+            : screenState.failureText + screenState.outOfRangeText
         sourceNotice: screenState.sourceNotice
     }
 

@@ -67,7 +67,7 @@ ScrollView {
     function validate() {
         const named = nameField.validate()
         // A capo typed but not yet taken (the focus still in the box) is checked as typed.
-        const typedCapo = capoBox.contentItem.text
+        const typedCapo = (capoBox.contentItem as TextInput)?.text ?? capoBox.displayText
         if (typedCapo !== capoBox.displayText)
             capoBox.valueFromText(typedCapo, capoBox.locale)
         tempoField.errorText = SongMusicForm.parseTempo(tempoField.text) < 0
@@ -241,10 +241,10 @@ ScrollView {
         // (in a field's narrow column a sentence would break mid-word).
         Repeater {
             model: [form.capoError, tempoField.errorText, form.timeError, lengthField.errorText]
-                .filter(text => text.length > 0)
             delegate: Label {
                 required property string modelData
                 objectName: "musicError"
+                visible: modelData.length > 0
                 Layout.fillWidth: true
                 Layout.leftMargin: Theme.margin
                 Layout.rightMargin: Theme.margin

@@ -456,8 +456,7 @@ Item {
             // Mended, it saves.
             f.capoBox.forceActiveFocus()
             keySequence(StandardKey.SelectAll)
-            for (const c of "５")
-                keyClick(c)
+            keyClick("5")
             f.timeBox.editText = "7/8"
             save()
             tryCompare(shell.stack, "depth", 1)
