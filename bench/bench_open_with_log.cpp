@@ -149,6 +149,7 @@ int main(int argc, char *argv[])
         fail("the later run did not end as it should");
 
     std::vector<double> staleTimes;
+    std::vector<double> staleProcessor;
     for (int run = 0; run < 5; ++run) {
         const QString folder = directory.filePath(QStringLiteral("stale%1/databases").arg(run));
         QDir().mkpath(folder);
@@ -158,6 +159,7 @@ int main(int argc, char *argv[])
         DatabaseProvider provider(folder);
         SongDao songs(provider);
         QElapsedTimer timer;
+        const double processorBefore = processorMs();
         timer.start();
         try {
             const LibraryAccess access = provider.access().result();
@@ -169,12 +171,14 @@ int main(int argc, char *argv[])
             fail(error.what());
         }
         staleTimes.push_back(timer.nsecsElapsed() / 1e6);
+        staleProcessor.push_back(processorMs() - processorBefore);
         provider.close();
     }
 
     std::printf("(library %.1f MB, log %.1f MB)\n", QFileInfo(sourceLibrary).size() / 1e6,
                 QFileInfo(sourceLibrary + QStringLiteral("-wal")).size() / 1e6);
-    std::printf("(processor time of the open %.1f ms)\n", median(processor));
+    std::printf("(processor time of the open %.1f ms; with the old log, to the list %.1f ms)\n", median(processor),
+                median(staleProcessor));
     std::printf("open_with_log_10000_ms %.1f\n", median(times));
     std::printf("open_with_stale_log_10000_ms %.1f\n", median(staleTimes));
     return 0;

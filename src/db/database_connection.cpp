@@ -285,15 +285,23 @@ void DatabaseConnection::beginWriting()
 {
     if (readOnly()) {
         execute(QStringLiteral("BEGIN"));
-        return;
+    } else {
+        try {
+            execute(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const SQLite::Exception &error) {
+            if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
+                throw;
+            execute(QStringLiteral("BEGIN"));
+        }
     }
-    try {
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
-    } catch (const SQLite::Exception &error) {
-        if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
-            throw;
-        execute(QStringLiteral("BEGIN"));
-    }
+    m_changesAtBegin = rowChanges();
+}
+
+void DatabaseConnection::commit()
+{
+    if (m_marking && rowChanges() != m_changesAtBegin)
+        markWrite();
+    execute(QStringLiteral("COMMIT"));
 }
 
 bool DatabaseConnection::inTransaction() const

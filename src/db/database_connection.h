@@ -46,6 +46,9 @@ public:
     // write (query_only, a file made read-only meanwhile) still reads: the transaction then runs
     // without the lock and only its writes fail, each with the cause.
     void beginWriting();
+    // Commits the transaction beginWriting opened; one that changed anything carries the marks of
+    // the library's writes first (see markWrite).
+    void commit();
     qint64 totalChanges() const;
     // The whole library was replaced underneath the statements (a restore): counted as `rows`
     // changes, so that screens comparing change counts read it again.
@@ -93,6 +96,7 @@ private:
     std::exception_ptr m_logNotKept;
     qint64 m_replacedRows = 0;
     bool m_marking = false;
+    qint64 m_changesAtBegin = 0;
     bool m_fileHoldsView = false;
     qint64 m_generation = 0;
     std::string m_base;

@@ -205,8 +205,6 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
                 errors[next] = error;
             continue;
         }
-        // A batch that changed anything carries the marks of the library's writes (see LibraryLog).
-        const qint64 changesAtBegin = connection.rowChanges();
         for (; next < batch.size() && !batch[next].alone; ++next) {
             const bool savepoint = batch[next].atomic;
             try {
@@ -242,9 +240,7 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
         if (!connection.inTransaction())
             continue;
         try {
-            if (connection.marking() && connection.rowChanges() != changesAtBegin)
-                connection.markWrite();
-            connection.execute(QStringLiteral("COMMIT"));
+            connection.commit();
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             rollback();

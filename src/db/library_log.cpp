@@ -68,21 +68,37 @@ struct View {
     std::string problem;
 };
 
+// What the view says of itself: the rows of our table and whether it is a library. A view too
+// damaged to be read is not sound.
 View lookAtView(DatabaseConnection &connection)
 {
     View view;
     try {
         SQLite::Database &db = connection.sqlite();
-        const std::string check = db.execAndGet("PRAGMA integrity_check(1)").getString();
-        if (check != "ok") {
-            view.problem = "integrity_check: " + check;
-            return view;
-        }
-        view.sound = true;
         view.library = DatabaseProvider::hasLibraryTables(db);
         view.identity = DatabaseProvider::libraryIdentity(db);
         view.generation = number(ownRow(db, "generation"));
         view.base = ownRow(db, "base");
+        view.sound = true;
+    } catch (const SQLite::Exception &error) {
+        const int code = error.getErrorCode() & 0xff;
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB)
+            throw;
+        view.problem = error.what();
+    }
+    return view;
+}
+
+// SQLite's full check of the view, for a log that is to be accepted (a log that is refused by its
+// marks needs none).
+void checkView(DatabaseConnection &connection, View &view)
+{
+    try {
+        const std::string check = connection.sqlite().execAndGet("PRAGMA integrity_check(1)").getString();
+        if (check != "ok") {
+            view.sound = false;
+            view.problem = "integrity_check: " + check;
+        }
     } catch (const SQLite::Exception &error) {
         const int code = error.getErrorCode() & 0xff;
         if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB)
@@ -90,7 +106,6 @@ View lookAtView(DatabaseConnection &connection)
         view.sound = false;
         view.problem = error.what();
     }
-    return view;
 }
 
 // Copies `from` to `to`, telling a full disk (or a file size past the process's limit) from
@@ -292,6 +307,14 @@ LibraryLog::Outcome checkKept(const QString &libraryPath, const QString &kept, L
         // its own (one that the file alone could not show) may be this library.
         accepted = view.library && (!alone.readable || !view.identity);
         why = !view.library ? "it gives a database that is not a library" : "it gives another library";
+    }
+
+    if (accepted) {
+        checkView(*connection, view);
+        if (!view.sound) {
+            accepted = own = false;
+            why = view.problem;
+        }
     }
 
     if (accepted && own) {

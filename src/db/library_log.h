@@ -32,7 +32,14 @@
 //  - or, for a file that has no identity yet (written before identities; its first start by this
 //    build gave the identity in the log, e.g. while another program held the file), the base is
 //    the fingerprint of that file ("file:" and the MD5 of its bytes) and equals the file's;
-//  - and SQLite's full integrity_check passes on the view.
+//  - and SQLite's full integrity_check passes on the view (run only for a log the marks accept:
+//    one they refuse is set aside without it).
+// This is a design of our own rather than one number raised once per run: a log written after a
+// checkpoint of its run (SQLite restarts the log then) would not carry a once-per-run number, and
+// a checkpoint copies frames into the file without a word, so neither SQLite's checkpoint sequence
+// in the log header nor the file's change counter (which a write-ahead-log library does not raise
+// at every transaction) says which state of the file a log began on. The marks cost one small page
+// per transaction.
 // A log not written by this build leaves the marks as the file has them (its frames do not touch
 // that page), so one of this library passes as before; one written by an older build over a file
 // since marked by this build shows no generation, and is older than the file.

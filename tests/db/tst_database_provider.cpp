@@ -74,7 +74,7 @@ QString songName(const QString &path, const char *id)
     return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
 }
 
-enum class Later { AddSongs, RenameASong, AddSongsAfterACheckpoint };
+enum class Later { AddSongs, RenameASong, AddSongsAfterACheckpoint, AddSongsAfterAnImport };
 
 } // namespace
 
@@ -375,6 +375,7 @@ private slots:
         QTest::newRow("songs added later") << Later::AddSongs;
         QTest::newRow("a song renamed later") << Later::RenameASong;
         QTest::newRow("old log written after a checkpoint of its run") << Later::AddSongsAfterACheckpoint;
+        QTest::newRow("old log of an import, written after a checkpoint") << Later::AddSongsAfterAnImport;
     }
     void anOldLogOfTheLibraryItselfIsNotReplayed()
     {
@@ -386,14 +387,21 @@ private slots:
         {
             // A run that edits while another program reads: nothing reaches the file.
             HeldReader reader(path);
-            if (later == Later::AddSongsAfterACheckpoint) {
+            if (later == Later::AddSongsAfterACheckpoint || later == Later::AddSongsAfterAnImport) {
                 reader.release();
                 QVERIFY(await(library.provider->runAlone([](DatabaseConnection &c) { return DatabaseProvider::checkpointAll(c); })));
                 reader.db.exec("BEGIN");
                 reader.db.execAndGet("SELECT count(*) FROM songs");
             }
-            addSongs(library, "run-", 20);
-            await(library.songService.updateSong("first-3", "Renamed in the old run", "", "[C]", 3));
+            if (later == Later::AddSongsAfterAnImport) {
+                QList<Song> imported;
+                for (int i = 1; i <= 20; ++i)
+                    imported.append(Song{QStringLiteral("run-%1").arg(i), QStringLiteral("Imported %1").arg(i), "", "[C]", 100 + i});
+                await(library.songService.updateSongsFromCsv(imported, std::make_shared<std::atomic_bool>(false)));
+            } else {
+                addSongs(library, "run-", 20);
+                await(library.songService.updateSong("first-3", "Renamed in the old run", "", "[C]", 3));
+            }
             QVERIFY(QFile::copy(path + "-wal", oldLog));
             library.provider->close();
         }
@@ -407,7 +415,9 @@ private slots:
             next.provider->close();
         }
         const int songs = later == Later::RenameASong ? 70 : 90;
-        const QString name = later == Later::RenameASong ? "Renamed later" : "Renamed in the old run";
+        const QString name = later == Later::RenameASong          ? "Renamed later"
+            : later == Later::AddSongsAfterAnImport ? "Song first-3"
+                                                    : "Renamed in the old run";
         QCOMPARE(songCount(path), songs);
         // Reading the closed library left an empty log, which the old one replaces.
         QFile::remove(path + "-wal");
