@@ -179,7 +179,9 @@ Item {
             const texts = [0, 1, 2].map(i => findChild(rows.itemAt(i), "keptText").text)
             compare(texts.filter(t => t.indexOf("使わなかった記録ファイル") > 0).length, 1, texts.join("\n"))
             compare(texts.filter(t => t.indexOf("復元前のライブラリ") > 0).length, 2, texts.join("\n"))
-            findChild(screen, "resultList").positionViewAtEnd()
+            const body = findChild(screen, "importExportBody")
+            tryVerify(() => body.contentHeight > body.height)
+            body.contentY = body.contentHeight - body.height
             const remove = findChild(rows.itemAt(0), "removeKeptButton")
             tryVerify(() => remove.visible)
             mouseClick(remove)
