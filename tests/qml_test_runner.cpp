@@ -109,6 +109,15 @@ public:
         relation(playlistId, songId);
     }
 
+    // Stores `note` as the note of the song's entry in the playlist, its key shift and capo kept.
+    Q_INVOKABLE void setEntryNote(const QString &playlistId, const QString &songId, const QString &note)
+    {
+        RelateSongToPlaylist entry = QCoro::waitFor(relateSongToPlaylistService().getRelation(playlistId, songId));
+        entry.note = note;
+        // A future of the store: its result waits for the write and says how it failed.
+        relateSongToPlaylistService().updateEntry(entry).result();
+    }
+
     // A file in the run's working directory, written as UTF-8; gives its absolute path.
     Q_INVOKABLE QString writeTextFile(const QString &name, const QString &text)
     {

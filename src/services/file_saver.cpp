@@ -8,9 +8,21 @@
 
 #include <cerrno>
 
+#include <atomic>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <qt_windows.h>
+#endif
+
+namespace {
+
+std::atomic<FileSaver::SyncToDisk> currentSync{&FileSaver::syncToDisk};
+
+} // namespace
 
 FileSaver::FileSaver(const QString &path)
     : m_path(path)
@@ -66,13 +78,13 @@ bool FileSaver::commit()
     // fails: the buffer is flushed here, where a failure shows.
     if (!m_failed && (!m_file.flush() || m_file.error() != QFileDevice::NoError))
         fail(m_file.error(), m_file.errorString(), true);
-#ifdef Q_OS_UNIX
     // Some file systems (network ones, with quotas) say that the disk is full only when the file
-    // is synced; QSaveFile syncs too but ignores the answer. A file system that cannot sync says
-    // EINVAL, which is no failure of this file.
-    if (!m_failed && ::fsync(m_file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        fail(QFileDevice::WriteError, qt_error_string(errno), false);
-#endif
+    // is synced; QSaveFile syncs too but ignores the answer.
+    if (!m_failed) {
+        const QString syncFailure = currentSync.load()(m_file);
+        if (!syncFailure.isEmpty())
+            fail(QFileDevice::WriteError, syncFailure, false);
+    }
     QIODevice::close();
     if (m_failed) {
         m_file.cancelWriting();
@@ -124,6 +136,31 @@ QString FileSaver::failureMessage() const
             bytesFree = storage.bytesAvailable();
     }
     return fileSaveFailureMessage(m_path, m_error, m_errorText, m_shortWrite, bytesFree, m_bytesGiven);
+}
+
+QString FileSaver::syncToDisk(QFileDevice &file)
+{
+#if defined(Q_OS_UNIX)
+    // A file system that cannot sync says EINVAL (EROFS on some), which is no failure of this file.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        return qt_error_string(errno);
+#elif defined(Q_OS_WIN)
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
+    if (handle != INVALID_HANDLE_VALUE && !::FlushFileBuffers(handle)) {
+        const DWORD error = ::GetLastError();
+        // A device that cannot flush (a pipe, a console) is no failure of this file either.
+        if (error != ERROR_INVALID_FUNCTION && error != ERROR_INVALID_HANDLE)
+            return qt_error_string(int(error));
+    }
+#else
+    Q_UNUSED(file);
+#endif
+    return {};
+}
+
+FileSaver::SyncToDisk FileSaver::replaceSync(SyncToDisk sync)
+{
+    return currentSync.exchange(sync);
 }
 
 QString FileSaver::save(const QString &path, QByteArrayView bytes)

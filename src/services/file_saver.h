@@ -41,6 +41,17 @@ public:
     // Opens `path`, writes `bytes` and commits: empty on success, otherwise failureMessage().
     static QString save(const QString &path, QByteArrayView bytes);
 
+    // How commit() puts what was written on the disk before the file takes the target's place:
+    // given the open file, it answers with an empty text once the data is on the disk, otherwise
+    // with the system's text for why not.
+    using SyncToDisk = QString (*)(QFileDevice &file);
+    // The system's call (fsync; FlushFileBuffers on Windows). A file system that cannot sync at
+    // all is no failure of the file.
+    static QString syncToDisk(QFileDevice &file);
+    // Every FileSaver syncs with `sync` from now on (a test's disk that fails at the sync); gives
+    // back the one it replaces.
+    static SyncToDisk replaceSync(SyncToDisk sync);
+
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *data, qint64 size) override;

@@ -3,6 +3,7 @@
 #include "library_fixture.h"
 
 #include "services/failure_message.h"
+#include "services/file_saver.h"
 #include "services/import_export_service.h"
 #include "util/csv.h"
 
@@ -66,6 +67,35 @@ struct Importer {
 
     ImportExportService service;
     QObject owner;
+};
+
+// While it lives, every file saved fails when it is synced to the disk, with `errorText` as the
+// system's answer.
+class FailingSync
+{
+public:
+    explicit FailingSync(const QString &errorText)
+        : m_saved(FileSaver::replaceSync(&answer))
+    {
+        s_errorText = errorText;
+        calls = 0;
+    }
+    ~FailingSync() { FileSaver::replaceSync(m_saved); }
+    FailingSync(const FailingSync &) = delete;
+    FailingSync &operator=(const FailingSync &) = delete;
+
+    // The syncs asked for since it was made.
+    static inline int calls = 0;
+
+private:
+    static QString answer(QFileDevice &)
+    {
+        ++calls;
+        return s_errorText;
+    }
+
+    static inline QString s_errorText;
+    FileSaver::SyncToDisk m_saved;
 };
 
 } // namespace
@@ -379,6 +409,40 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.csv"});
 
         // With room again, the same export replaces the file.
+        QCOMPARE(ImportExportService::writeFile(path, rows), QString());
+        QCOMPARE(readBack(path), Csv::write(rows).toUtf8());
+    }
+
+    // A disk that takes every write and fails only when the file is synced to it (a network file
+    // system, a quota): the export fails, says why, and the file that was there stays.
+    void failedSyncLeavesTheFileThatWasThere_data()
+    {
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full at the sync") << qt_error_string(ENOSPC) << QStringLiteral("。ディスクの空き容量が足りません。");
+        QTest::newRow("input/output error") << qt_error_string(EIO) << QStringLiteral("（ディスクの読み書きに失敗しました）");
+    }
+
+    void failedSyncLeavesTheFileThatWasThere()
+    {
+        QFETCH(QString, errorText);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QByteArray mine = header + "\r\nmine,Mine,Me,[C]";
+        const QString path = writeFile(folder, "mine.csv", mine);
+        const QList<QStringList> rows{SongService::csvHeader(), {"id-1", "曲", "Ann", "[C|G]"}};
+
+        QString error;
+        {
+            const FailingSync failing(errorText);
+            error = ImportExportService::writeFile(path, rows);
+            QCOMPARE(FailingSync::calls, 1);
+        }
+        QCOMPARE(error, QStringLiteral("「%1」に保存できませんでした%2").arg(path, reason));
+        QCOMPARE(readBack(path), mine);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.csv"});
+
+        // The system's sync, which works here, lets the same export replace the file.
         QCOMPARE(ImportExportService::writeFile(path, rows), QString());
         QCOMPARE(readBack(path), Csv::write(rows).toUtf8());
     }

@@ -82,14 +82,35 @@ private slots:
             QCOMPARE(schedule.isAccent(beat), accents[beat]);
     }
 
-    // Ten minutes of beats stay on the ideal times: each one is placed from its number.
+    // Ten minutes of beats stay on the ideal times, at tempos whose beats fall between whole
+    // milliseconds: every beat is due within a millisecond after its ideal time, and the beat found
+    // a millisecond before that is still the one before it, to the last beat.
+    void noDriftOverTenMinutes_data()
+    {
+        QTest::addColumn<int>("tempo");
+        QTest::newRow("133") << 133;
+        QTest::newRow("97") << 97;
+        QTest::newRow("293") << 293;
+        QTest::newRow("21") << 21;
+    }
+
     void noDriftOverTenMinutes()
     {
-        const BeatSchedule schedule(133, 4, 123);
-        const qint64 lastBeat = schedule.beatAt(123 + 10 * 60 * 1000);
-        QCOMPARE(lastBeat, 1330);
-        for (qint64 beat = 0; beat <= lastBeat; ++beat)
-            QVERIFY(std::abs(double(schedule.dueMs(beat)) - schedule.idealMs(beat)) < 1.0);
+        QFETCH(int, tempo);
+        const qint64 start = 123;
+        const BeatSchedule schedule(tempo, 4, start);
+        const qint64 lastBeat = schedule.beatAt(start + 10 * 60 * 1000);
+        QCOMPARE(lastBeat, 10 * tempo);
+        for (qint64 beat = 1; beat <= lastBeat; ++beat) {
+            // Its ideal time, worked out here in whole numbers: start + beat × 60 000 / tempo.
+            const qint64 whole = start + beat * 60000 / tempo;
+            const bool between = beat * 60000 % tempo != 0;
+            const qint64 due = between ? whole + 1 : whole;
+            QCOMPARE(schedule.dueMs(beat), due);
+            QVERIFY(std::abs(double(due) - schedule.idealMs(beat)) < 1.0);
+            QCOMPARE(schedule.beatAt(due), beat);
+            QCOMPARE(schedule.beatAt(due - 1), beat - 1);
+        }
     }
 
     void noTempoNoBeats()

@@ -16,23 +16,20 @@ ImportExportState::ImportExportState(SongService &service, LibraryImport &import
     , m_service(service)
     , m_imports(&imports)
 {
-    imports.addViewer();
     connect(&imports, &LibraryImport::importingChanged, this, &ImportExportState::importingChanged);
     connect(&imports, &LibraryImport::progressTextChanged, this, &ImportExportState::progressTextChanged);
     connect(&imports, &LibraryImport::importFinished, this, [this] {
-        if (m_imports)
-            showResult(m_imports->resultLines());
+        // A screen already taken off the page stack is on its way out: nobody sees it any more,
+        // and the result is left for the next one.
+        if (!m_imports || screenClosed())
+            return;
+        m_imports->takeUnseenResult();
+        showResult(m_imports->resultLines());
     });
     // The import left running, or ended, while no screen showed it: its result belongs here.
     if (imports.takeUnseenResult())
         showResult(imports.resultLines());
     startLoading();
-}
-
-ImportExportState::~ImportExportState()
-{
-    if (m_imports)
-        m_imports->removeViewer();
 }
 
 QString ImportExportState::progressText() const

@@ -41,7 +41,6 @@ public:
     explicit ImportExportState(QObject *parent = nullptr);
     // The load's pause starts as the state is made, since tests and benchmarks make it outside QML.
     ImportExportState(SongService &service, LibraryImport &imports, QObject *parent = nullptr);
-    ~ImportExportState() override;
 
     QString resultText() const { return m_resultText; }
     QAbstractItemModel *resultLines() { return &m_resultLines; }

@@ -78,7 +78,8 @@ QCoro::Task<> LibraryImport::importFile(Pending pending)
 void LibraryImport::finish(QStringList lines)
 {
     m_resultLines = std::move(lines);
-    m_unseenResult = m_viewers == 0;
+    // The screens that show it take it while the signal is delivered.
+    m_unseenResult = true;
     emit importFinished(m_resultLines.constLast());
 }
 

@@ -45,10 +45,9 @@ public:
     // stopped it if any, and the summary line last.
     QStringList resultLines() const { return m_resultLines; }
 
-    // Screens showing the imports. The result of an import that ended while none was shown is
-    // kept for the next one, which takes it with takeUnseenResult().
-    void addViewer() { ++m_viewers; }
-    void removeViewer() { --m_viewers; }
+    // The result of the last import that ended is unseen until a screen showing the imports takes
+    // it: one that is shown when the import ends (a screen on its way out, closed or replaced but
+    // not yet deleted, leaves it), or else the next one opened.
     bool takeUnseenResult();
 
 signals:
@@ -77,6 +76,5 @@ private:
     QString m_progressText;
     QElapsedTimer m_progressClock;
     QStringList m_resultLines;
-    int m_viewers = 0;
     bool m_unseenResult = false;
 };

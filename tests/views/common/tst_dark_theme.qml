@@ -20,7 +20,9 @@ Item {
         name: "DarkTheme"
         when: windowShown
 
+        // A warning no test expects fails the test.
         function init() {
+            failOnWarning(/.*/)
             StageSettings.dark = true
         }
 

@@ -47,6 +47,15 @@ Item {
             return lines
         }
 
+        // The rows of a list are laid out after its model changed, in the frames that follow: waits
+        // until those drawn are `expected`, then compares them.
+        function compareShownLines(screen, expected, name) {
+            const wanted = JSON.stringify(expected)
+            for (let waited = 0; waited < 5000 && JSON.stringify(shownLines(screen, name)) !== wanted; waited += 20)
+                wait(20)
+            compare(shownLines(screen, name), expected)
+        }
+
         // Every line of a short result, once its area has grown to show them all.
         function allLines(screen, name) {
             tryVerify(() => shownLines(screen, name).length === findChild(screen, name || "resultList").count, 5000)
@@ -308,7 +317,7 @@ Item {
             const path = TestLibrary.writeTextFile("example.csv",
                 "ID,SONG NAME,ARTIST NAME,SCORE\r\n" + alphaId + ",Alpha,Ann,[Am]\r\n,Beta,Bob,[Em]")
             importAndWait(screen, path)
-            compare(shownLines(screen), ["2行目　更新　Alpha - Ann", "3行目　新規　Beta - Bob", "読込完了：新規 1 件・更新 1 件"])
+            compareShownLines(screen, ["2行目　更新　Alpha - Ann", "3行目　新規　Beta - Bob", "読込完了：新規 1 件・更新 1 件"])
             compare(findChild(screen, "progressLabel").text, "")
 
             const songs = TestLibrary.songs()
@@ -317,14 +326,16 @@ Item {
 
             // A file that cannot be read replaces the lines with the message that says so.
             importAndWait(screen, TestLibrary.writeTextFile("no-columns.csv", "h\r\nonly,three,cells"))
-            compare(shownLines(screen), ["ID,曲名,アーティスト名,楽譜の４列になってません。", "読込中止：新規 0 件・更新 0 件を読み込みました"])
+            compareShownLines(screen, ["ID,曲名,アーティスト名,楽譜の４列になってません。", "読込中止：新規 0 件・更新 0 件を読み込みました"])
             importAndWait(screen, "/nowhere/missing.csv")
-            compare(shownLines(screen).length, 2)
-            verify(shownLines(screen)[0].indexOf("「/nowhere/missing.csv」を読み込めませんでした") >= 0, shownLines(screen)[0])
+            const missing = screen.screenState.resultText.split("\n")
+            compare(missing.length, 2)
+            verify(missing[0].indexOf("「/nowhere/missing.csv」を読み込めませんでした") >= 0, missing[0])
+            compareShownLines(screen, missing)
 
             // A file that holds the header alone still says that the import ran.
             importAndWait(screen, TestLibrary.writeTextFile("header-only.csv", "ID,SONG NAME,ARTIST NAME,SCORE\r\n"))
-            compare(shownLines(screen), ["読込完了：新規 0 件・更新 0 件"])
+            compareShownLines(screen, ["読込完了：新規 0 件・更新 0 件"])
         }
 
         function test_long_import_shows_progress_then_scrolls_to_its_last_line() {
@@ -346,7 +357,7 @@ Item {
             compare(progress.text, "")
 
             const list = findChild(screen, "resultList")
-            compare(list.count, count + 1)
+            tryCompare(list, "count", count + 1)
             verify(list.contentHeight > list.height)
             list.positionViewAtEnd()
             tryVerify(() => list.itemAtIndex(count - 1) !== null)
@@ -417,12 +428,16 @@ Item {
                 tryVerify(() => !again.screenState.importing
                           || new RegExp("^\\d+ / " + count + "$").test(findChild(again, "progressLabel").text), 10000)
 
+            // Its end: the notice, and the result lines on the screen shown then, however far the
+            // import had come when the first screen was left.
             tryCompare(shell.notice, "text", "読込完了：新規 " + count + " 件・更新 0 件", 60000)
             verify(shell.notice.shown)
             compare(TestLibrary.songs().length, before + count)
-            tryCompare(findChild(again, "resultList"), "count", count + 1)
+            const list = findChild(again, "resultList")
+            tryCompare(list, "count", count + 1)
             compare(findChild(again, "progressLabel").text, "")
-            compare(findChild(again, "resultList").itemAtIndex(0).text, "2行目　新規　Away 0 - Artist")
+            tryVerify(() => list.itemAtIndex(0) !== null)
+            compare(list.itemAtIndex(0).text, "2行目　新規　Away 0 - Artist")
         }
 
         // An import is preceded by a backup; the section lists it (and a file that is no library,

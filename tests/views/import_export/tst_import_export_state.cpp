@@ -28,6 +28,17 @@ void importAndWait(ImportExportState &state, const QVariant &location, const QVa
 
 } // namespace
 
+// Stands for the screen (Screen.qml) that holds a state: it tells whether it was taken off the
+// page stack as the screen does.
+class ClosedScreen : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE bool leftStack() const { return closed; }
+    bool closed = false;
+};
+
 class TestImportExportState : public QObject
 {
     Q_OBJECT
@@ -214,10 +225,35 @@ private slots:
                  QStringLiteral("2行目　新規　Late - Lu\n読込完了：新規 1 件・更新 0 件"));
         QCOMPARE(ImportExportState(library.songService, imports).resultText(), QString());
 
-        // Closed during its load pause: the load never starts.
+        // Closed during its load pause: the load never starts. A screen made just after it, whose
+        // pause ends later, tells when the closed one's would have ended.
+        const int readsBefore = ScreenState::firstReadsBegun();
         auto early = std::make_unique<ImportExportState>(library.songService, imports);
         early.reset();
-        QTest::qWait(ImportExportState::loadDelayMs + 100);
+        ImportExportState after(library.songService, imports);
+        QTRY_VERIFY_WITH_TIMEOUT(after.loaded(), 30000);
+        QCOMPARE(ScreenState::firstReadsBegun(), readsBefore + 1);
+    }
+
+    // The screen that showed an import is replaced while the import runs, and the import ends
+    // while that screen is on its way out (off the page stack, not yet deleted): the result is
+    // not taken by it, but by the screen opened next.
+    void aScreenOnItsWayOutLeavesTheResultToTheNext()
+    {
+        LibraryFixture library;
+        LibraryImport imports(library.songService);
+        ClosedScreen leaving;
+        auto state = new ImportExportState(library.songService, imports, &leaving);
+        QSignalSpy announced(&imports, &LibraryImport::importFinished);
+        QSignalSpy shownThere(state, &ImportExportState::importFinished);
+        leaving.closed = true;
+        imports.importFrom(writeFile(library.directory, "late.csv", header + "\r\n,Late,Lu,[C]"), QStringLiteral("late.csv"));
+        waitForCount(announced, 1);
+        QCOMPARE(shownThere.count(), 0);
+        QCOMPARE(state->resultText(), QString());
+
+        const ImportExportState next(library.songService, imports);
+        QCOMPARE(next.resultText(), QStringLiteral("2行目　新規　Late - Lu\n読込完了：新規 1 件・更新 0 件"));
     }
 };
 

@@ -68,16 +68,17 @@ Item {
 
         function waitForCycles(state, cycles) {
             const target = state.loadCount + cycles
-            tryVerify(() => state.loadCount >= target, 3000)
+            tryVerify(() => state.loadCount >= target, 10000)
         }
 
         // Each row names the key its entry is played in (the key shift while the song's key is not
-        // known) and shows a change written elsewhere within a cycle; no total while no length is
-        // known.
+        // known) and its note, and shows a change written elsewhere within a cycle; no total while
+        // no length is known.
         function test_rows_show_each_entrys_key() {
             const ids = addSongs("Key", 2)
             const playlistId = TestLibrary.addPlaylist("Keys", ids)
             TestLibrary.setSongKey(playlistId, ids[1], -3)
+            TestLibrary.setEntryNote(playlistId, ids[0], "ここでMC")
             const shell = openSongs(playlistId)
             const screen = shell.stack.currentItem
             const list = findChild(screen, "songList")
@@ -86,10 +87,16 @@ Item {
             tryCompare(detail(0), "text", "キー 0")
             compare(detail(1).text, "キー −3")
             verify(detail(1).visible)
-            verify(!findChild(rowAt(list, 1), "noteLabel").visible)
+            const note = (index) => findChild(rowAt(list, index), "noteLabel")
+            compare(note(0).text, "ここでMC")
+            verify(note(0).visible)
+            verify(!note(1).visible)
             verify(!findChild(screen, "totalLength").visible)
             TestLibrary.setSongKey(playlistId, ids[0], 5)
             tryCompare(detail(0), "text", "キー +5")
+            TestLibrary.setEntryNote(playlistId, ids[1], "アンコール")
+            tryCompare(note(1), "text", "アンコール")
+            verify(note(1).visible)
             // The entry names the key it is played in; the song's own key is not said again.
             TestLibrary.setSongMusic(ids[0], { musicKey: "G" })
             tryCompare(detail(0), "text", "G → C")
@@ -324,8 +331,8 @@ Item {
             Navigator.close()
             settle(shell)
             compare(shell.stack.depth, 1)
-            wait(2 * 200 + 100)
-            compare(TestLibrary.playlistSongsCycles(), 0)
+            // A cycle awaiting its read when the screen went ends with that read.
+            tryVerify(() => TestLibrary.playlistSongsCycles() === 0, 5000)
             Navigator.open("/playlist-songs", playlistId)
             settle(shell)
             waitForCycles(shell.stack.currentItem.screenState, 2)

@@ -444,6 +444,42 @@ Item {
             verify(shell.stack.currentItem === screen)
         }
 
+        // The note stored with an entry heads its song's first page, under the key line, and is on
+        // the bumper's card that leads to it; a song whose entry has none shows none.
+        function test_entry_note_on_the_first_page_and_the_bumper_card() {
+            StageSettings.bumpers = true
+            const notes = TestLibrary.addPlaylist("Notes", [songA, songB])
+            const note = "2回目のサビでカット"
+            TestLibrary.setEntryNote(notes, songB, note)
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-view", { songId: songA, playlistId: notes })
+            settle(shell)
+            let screen = waitForSheet(shell)
+            const firstPage = (screen) => findChild(screen.pager, "pageStrip").itemAtIndex(0)
+            tryVerify(() => firstPage(screen) !== null)
+            compare(findChild(firstPage(screen), "firstPageNote"), null)
+
+            screen = press(shell, Qt.Key_Right)
+            keyClick(Qt.Key_PageDown)
+            const card = findChild(screen, "bumperCard")
+            tryVerify(() => card.visible)
+            verify(findChild(screen, "bumperText").text.startsWith("次：Bravo"))
+            const cardNote = findChild(screen, "bumperNote")
+            compare(cardNote.text, note)
+            verify(cardNote.visible)
+
+            // The second press a moment after the first (sooner, it is the key's repeat).
+            wait(150)
+            keyClick(Qt.Key_PageDown)
+            screen = replaced(shell, screen)
+            compare(screen.screenState.title, "Bravo - Second - Notes")
+            tryVerify(() => firstPage(screen) !== null && findChild(firstPage(screen), "firstPageNote") !== null)
+            const shownNote = findChild(firstPage(screen), "firstPageNote")
+            compare(shownNote.text, note)
+            verify(shownNote.visible)
+            verify(shownNote.height > 0)
+        }
+
         function test_key_dialog_save_reopens_in_the_new_key() {
             const shell = openViewer(songB)
             const screen = shell.stack.currentItem

@@ -100,6 +100,34 @@ Item {
             verify(!TestLibrary.restartedStageSettings().bumpers)
         }
 
+        // The zoom's buttons: 元の大きさ is offered only while the sheet is not at its plain size,
+        // also after a step up and back down, and brings it back.
+        function test_zoom_buttons_and_the_reset() {
+            const screen = createScreen()
+            const zoomIn = findChild(screen, "zoomInButton")
+            const zoomOut = findChild(screen, "zoomOutButton")
+            const reset = findChild(screen, "zoomResetButton")
+            const label = findChild(screen, "zoomLabel")
+            compare(label.text, "100 %")
+            verify(!reset.enabled)
+
+            mouseClick(zoomIn)
+            compare(label.text, "110 %")
+            verify(reset.enabled)
+            mouseClick(zoomOut)
+            compare(label.text, "100 %")
+            verify(!reset.enabled)
+
+            mouseClick(zoomOut)
+            mouseClick(zoomOut)
+            compare(label.text, "80 %")
+            verify(reset.enabled)
+            mouseClick(reset)
+            compare(StageSettings.zoom, 1)
+            compare(label.text, "100 %")
+            verify(!reset.enabled)
+        }
+
         function test_pedal_keys_are_taught_cancelled_and_cleared() {
             const screen = createScreen()
             const teachNext = findChild(screen, "nextTeachButton")

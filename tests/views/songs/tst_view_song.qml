@@ -16,6 +16,14 @@ Item {
         AppShell { anchors.fill: parent }
     }
 
+    // Counts the window's frames while it runs.
+    FrameAnimation {
+        id: frames
+        property int seen: 0
+        running: false
+        onTriggered: ++seen
+    }
+
     TestCase {
         name: "ViewSong"
         when: windowShown
@@ -494,7 +502,8 @@ Item {
         function test_key_during_a_turn_skips_no_page() {
             const pager = openViewer(threePages(), 3)
             keyClick(Qt.Key_Right)
-            wait(50)
+            // Under way: the next press comes during the turn, however slow the machine.
+            verify(pager.moving)
             keyClick(Qt.Key_Right)
             restsOn(pager, 1)
             keyClick(Qt.Key_Right)
@@ -735,18 +744,23 @@ Item {
             Navigator.close()
             settle()
             compare(shell.stack.depth, 1)
-            // Past every pause; the song list beneath read nothing anew either (nothing changed).
-            wait(500)
-            compare(TestLibrary.screenReadsBegun(), begun)
+            // Past every pause: a screen opened now, whose pause is as long as the longest, has
+            // read once it shows what it read; the closed ones read nothing, and the song list
+            // beneath nothing anew either (nothing changed).
+            Navigator.open("/playlist")
+            settle()
+            tryCompare(screen().screenState, "loaded", true)
+            compare(TestLibrary.screenReadsBegun(), begun + 1)
+            Navigator.close()
+            settle()
 
             // The way to the start makes one new song list, which reads; the viewer it replaced
-            // within its pause does not.
+            // within its (shorter) pause does not.
             Navigator.open("/view", songId)
             Navigator.backToStart()
             settle()
             tryCompare(screen().screenState, "loaded", true)
-            wait(300)
-            compare(TestLibrary.screenReadsBegun(), begun + 1)
+            compare(TestLibrary.screenReadsBegun(), begun + 2)
             compare(shell.stack.depth, 1)
         }
 
@@ -910,6 +924,14 @@ Item {
             return findChild(screen(), "sheetView")
         }
 
+        // Lets `count` frames of the window go by.
+        function waitForFrames(count) {
+            frames.seen = 0
+            frames.running = true
+            tryVerify(() => frames.seen >= count)
+            frames.running = false
+        }
+
         // Moves the stage's clock to `ms` and waits for the frame that shows the beat due then.
         function beatAt(light, ms, beat) {
             StageClock.setFakeTime(ms)
@@ -964,20 +986,33 @@ Item {
         }
 
         // On the real clock, with nothing else moving on the screen, the light keeps up with the
-        // beats by itself: whenever it is looked at, the beat shown is the one the clock has reached
-        // (or the one before, its frame still to come).
+        // beats by itself, at a tempo whose beats fall between whole milliseconds (293: 204.78 ms),
+        // where adding rounded intervals would drift: whenever the light is looked at, the beat
+        // shown is the one the clock has reached (or the one before, its frame still to come) and
+        // the next is awaited at its ideal time; no beat is ever shown before its time.
         function test_beat_light_keeps_time_on_its_own() {
-            const view = songWithMusic("[C|G]", { tempo: 300, timeSignature: "4/4" }, 1)
+            const view = songWithMusic("[C|G]", { tempo: 293, timeSignature: "4/4" }, 1)
             const light = view.beatLight
+            const shownAt = []
+            const taken = () => shownAt.push([light.beat, StageClock.now()])
+            light.beatChanged.connect(taken)
             keyClick(Qt.Key_M)
-            const start = StageClock.now()
-            for (let look = 0; look < 6; ++look) {
+            // The clock's beat, whole beats since the light's first one, and a beat's ideal time.
+            const start = light.idealTime(0)
+            const reached = () => Math.floor((StageClock.now() - start) * 293 / 60000)
+            const idealOf = (beat) => start + beat * 60000 / 293
+            for (let look = 0; look < 12; ++look) {
                 wait(170)
-                const reached = Math.floor((StageClock.now() - start) / 200)
-                verify(light.beat === reached || light.beat === reached - 1,
-                       "beat " + light.beat + " shown, the clock at beat " + reached)
+                const clock = reached()
+                verify(light.beat === clock || light.beat === clock - 1,
+                       "beat " + light.beat + " shown, the clock at beat " + clock)
+                // The next beat is awaited at its own time, not an interval after this one.
+                compare(light.nextDue(), Math.ceil(idealOf(light.beat + 1)), "beat " + (light.beat + 1))
             }
-            verify(light.beat >= 3)
+            light.beatChanged.disconnect(taken)
+            verify(light.beat >= 8, "beat " + light.beat)
+            for (const [beat, at] of shownAt)
+                verify(at >= idealOf(beat), "beat " + beat + " shown at " + at + ", due at " + idealOf(beat))
             keyClick(Qt.Key_M)
         }
 
@@ -1028,31 +1063,33 @@ Item {
             const view = songWithMusic(lines.join("\n") + "\n[nextpage]\n[C]", { lengthSeconds: 120 }, 2)
             const pager = view.pager
             const page = findChild(pager, "pageStrip").itemAtIndex(0)
-            const overflow = page.contentHeight - page.height
-            verify(overflow > 100)
+            verify(page.contentHeight - page.height > 100)
+            const top = page.contentY
+            // How far down the page is, as a share of what lies below the view: the rows are laid
+            // out as they come into view, so the page's height is read as it is by then.
+            const scrolled = () => (page.contentY - top) / (page.contentHeight - page.height)
+            const reaches = (share) => Math.abs(scrolled() - share) < 0.002
             verify(view.autoScrollOn)
             verify(findChild(view, "autoScrollButton").visible)
-            const top = page.contentY
-            // The scrolling starts from the frame after the page is laid out; on a busy machine
-            // that frame can come late.
-            wait(300)
+            // The scrolling counts from its first frame, which reads the clock (late on a busy
+            // machine): the clock moves on only once it has.
+            tryCompare(view, "_scrolledAt", 1000)
             StageClock.setFakeTime(31000)
-            tryVerify(() => Math.abs(page.contentY - (top + overflow / 2)) < 1, 5000, "halfway: " + page.contentY)
+            tryVerify(() => reaches(1 / 2), 5000)
 
             mouseClick(pager)
             verify(view.autoScrollPaused)
-            const held = page.contentY
             StageClock.setFakeTime(41000)
-            wait(50)
-            compare(page.contentY, held)
+            waitForFrames(3)
+            verify(reaches(1 / 2), scrolled())
 
             mouseClick(pager)
             verify(!view.autoScrollPaused)
-            wait(50)
+            tryCompare(view, "_scrolledAt", 41000)
             StageClock.setFakeTime(56000)
-            tryVerify(() => Math.abs(page.contentY - (top + 3 * overflow / 4)) < 1, 5000, "three quarters: " + page.contentY)
+            tryVerify(() => reaches(3 / 4), 5000)
             StageClock.setFakeTime(90000)
-            tryVerify(() => Math.abs(page.contentY - (top + overflow)) < 1)
+            tryVerify(() => reaches(1))
 
             keyClick(Qt.Key_Right)
             restsOn(pager, 1)

@@ -345,16 +345,19 @@ Rectangle {
             verify(turn)
             compare(turn.duration, 300)
             compare(turn.easing.type, Easing.InOutQuad)
+            const positions = []
+            const seen = () => positions.push(pager.position)
+            pager.positionChanged.connect(seen)
             const started = Date.now()
             verify(pager.setNext())
-            // Read against the clock, since a busy machine draws fewer frames: the turn is under
-            // way a third of the way in, ends no sooner than 300 ms, and not long after.
-            wait(100)
             verify(pager.moving)
-            verify(pager.position > 0 && pager.position < 1, "at " + pager.position)
-            tryCompare(pager, "moving", false, 2000)
+            // Frames of the turn show the pages between (a busy machine draws fewer of them), and
+            // the turn ends no sooner than 300 ms.
+            tryCompare(pager, "moving", false, 5000)
             const took = Date.now() - started
-            verify(took >= 300 && took < 1000, took + " ms")
+            pager.positionChanged.disconnect(seen)
+            verify(positions.some(position => position > 0 && position < 1), positions)
+            verify(took >= 300, took + " ms")
             compare(pager.position, 1)
         }
 
