@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
+#include <QSemaphore>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -157,6 +159,22 @@ public:
         dbProvider().run([ms](DatabaseConnection &) { QThread::msleep(ulong(ms)); });
     }
 
+    // Holds the library's worker, without waiting, until releaseLibrary(): the requests made
+    // meanwhile wait behind it, however long the test takes. Released again at the end of a test
+    // that failed halfway (a test case's cleanup calls releaseLibrary()).
+    Q_INVOKABLE void holdLibrary()
+    {
+        releaseLibrary();
+        m_hold = std::make_shared<QSemaphore>();
+        dbProvider().run([hold = m_hold](DatabaseConnection &) { hold->acquire(); });
+    }
+    Q_INVOKABLE void releaseLibrary()
+    {
+        if (m_hold)
+            m_hold->release();
+        m_hold.reset();
+    }
+
     Q_INVOKABLE void runSql(const QString &sql)
     {
         QDir().mkpath(QFileInfo(libraryPath()).absolutePath());
@@ -271,6 +289,9 @@ private:
                                     {"timeSignature", song.timeSignature}, {"lengthSeconds", song.lengthSeconds}});
         return maps;
     }
+
+    // The library's worker waits on it while held.
+    std::shared_ptr<QSemaphore> m_hold;
 };
 
 // `TestKeys` in the tests: key presses the test library of Qt Quick cannot send, such as the

@@ -160,15 +160,28 @@ Item {
         function onSaveFailed() { notice.show("表示の設定を保存できませんでした。次の起動では元の設定に戻ります。") }
     }
 
-    // The desktop's back action: Alt+Left, or the mouse's back button.
+    // The desktop's back action: Alt+Left, or the mouse's back button. A screen holding input not
+    // saved asks first.
+    function holdsUnsavedInput(screen) {
+        return screen !== null && screen.unsavedInput === true
+    }
+    function goBack() {
+        const screen = stack.currentItem
+        if (stack.depth > 1 && holdsUnsavedInput(screen)) {
+            Dialogs.showConfirmDialog(screen, () => { Navigator.closeDialog(); Navigator.close() }, "入力の破棄",
+                                      "保存していない入力があります。破棄して戻りますか？")
+            return
+        }
+        Navigator.close()
+    }
     Shortcut {
         // The 6.4 linter does not know the StandardKey enumeration.
         sequences: [StandardKey.Back] // qmllint disable unqualified
-        onActivated: Navigator.close()
+        onActivated: shell.goBack()
     }
     TapHandler {
         acceptedButtons: Qt.BackButton
-        onTapped: Navigator.close()
+        onTapped: shell.goBack()
     }
 
     // Ctrl+Tab and Ctrl+Shift+Tab move the keyboard focus on from any control, also out of the

@@ -26,6 +26,8 @@ FailureCause failureCause(std::exception_ptr failure)
         return FailureCause::LaterVersion;
     } catch (const DamagedLibraryError &) {
         return FailureCause::Damaged;
+    } catch (const DiskFullError &) {
+        return FailureCause::DiskFull;
     } catch (const LibraryLocationError &error) {
         return error.kind() == LibraryLocationError::Kind::FolderInTheWay ? FailureCause::FolderInTheWay
                                                                           : FailureCause::NoPermission;
@@ -168,6 +170,13 @@ QString libraryLogSetAsideMessage(const QString &path, const QString &keptFolder
                           "記録ファイルは使わずにライブラリを開きました。見つかったファイルはそのまま %2 に保管してあります。")
         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
              QDir::toNativeSeparators(QFileInfo(keptFolder).absoluteFilePath()));
+}
+
+QString libraryLogNotKeptMessage(const QString &path, std::exception_ptr failure)
+{
+    return QStringLiteral("ライブラリ（%1）の記録ファイル（VLMR.db-wal）の控えを保存できませんでした：%2"
+                          "記録ファイルはこのライブラリのものなので、そのまま使って開きました。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failureMessage(failure));
 }
 
 QString fileFailureReason(QFileDevice::FileError error, const QString &errorText)

@@ -19,6 +19,10 @@ Popup {
     // The question; a deletion's unless the caller asks another (a restore).
     property string title: "削除"
     property string message: "本当に削除しますか？"
+    // "はい" was pressed and the action's work has not ended (its navigation closes the dialog): the
+    // dialog says so and takes no second press.
+    readonly property bool working: _working
+    property bool _working: false
 
     // The control the keyboard was on when the dialog opened gets the focus back.
     property Item _opener: null
@@ -34,7 +38,7 @@ Popup {
     modal: true
     Overlay.modal: ModalVeil {}
     focus: true
-    closePolicy: Popup.CloseOnEscape
+    closePolicy: working ? Popup.NoAutoClose : Popup.CloseOnEscape
 
     background: Rectangle {
         radius: 10
@@ -80,6 +84,25 @@ Popup {
                 wrapMode: Text.Wrap
             }
 
+            // Shown once "はい" is pressed, until the work ends.
+            RowLayout {
+                objectName: "confirmWorking"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 12
+                visible: dialog.working
+                spacing: 8
+
+                BusyIndicator {
+                    Layout.preferredWidth: 32
+                    Layout.preferredHeight: 32
+                    running: dialog.working
+                }
+                Label {
+                    text: "処理しています…"
+                    color: Theme.secondaryText
+                }
+            }
+
             // Buttons spread evenly: the same space before, between and after them.
             RowLayout {
                 Layout.fillWidth: true
@@ -94,6 +117,7 @@ Popup {
                     fillColor: Theme.surface
                     textColor: Theme.textOnSurface
                     outlineColor: Theme.dialogAction
+                    enabled: !dialog.working
                     onClicked: dialog.close()
                 }
                 Item { Layout.fillWidth: true }
@@ -102,6 +126,7 @@ Popup {
                     text: "はい"
                     fillColor: Theme.dialogAction
                     textColor: Theme.textOnAccent
+                    enabled: !dialog.working
                     onClicked: dialog.confirm(null)
                 }
                 Item { Layout.fillWidth: true }
@@ -111,8 +136,9 @@ Popup {
 
     // Enter held down runs the action once.
     function confirm(event) {
-        if (event && event.isAutoRepeat)
+        if ((event && event.isAutoRepeat) || _working)
             return
+        _working = true
         // `action` is the function the dialog was opened with; the linter cannot know a var holds one.
         dialog.action() // qmllint disable type
     }

@@ -17,12 +17,12 @@ RoundButton {
     anchors.margins: Theme.margin
     // Above the transient notice while it is shown.
     anchors.bottomMargin: Theme.margin + Navigator.noticeHeight
-    Material.background: Material.accent
+    Material.background: Theme.floatingButton
     Material.elevation: down ? 12 : 6
 
     contentItem: Icon {
         name: button.iconName
-        color: Theme.textOnAccent
+        color: Theme.iconOnFloatingButton
     }
 
     Keys.onReturnPressed: button.clicked()

@@ -37,6 +37,12 @@ ColumnLayout {
     property bool _fromEditor: false
     property bool _toEditor: false
 
+    // Puts the keyboard's focus in the field.
+    function forceFocus() {
+        if (editor)
+            editor.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     function validate() {
         errorText = required && text.length === 0 ? "テキストを入力してください。" : ""
         return errorText.length === 0
@@ -136,6 +142,17 @@ ColumnLayout {
                 objectName: "textArea"
                 wrapMode: TextEdit.Wrap
                 selectByMouse: true
+                // Tab and Shift+Tab move the focus on as in every other field, with Ctrl too: no
+                // tab character is typed into the text.
+                Keys.onPressed: (event) => {
+                    if (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab)
+                        return
+                    event.accepted = true
+                    const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+                    const next = area.nextItemInFocusChain(forward)
+                    if (next)
+                        next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                }
                 Component.onCompleted: {
                     field._toEditor = true
                     text = field.text

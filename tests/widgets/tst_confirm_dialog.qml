@@ -67,12 +67,19 @@ Item {
             tryVerify(() => findChild(screen, "confirmDialog") === null)
         }
 
+        // Until the action's work ends, the dialog shows that it is working and takes no second
+        // press (a deletion waiting for a busy library).
         function test_yes_runs_the_action_and_leaves_closing_to_it() {
             const dialog = showDialog()
+            verify(!findChild(dialog.contentItem, "confirmWorking").visible)
             mouseClick(button(dialog, "yesButton"))
             compare(confirmed, 1)
             wait(300)
             verify(dialog.visible)
+            verify(findChild(dialog.contentItem, "confirmWorking").visible)
+            mouseClick(button(dialog, "yesButton"))
+            keyClick(Qt.Key_Return)
+            compare(confirmed, 1)
             // The action's navigation is what closes it.
             Navigator.close()
             tryVerify(() => dialog.visible !== true)

@@ -31,6 +31,10 @@ Page {
         if (barHidden)
             barReveal.restart()
     }
+    // Input typed and not saved (a form filled in part): the back action (Alt+Left, the mouse's back
+    // button) asks before it goes.
+    property bool unsavedInput: false
+
     // An item shown in the title's place while set (a search field).
     property alias titleItem: appBar.titleItem
 

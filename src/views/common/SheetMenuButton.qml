@@ -39,6 +39,14 @@ IconToolButton {
         id: moreMenu
         objectName: "moreMenu"
         y: button.height
+        // As wide as its longest entry (Material's menu keeps a fixed width and cuts the rest), but
+        // no wider than the window.
+        width: {
+            let widest = implicitWidth - leftPadding - rightPadding
+            for (let i = 0; i < count; ++i)
+                widest = Math.max(widest, itemAt(i).implicitWidth)
+            return Math.min(widest + leftPadding + rightPadding, button.Window.width - 2 * Theme.margin)
+        }
 
         MenuItem {
             id: savePdfItem

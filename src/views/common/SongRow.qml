@@ -21,6 +21,9 @@ ReorderableRow {
     property alias trailing: trailingArea.data
     property string detailText: ""
     property string noteText: ""
+    // The song's own key is shown where no set-list detail names the key played. (Said from the
+    // texts, not from the label's visibility, which a hidden screen turns off for all its items.)
+    readonly property bool showsKey: keyName.length > 0 && detailText.length === 0
 
     implicitHeight: 72
 
@@ -59,7 +62,7 @@ ReorderableRow {
         ColumnLayout {
             Layout.maximumWidth: row.width * 0.45
             Layout.rightMargin: Theme.margin
-            visible: keyLabel.visible || row.detailText.length > 0 || row.noteText.length > 0
+            visible: row.showsKey || row.detailText.length > 0 || row.noteText.length > 0
             spacing: 2
 
             Label {
@@ -67,7 +70,7 @@ ReorderableRow {
                 objectName: "keyLabel"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignRight
-                visible: row.keyName.length > 0 && row.detailText.length === 0
+                visible: row.showsKey
                 text: "キー " + row.keyName
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.secondaryFontSize

@@ -73,6 +73,10 @@ QtObject {
     readonly property int margin: 16
     // The round floating button, and the room left under a list or form so that it hides nothing.
     readonly property int floatingButtonSize: 56
+    // Its fill (the accent) and its icon: white on the light form's deep purple, a deep purple on
+    // the dark form's light one (white there reads 1.6:1).
+    readonly property color floatingButton: accent
+    readonly property color iconOnFloatingButton: dark ? "#311B92" : "white"
     readonly property int floatingButtonClearance: floatingButtonSize + 2 * margin
     // Text: the app bar's title and headings, a row's first line and entries, a second line and
     // body text, small notes.

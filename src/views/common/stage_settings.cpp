@@ -58,6 +58,7 @@ int pedalKeyOf(const QSettings &settings, const QString &key)
 }
 const QString beatCountInKey = QStringLiteral("stage/beatCountIn");
 const QString beatClickKey = QStringLiteral("stage/beatClick");
+const QString beatEdgeKey = QStringLiteral("stage/beatEdge");
 const QString autoScrollKey = QStringLiteral("stage/autoScroll");
 
 // The zoom's rungs: small steps near the plain size, larger ones towards the ends.
@@ -78,6 +79,7 @@ StageSettings::StageSettings(QObject *parent)
     m_dark = settings.value(darkKey, false).toBool();
     m_beatCountIn = settings.value(beatCountInKey, false).toBool();
     m_beatClick = settings.value(beatClickKey, false).toBool();
+    m_beatEdge = settings.value(beatEdgeKey, false).toBool();
     m_autoScroll = settings.value(autoScrollKey, false).toBool();
     bool isNumber = false;
     const qreal zoom = settings.value(zoomKey, 1.0).toDouble(&isNumber);
@@ -231,6 +233,15 @@ void StageSettings::setBeatClick(bool on)
     m_beatClick = on;
     keep(beatClickKey, on);
     emit beatClickChanged();
+}
+
+void StageSettings::setBeatEdge(bool on)
+{
+    if (m_beatEdge == on)
+        return;
+    m_beatEdge = on;
+    keep(beatEdgeKey, on);
+    emit beatEdgeChanged();
 }
 
 void StageSettings::setAutoScroll(bool on)

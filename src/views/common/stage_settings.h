@@ -33,6 +33,9 @@ class StageSettings : public QObject
     Q_PROPERTY(bool beatCountIn READ beatCountIn WRITE setBeatCountIn NOTIFY beatCountInChanged)
     // An audible click with each beat of the light (the first of a bar higher).
     Q_PROPERTY(bool beatClick READ beatClick WRITE setBeatClick NOTIFY beatClickChanged)
+    // The sheet's edge lights up on each bar's first beat while the beat light runs: a beat seen
+    // from the side of the eye.
+    Q_PROPERTY(bool beatEdge READ beatEdge WRITE setBeatEdge NOTIFY beatEdgeChanged)
     // A page taller than the view scrolls on its own over its share of the song's length.
     Q_PROPERTY(bool autoScroll READ autoScroll WRITE setAutoScroll NOTIFY autoScrollChanged)
     // Whether the beat light runs: M or its button in a viewer; the next song's viewer goes on with
@@ -74,6 +77,8 @@ public:
     void setBeatCountIn(bool on);
     bool beatClick() const { return m_beatClick; }
     void setBeatClick(bool on);
+    bool beatEdge() const { return m_beatEdge; }
+    void setBeatEdge(bool on);
     bool autoScroll() const { return m_autoScroll; }
     void setAutoScroll(bool on);
     qreal maxZoom() const { return maxZoom_; }
@@ -119,6 +124,7 @@ signals:
     void spellingChanged();
     void beatCountInChanged();
     void beatClickChanged();
+    void beatEdgeChanged();
     void autoScrollChanged();
     void beatOnChanged();
     void visibilityBeforeFullScreenChanged();
@@ -138,6 +144,7 @@ private:
     QString m_spelling = QStringLiteral("auto");
     bool m_beatCountIn = false;
     bool m_beatClick = false;
+    bool m_beatEdge = false;
     bool m_autoScroll = false;
     bool m_beatOn = false;
     // QWindow::Windowed.

@@ -17,6 +17,9 @@ Screen {
         id: screenState
         playlistId: screen.argumentText
         holding: list.rowDragActive
+        // The cycle rests while another screen lies over this one.
+        covered: screen.StackView.view !== null && screen.StackView.status !== StackView.Active
+                 && screen.StackView.status !== StackView.Activating
     }
     Connections {
         target: screenState
@@ -104,14 +107,15 @@ Screen {
         // Ids of this file reached from inside a delegate: Qt 6.4 has no ComponentBehavior: Bound to
         // declare that its delegates are bound to this file, so qmllint cannot tell it is sound here.
         // qmllint disable unqualified
-        // The first song opened here begins the set's clock.
+        // The first song opened here begins the set's clock; the set's first song, after a pause,
+        // begins it again.
         delegate: SongRow {
             required property string detail
             required property string note
             detailText: detail
             noteText: note
             onClicked: {
-                SetClock.songChosen(screenState.loadedPlaylistId)
+                SetClock.songChosen(screenState.loadedPlaylistId, index === 0)
                 Navigator.open("/playlist-view", { "songId": songId, "playlistId": screenState.loadedPlaylistId })
             }
         }

@@ -52,6 +52,10 @@ QCoro::Task<> PlaylistSongsState::runCycle(bool pauseFirst)
             co_return;
     }
     while (true) {
+        if (m_covered) {
+            m_resting = true;
+            break;
+        }
         const ReadEnd end = co_await readSongs();
         if (end == ReadEnd::Gone)
             co_return;
@@ -62,6 +66,19 @@ QCoro::Task<> PlaylistSongsState::runCycle(bool pauseFirst)
             co_return;
     }
     m_cycleRunning = false;
+}
+
+void PlaylistSongsState::setCovered(bool covered)
+{
+    if (m_covered == covered)
+        return;
+    m_covered = covered;
+    emit coveredChanged();
+    // Uncovered: the reads at once, and the cycle on from there.
+    if (!covered && m_resting && !m_cycleRunning) {
+        m_resting = false;
+        runCycle(false);
+    }
 }
 
 QCoro::Task<PlaylistSongsState::ReadEnd> PlaylistSongsState::readSongs()

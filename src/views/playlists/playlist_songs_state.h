@@ -11,9 +11,11 @@
 #include <chrono>
 
 // The songs of one playlist, each with its entry: the key it is played in by name, the capo, the
-// song's length and the entry's note; and the set's total length. For as long as the screen exists, also while another screen covers
-// it, it reads the playlist and its songs again and again (a 200 ms pause, the two reads, the
-// rows merged in place), so that changes written elsewhere show within one cycle. A cycle whose
+// song's length and the entry's note; and the set's total length. While the screen is shown it
+// reads the playlist and its songs again and again (a 200 ms pause, the two reads, the rows merged
+// in place), so that changes written elsewhere show within one cycle. While another screen covers
+// it (`covered`: a whole set played in the viewer) the cycle rests, so that nothing queries the
+// library while nothing happens, and it reads at once when the screen is uncovered. A cycle whose
 // reads match what is shown changes nothing; a failed read ends the cycle until the pull-down
 // refresh starts it again.
 class PlaylistSongsState : public ScreenState
@@ -34,6 +36,8 @@ class PlaylistSongsState : public ScreenState
     Q_PROPERTY(QString totalLength READ totalLength NOTIFY totalLengthChanged)
     // Loads completed so far.
     Q_PROPERTY(int loadCount READ loadCount NOTIFY loadCountChanged)
+    // Another screen lies over this one: the cycle rests.
+    Q_PROPERTY(bool covered READ covered WRITE setCovered NOTIFY coveredChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{200};
@@ -52,6 +56,8 @@ public:
     bool holding() const { return m_holding; }
     void setHolding(bool holding);
     int loadCount() const { return m_loadCount; }
+    bool covered() const { return m_covered; }
+    void setCovered(bool covered);
     QString totalLength() const { return m_totalLength; }
 
     // A dropped row: both indices counted before the row is taken out, dropIndex being the gap.
@@ -69,6 +75,7 @@ signals:
     void holdingChanged();
     void loadCountChanged();
     void totalLengthChanged();
+    void coveredChanged();
 
 private:
     enum class ReadEnd { Read, Failed, Gone };
@@ -90,6 +97,9 @@ private:
     bool m_refreshing = false;
     bool m_holding = false;
     bool m_cycleRunning = false;
+    bool m_covered = false;
+    // The cycle rests for a cover, to run again when the screen is uncovered.
+    bool m_resting = false;
     int m_loadCount = 0;
     QString m_totalLength;
     // Drops so far; a read issued before a drop knows nothing of it.

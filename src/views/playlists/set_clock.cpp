@@ -7,17 +7,18 @@
 SetClock::SetClock(QObject *parent)
     : QObject(parent)
 {
-    m_tick.setInterval(1000);
-    connect(&m_tick, &QTimer::timeout, this, &SetClock::changed);
+    m_tick.setSingleShot(true);
+    m_tick.setTimerType(Qt::PreciseTimer);
+    connect(&m_tick, &QTimer::timeout, this, &SetClock::tick);
     connect(StageClock::instance(), &StageClock::timeSet, this, [this] {
         if (running())
             emit changed();
     });
 }
 
-void SetClock::songChosen(const QString &playlistId)
+void SetClock::songChosen(const QString &playlistId, bool first)
 {
-    if (playlistId != m_playlistId)
+    if (playlistId != m_playlistId || (first && StageClock::instance()->now() - m_lastSeenAt >= pauseMs))
         begin(playlistId);
 }
 
@@ -29,7 +30,10 @@ void SetClock::begin(const QString &playlistId)
         m_songKnown = false;
     m_playlistId = playlistId;
     m_beganAt = StageClock::instance()->now();
-    m_tick.start();
+    m_songShownAt = m_beganAt;
+    m_lastSeenAt = m_beganAt;
+    m_shownText = text();
+    scheduleTick();
     emit changed();
 }
 
@@ -45,15 +49,44 @@ void SetClock::songShown(const QString &playlistId, const QString &songId, int l
 {
     if (playlistId != m_playlistId)
         return;
+    const qint64 now = StageClock::instance()->now();
     if (!m_songKnown || songId != m_songId) {
         m_songId = songId;
-        m_songShownAt = StageClock::instance()->now();
+        m_songShownAt = now;
     }
+    m_lastSeenAt = now;
     m_songKnown = true;
     m_songSeconds = std::max(0, lengthSeconds);
     m_laterSeconds = std::max(0, laterSeconds);
     m_unknown = unknown;
+    m_shownText = text();
+    scheduleTick();
     emit changed();
+}
+
+void SetClock::tick()
+{
+    const QString now = text();
+    if (now != m_shownText) {
+        m_shownText = now;
+        emit changed();
+    }
+    scheduleTick();
+}
+
+void SetClock::scheduleTick()
+{
+    if (!running()) {
+        m_tick.stop();
+        return;
+    }
+    // The next whole second since the set began, and since the song was shown.
+    const qint64 now = StageClock::instance()->now();
+    const auto untilNextSecond = [now](qint64 since) { return 1000 - (now - since) % 1000; };
+    qint64 wait = untilNextSecond(m_beganAt);
+    if (m_songKnown)
+        wait = std::min(wait, untilNextSecond(m_songShownAt));
+    m_tick.start(int(std::clamp<qint64>(wait, 1, 1000)));
 }
 
 QString SetClock::text() const

@@ -8,7 +8,10 @@
 // The set's clock, one for the whole application, so that it runs on from song to song: the time
 // since the set began and what the songs still to come last, 「経過 23:10・残り 18:40」. The set
 // begins when a song of a playlist is opened from that playlist's songs screen and no set of that
-// playlist runs (another playlist's set ends then), or again at a press on the clock.
+// playlist runs (another playlist's set ends then), or again at a press on the clock (the song shown
+// then counts down from its whole length). A clock started while looking through the set earlier
+// does not run on into the show: when the set's first song is opened from its songs screen after
+// a pause (no song of the set shown for `pauseMs`), the set begins again.
 // What is left is the rest of the current song (its length less the time since it was shown, never
 // below nothing) and the whole lengths of the songs after it in the running order; when one of
 // those lengths is not known it counts nothing and the clock says 「以上」 (at least that much).
@@ -30,9 +33,14 @@ public:
     QString playlistId() const { return m_playlistId; }
     QString text() const;
 
-    // A song of `playlistId` opened from its songs screen: the set begins unless it runs already.
-    Q_INVOKABLE void songChosen(const QString &playlistId);
-    // The press on the clock: the set of `playlistId` begins now.
+    // How long no song of a set is shown before opening its first song begins it again.
+    static constexpr qint64 pauseMs = 10 * 60 * 1000;
+
+    // A song of `playlistId` opened from its songs screen (`first`: the first of its running
+    // order): the set begins unless it runs already, or after a pause for its first song.
+    Q_INVOKABLE void songChosen(const QString &playlistId, bool first = false);
+    // The press on the clock: the set of `playlistId` begins now, and the song shown is counted
+    // from now.
     Q_INVOKABLE void begin(const QString &playlistId);
     // A viewer shows `songId` of `playlistId`, which lasts `lengthSeconds`, with `laterSeconds` of
     // songs after it; `unknown` when one of those lengths is not known. The same song shown again
@@ -56,10 +64,16 @@ private:
     qint64 m_beganAt = 0;
     QString m_songId;
     qint64 m_songShownAt = 0;
+    // When a viewer last showed a song of the set.
+    qint64 m_lastSeenAt = 0;
     int m_songSeconds = 0;
     int m_laterSeconds = 0;
     bool m_unknown = false;
     bool m_songKnown = false;
-    // Once a second while a set runs, so that the text moves on.
+    // At the moment the text next changes (a second of the set or of the song passing), so that
+    // nothing is redrawn that did not change.
     QTimer m_tick;
+    QString m_shownText;
+    void tick();
+    void scheduleTick();
 };

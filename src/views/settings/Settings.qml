@@ -132,8 +132,9 @@ Screen {
         FocusRing {}
     }
 
-    // A taught pedal key: its name, 「キーを覚える」 and 「消す」.
-    component PedalRow: RowLayout {
+    // A taught pedal key: its name, 「キーを覚える」 and 「消す」; the buttons go under the name where
+    // the window is narrow.
+    component PedalRow: GridLayout {
         id: pedalRow
         property string direction
         property string label
@@ -143,7 +144,9 @@ Screen {
         Layout.leftMargin: Theme.margin
         Layout.rightMargin: Theme.margin
         Layout.fillWidth: true
-        spacing: 12
+        columns: pedalRow.owner.width >= 480 ? 4 : 2
+        columnSpacing: 12
+        rowSpacing: 0
 
         Label {
             text: pedalRow.label
@@ -160,33 +163,40 @@ Screen {
             color: pedalRow.owner.teaching === pedalRow.direction ? Theme.accent : Theme.textOnSurface
             wrapMode: Text.Wrap
         }
-        Button {
-            id: teachButton
-            objectName: pedalRow.direction + "TeachButton"
-            text: pedalRow.owner.teaching === pedalRow.direction ? "取り消し" : "キーを覚える"
-            // A click leaves the keyboard where it is: with the key catcher while teaching.
-            focusPolicy: Qt.TabFocus
-            onClicked: {
-                if (pedalRow.owner.teaching === pedalRow.direction)
-                    pedalRow.owner.stopTeaching()
-                else
-                    pedalRow.owner.teach(pedalRow.direction, teachButton)
+        Row {
+            Layout.columnSpan: 2
+            Layout.alignment: pedalRow.columns === 4 ? Qt.AlignRight : Qt.AlignLeft
+            Layout.leftMargin: pedalRow.columns === 4 ? 0 : 48 + pedalRow.columnSpacing
+            spacing: 12
+
+            Button {
+                id: teachButton
+                objectName: pedalRow.direction + "TeachButton"
+                text: pedalRow.owner.teaching === pedalRow.direction ? "取り消し" : "キーを覚える"
+                // A click leaves the keyboard where it is: with the key catcher while teaching.
+                focusPolicy: Qt.TabFocus
+                onClicked: {
+                    if (pedalRow.owner.teaching === pedalRow.direction)
+                        pedalRow.owner.stopTeaching()
+                    else
+                        pedalRow.owner.teach(pedalRow.direction, teachButton)
+                }
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-        }
-        Button {
-            objectName: pedalRow.direction + "ClearButton"
-            text: "消す"
-            enabled: pedalRow.key !== 0
-            onClicked: {
-                if (pedalRow.direction === "next")
-                    StageSettings.pedalNext = 0
-                else
-                    StageSettings.pedalPrevious = 0
+            Button {
+                objectName: pedalRow.direction + "ClearButton"
+                text: "消す"
+                enabled: pedalRow.key !== 0
+                onClicked: {
+                    if (pedalRow.direction === "next")
+                        StageSettings.pedalNext = 0
+                    else
+                        StageSettings.pedalPrevious = 0
+                }
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
     }
 
@@ -225,16 +235,21 @@ Screen {
             }
             Explanation { text: "黒地に明るい線と文字で楽譜を表示し、アプリ全体も暗い配色にします（楽譜では Ctrl+D）。" }
 
-            RowLayout {
+            // On two lines where the window is narrow.
+            Flow {
                 Layout.leftMargin: Theme.margin
                 Layout.rightMargin: Theme.margin
+                Layout.fillWidth: true
                 spacing: 8
 
                 Label {
+                    height: zoomOut.height
+                    verticalAlignment: Text.AlignVCenter
                     text: "楽譜の大きさ"
                     font.pixelSize: Theme.bodyFontSize
                 }
                 Button {
+                    id: zoomOut
                     objectName: "zoomOutButton"
                     text: "−"
                     enabled: StageSettings.zoom > StageSettings.minZoom
@@ -244,10 +259,12 @@ Screen {
                 }
                 Label {
                     objectName: "zoomLabel"
+                    width: 56
+                    height: zoomOut.height
+                    verticalAlignment: Text.AlignVCenter
                     text: Math.round(StageSettings.zoom * 100) + " %"
                     font.pixelSize: Theme.bodyFontSize
                     horizontalAlignment: Text.AlignHCenter
-                    Layout.preferredWidth: 56
                 }
                 Button {
                     objectName: "zoomInButton"
@@ -353,6 +370,12 @@ Screen {
                 text: "クリック音"
             }
             Explanation { text: "ビートの光に合わせてクリック音を鳴らします（小節の頭は高い音）。" }
+            OptionSwitch {
+                objectName: "beatEdgeSwitch"
+                option: "beatEdge"
+                text: "小節の頭で画面の縁を光らせる"
+            }
+            Explanation { text: "ビートの表示中、各小節の1拍目に楽譜の縁を太く光らせます。見なくても視界の端で拍が分かります。" }
             OptionSwitch {
                 objectName: "autoScrollSwitch"
                 option: "autoScroll"

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Velmora
 
 // An existing song (route argument: its songId): the form filled once the song has been read.
@@ -21,6 +22,8 @@ Screen {
             form.source = screenState.sourceEditable ? screenState.source : ""
             form.setMusic(screenState.musicKey, screenState.capo, screenState.tempo, screenState.timeSignature,
                           screenState.lengthSeconds)
+            if (screen.StackView.status === StackView.Active)
+                form.nameField.forceFocus()
         }
         onSaved: {
             Navigator.openInPlace("/view", screenState.songId)
@@ -32,6 +35,9 @@ Screen {
     }
 
     title: screenState.songName
+    // The name is the first field, once the song is in the form.
+    StackView.onActivated: if (screenState.loaded) form.nameField.forceFocus()
+    unsavedInput: screenState.loaded && !screenState.saving && Object.keys(formEdits()).length > 0
     actions: [
         IconToolButton {
             objectName: "viewButton"

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Velmora
 
 // A new song: the empty form; saving stores it at the top of the library and returns to a fresh
@@ -15,6 +16,11 @@ Screen {
     }
 
     title: "曲の追加"
+    // Anything typed, or music chosen, is kept from a careless back.
+    unsavedInput: !screenState.saving && (form.songName.length > 0 || form.artistName.length > 0
+        || form.source.length > 0 || form.hasMusic)
+    // The name is typed first.
+    StackView.onActivated: form.nameField.forceFocus()
     actions: IconToolButton {
         objectName: "songsButton"
         iconName: "music_note"

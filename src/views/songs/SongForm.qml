@@ -31,6 +31,11 @@ ScrollView {
     readonly property alias timeBox: timeBox
     readonly property alias lengthField: lengthField
 
+    // Whether any of the music is given (not all "なし" or empty).
+    readonly property bool hasMusic: keyBox.currentIndex > 0 || capoBox.value > 0 || tempoField.text.length > 0
+        || lengthField.text.length > 0
+        || (timeBox.editText.trim().length > 0 && timeBox.editText.trim() !== _none)
+
     readonly property var _keyValues: SongMusicForm.keyValues()
     readonly property string _none: "なし"
 
@@ -90,6 +95,12 @@ ScrollView {
 
     contentWidth: availableWidth
     clip: true
+
+    // Tab to a field below the fold scrolls it into sight, above the floating save button.
+    FocusInView {
+        flickable: form.contentItem as Flickable
+        bottomClearance: Theme.floatingButtonClearance
+    }
 
     ColumnLayout {
         width: form.availableWidth
@@ -155,6 +166,8 @@ ScrollView {
                     Layout.fillWidth: true
                     model: SongMusicForm.keyNames()
                     Accessible.name: "キー"
+                    // Material's own focus shade is too faint to find the keyboard by.
+                    FocusRing {}
                 }
             }
 
@@ -223,6 +236,7 @@ ScrollView {
                     editable: true
                     model: SongMusicForm.timeSignatures()
                     Accessible.name: "拍子"
+                    FocusRing { shown: timeBox.activeFocus }
                 }
             }
 

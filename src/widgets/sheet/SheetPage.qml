@@ -33,19 +33,31 @@ ListView {
     function _relayout() {
         if (_laidOutFontSize === fontSize)
             return
-        const top = contentY > originY ? indexAt(width / 2, contentY + 1) : -1
+        const top = _atTop ? -1 : indexAt(width / 2, contentY + 1)
+        const wasAtTop = _atTop
         _trimmed = true
         forceLayout()
         _laidOutFontSize = fontSize
         if (top > 0) {
             forceLayout()
             positionViewAtIndex(top, ListView.Beginning)
+        } else if (wasAtTop) {
+            forceLayout()
+            showTop()
         }
         _trimmed = false
     }
 
     onFontSizeChanged: _relayout()
     Component.onCompleted: _relayout()
+
+    // Whether the page shows its top (the heading whole).
+    readonly property bool _atTop: contentY <= originY + 0.5
+
+    // Shows the page from its top, the heading whole.
+    function showTop() {
+        contentY = originY
+    }
 
     implicitHeight: pageHeight
     model: SheetRowModel {
@@ -71,6 +83,16 @@ ListView {
     Component {
         id: headingBlock
         Column {
+            // The heading grows as its texts are laid out (and with the font): a page shown from
+            // its top stays there, rather than keeping its first row in place and sliding the key
+            // line out of sight above.
+            property real _shownHeight: 0
+            onHeightChanged: {
+                const grown = height - _shownHeight
+                _shownHeight = height
+                if (!page.moving && page.contentY <= page.originY + Math.max(0, grown) + 0.5)
+                    page.showTop()
+            }
             width: page.width
             topPadding: Math.round(0.25 * page._fontSize)
             bottomPadding: Math.round(0.35 * page._fontSize)

@@ -4,7 +4,8 @@ import Velmora
 
 // The page area of the sheet viewers: the pages of a ChordSheet side by side, one shown at a time.
 // setNext()/setPrev()/setPage() turn a page with a 300 ms ease-in-out animation and return false
-// when there is no page to go to (showPage() goes there at once); a swipe snaps to a whole page.
+// when there is no page to go to (showPage() goes there at once); a swipe snaps to a whole page. A
+// page turned to is shown from its top.
 // The pages near the one shown are built ahead, so turning a page builds nothing. A resize keeps
 // the page that was shown, whole.
 Item {
@@ -28,6 +29,18 @@ Item {
     // during the animation moves on from the page actually shown and skips none.
     readonly property int currentPage: Math.max(0, Math.min(count - 1, Math.round(position)))
     readonly property bool moving: turn.running || strip.moving
+    // The page shown (at rest) is taller than the area: there is something to scroll.
+    readonly property bool shownScrolls: _shownOverflow > 0.5
+    property real _shownOverflow: 0
+
+    function _measureOverflow() {
+        // Measured at rest: a page turning says nothing of the page it will show.
+        if (!moving)
+            _shownOverflow = shownOverflow()
+    }
+    onCurrentPageChanged: _measureOverflow()
+    onMovingChanged: _measureOverflow()
+    onCountChanged: _measureOverflow()
 
     // The page the area rests on or is turning to, and where the list has laid it out. Positions
     // count from the pages themselves: a list view that lays its pages out again after a resize
@@ -87,6 +100,7 @@ Item {
         strip.cancelFlick()
         _starting = false
         const x = _xOf(index)
+        _showFromTop(index)
         _targetPage = index
         _targetX = x
         strip.contentX = x
@@ -145,8 +159,18 @@ Item {
         return item ? item.x : _targetX + (index - _targetPage) * strip.width
     }
 
+    // A page turned to is shown from its top (it may have been left scrolled down before).
+    function _showFromTop(index) {
+        if (index === _targetPage)
+            return
+        const item = strip.itemAtIndex(index) as SheetPage
+        if (item)
+            item.showTop()
+    }
+
     function _turnTo(index) {
         const x = _xOf(index)
+        _showFromTop(index)
         _targetPage = index
         _targetX = x
         // Cancelling the flick reports the end of a movement at once: that is no stop to settle.
@@ -268,6 +292,8 @@ Item {
             // of megabytes (ChordTable draws nothing while it is hidden).
             visible: Math.abs(index - pager.currentPage) <= 2 || Math.abs(index - pager._targetPage) <= 1
             onXChanged: pager._pageMoved(index, x)
+            onContentHeightChanged: if (index === pager.currentPage) pager._measureOverflow()
+            onHeightChanged: if (index === pager.currentPage) pager._measureOverflow()
             Component.onCompleted: pager._pageMoved(index, x)
         }
         // qmllint enable unqualified

@@ -7,18 +7,19 @@ import Velmora
 // both. The arrows and the keys call setPrev()/setNext(), which turn a page of the pager; past
 // the last page and before the first they say so (pastLastPage, beforeFirstPage), for the viewer
 // to go on as it will. Items declared inside a SheetView lie over the page area.
-// Every common page-turner pedal works as it comes: Right, PageDown, Down, Space and Enter turn
-// on, Left, PageUp, Up, Shift+Space and Backspace back, Home and End go to the song's first and
-// last page. On a page taller than the area, the keys other than Left/Right, Home and End first
-// scroll it by most of its height until its end (or top) is in sight, and only then turn. The
-// arrows Left/Right always turn, and repeat while held, on into the next song. Many pedals repeat
-// their key while held too: for the other keys a hold turns one page at most and never leaves the
-// song, so a foot resting a moment too long skips nothing; the next song needs a fresh press.
-// Pedals of other kinds: the keys taught on the settings screen (StageSettings.pedalNext and
-// pedalPrevious) turn like PageDown and PageUp, held ones included, whatever other key they are; the
-// built-in keys above can be turned off there (StageSettings.builtInPedals). Home and End stay.
+// Every common page-turner pedal works as it comes (StageKeys: which keys, and the rule for a held
+// one): Right, PageDown, Down, Space and Enter turn on, Left, PageUp, Up, Shift+Space and Backspace
+// back, Home and End go to the song's first and last page. On a page taller than the area, the
+// keys other than Left/Right, Home and End first scroll it by most of its height until its end (or
+// top) is in sight, and only then turn. Many pedals repeat their key while held: a held key,
+// whichever it is (the arrows and the taught keys included), scrolls on, turns one page at most
+// and never leaves the song, so a foot resting a moment too long skips nothing; the next song
+// needs a fresh press. Pedals of other kinds: the keys taught on the settings screen
+// (StageSettings.pedalNext and pedalPrevious) turn like PageDown and PageUp, whatever other key
+// they are; the built-in keys above can be turned off there (StageSettings.builtInPedals). Home
+// and End stay.
 // With `bumpers` on, leaving the song (past its last page, before its first) takes two presses:
-// the first shows a card saying where the next press goes (`bumperNext`, `bumperNote`,
+// the first shows a card over the bottom bar saying where the next press goes (`bumperNext`, `bumperNote`,
 // `bumperPrevious`), and only a fresh press within bumperTime ms goes there. No text, no card.
 // With `halfTurns` on, a press turns half a page: on the way on, the top half shows the next page's
 // top half while the bottom half keeps the current page's, a thin line between; the next press
@@ -40,7 +41,7 @@ import Velmora
 // While it is on show and the application on top, the screen saver waits.
 // A song with a tempo has a beat light in the bottom bar (M or its button starts and stops it for
 // this song and those after it; StageSettings.beatCountIn gives a bar of count-in as the song
-// opens, beatClick a click). With StageSettings.autoScroll and a song length, a page taller than
+// opens, beatClick a click, beatEdge a frame lit round the sheet on each bar's first beat). With StageSettings.autoScroll and a song length, a page taller than
 // the area scrolls on its own over its share of the length (the length over the pages); a press
 // on the page or the pause button holds it and a second one goes on.
 // The keys reach it from its screen: Keys.forwardTo: [sheetView] on the screen, so that they turn
@@ -72,8 +73,10 @@ Flickable {
     // The set's clock shown in the bottom bar (the playlist viewer's); a press on it: clockPressed.
     property string clockText: ""
     readonly property alias beatLight: beatLight
-    // Scrolling on its own: wanted, possible for this song, and not held by a press.
+    // Scrolling on its own: wanted, possible for this song and the page shown (taller than the
+    // area); autoScrollPaused holds it.
     readonly property bool autoScrollOn: StageSettings.autoScroll && lengthSeconds > 0 && !_loading
+        && pager.shownScrolls
     property bool autoScrollPaused: false
     // The size of "n / N" and of what comes next: a share of the sheet's font size.
     readonly property real infoFontSize: Math.round(Math.max(Theme.stageInfoMinFontSize,
@@ -129,14 +132,14 @@ Flickable {
         if (_stepOn())
             _dropBumper()
         else
-            _leave(1, false)
+            _leave(1)
     }
 
     function setPrev() {
         if (_stepBack())
             _dropBumper()
         else
-            _leave(-1, false)
+            _leave(-1)
     }
 
     // Whether `sheet` has a page to show half of.
@@ -231,10 +234,10 @@ Flickable {
         function onPagesChanged() { if (view._across < 0) view._dropHalf() }
     }
 
-    // A press past the song's end (step +1) or before its start (-1): the first one of a guarded
-    // move shows the card; a fresh press the same way while it shows goes on. A key's repeat never
-    // goes on: a pedal resting down must not carry the player out of the song.
-    function _leave(step, repeat) {
+    // A fresh press past the song's end (step +1) or before its start (-1): the first one of a
+    // guarded move shows the card; a fresh press the same way while it shows goes on. (A key's
+    // repeat never comes here: a pedal resting down must not carry the player out of the song.)
+    function _leave(step) {
         const text = step > 0 ? bumperNext : bumperPrevious
         // The half across the end stands for the card (see above).
         if (bumpers && text.length > 0 && bumperShown !== step && _across !== step) {
@@ -242,8 +245,6 @@ Flickable {
             bumperTimer.restart()
             return
         }
-        if (bumpers && repeat)
-            return
         _dropBumper()
         if (step > 0)
             pastLastPage()
@@ -305,10 +306,6 @@ Flickable {
         }
     }
 
-    // Whether the held key has turned a page already. True until a fresh press: a repeat that
-    // reaches a new screen, held over from the song before, turns nothing.
-    property bool _holdTurned: true
-
     // A fresh press that comes while the sheet is still being read (the next song coming in) is
     // kept, one at most, and carried out as soon as the pages are there, rather than dropped.
     readonly property bool _loading: pager.count === 0 || !chordSheet.ready
@@ -365,65 +362,25 @@ Flickable {
             setPrev()
     }
 
-    // Whether the event is a key taught on the settings screen, pressed without Ctrl, Alt or Meta
-    // (so that Ctrl+P stays the paper menu when P was taught): +1 next, -1 previous, 0 not.
-    function _taughtStep(event) {
-        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
-            return 0
-        if (StageSettings.pedalNext !== 0 && event.key === StageSettings.pedalNext)
-            return 1
-        if (StageSettings.pedalPrevious !== 0 && event.key === StageSettings.pedalPrevious)
-            return -1
-        return 0
-    }
-
-    // +1 for a key that turns on, -1 back, 0 for none of the page keys.
-    function _stepOf(event) {
-        if (!StageSettings.builtInPedals)
-            return 0
-        switch (event.key) {
-        case Qt.Key_Right:
-        case Qt.Key_PageDown:
-        case Qt.Key_Down:
-        case Qt.Key_Return:
-        case Qt.Key_Enter:
-            return 1
-        case Qt.Key_Space:
-            return (event.modifiers & Qt.ShiftModifier) ? -1 : 1
-        case Qt.Key_Left:
-        case Qt.Key_PageUp:
-        case Qt.Key_Up:
-        case Qt.Key_Backspace:
-            return -1
-        default:
-            return 0
-        }
-    }
-
-    // Whether the plain key (or Shift+Space) is one of the page keys, for the screen to take it
-    // before a shortcut of the window does: Backspace is the desktop's back key on some systems.
-    // The screen says so in its Keys.onShortcutOverride (the keys forwarded here do not include that
-    // query).
+    // Whether the plain key (or Shift+Space) is one of the page keys or a stage key, for the screen
+    // to take it before a shortcut of the window does: Backspace is the desktop's back key on some
+    // systems. The screen says so in its Keys.onShortcutOverride (the keys forwarded here do not
+    // include that query).
     function takesKey(event) {
-        const modifiers = event.modifiers & ~Qt.KeypadModifier
-        const plain = modifiers === Qt.NoModifier
-            || (event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier)
-        if (_taughtStep(event) !== 0 || _stageAction(event) !== null)
-            return true
-        return plain && (_stepOf(event) !== 0 || event.key === Qt.Key_Home || event.key === Qt.Key_End)
+        return stageKeys.takesPageKey(event) || _stageAction(event) !== null
     }
 
-    // Tells a held key's repeats from fresh presses, also those a platform does not mark as such.
-    KeyRepeat {
-        id: keyRepeat
+    // The page keys and the rule for a held one.
+    StageKeys {
+        id: stageKeys
         target: view
+        plainKeysOnly: view.plainKeysOnly
     }
 
     Keys.onPressed: (event) => {
-        const repeat = event.isAutoRepeat || keyRepeat.isRepeat(event.key)
+        const repeat = stageKeys.isRepeat(event)
         // A taught key before everything else: the user chose it for turning.
-        const taught = _taughtStep(event)
-        const stageAction = taught !== 0 ? null : _stageAction(event)
+        const stageAction = stageKeys.taughtStep(event) !== 0 ? null : _stageAction(event)
         if (stageAction !== null) {
             event.accepted = true
             // A held F11 or Ctrl+D would flicker.
@@ -431,57 +388,37 @@ Flickable {
                 stageAction()
             return
         }
-        // Keypad keys carry a modifier of their own; Shift is part of Shift+Space.
-        const modifiers = event.modifiers & ~Qt.KeypadModifier
-        const shiftSpace = event.key === Qt.Key_Space && modifiers === Qt.ShiftModifier
-        if (taught === 0 && plainKeysOnly && modifiers !== Qt.NoModifier && !shiftSpace)
-            return
-        const step = taught !== 0 ? taught : _stepOf(event)
-        const home = taught === 0 && event.key === Qt.Key_Home
-        const end = taught === 0 && event.key === Qt.Key_End
-        if (step === 0 && !home && !end)
+        const action = stageKeys.pageAction(event)
+        if (action === null)
             return
         event.accepted = true
         if (_loading) {
             // A held key queues nothing: it could carry a turn on into a song not yet seen.
-            if (!repeat && step !== 0)
-                _queuedStep = step
+            if (!repeat && action.step !== 0)
+                _queuedStep = action.step
             return
         }
-        if (taught === 0 && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
-            if (step > 0 ? _stepOn() : _stepBack())
-                _dropBumper()
-            else
-                _leave(step, repeat)
-            return
-        }
-        if (!repeat)
-            _holdTurned = false
-        else if (_holdTurned)
+        if (!stageKeys.mayMove(repeat))
             return
         // A page taller than the area is scrolled through first; a held key scrolls on.
-        if (!home && !end && !_half && _across === 0 && pager.scrollShown(step)) {
+        if (action.scrolls && !_half && _across === 0 && pager.scrollShown(action.step)) {
             _dropBumper()
             return
         }
-        if (home || end)
+        if (action.home || action.end)
             _dropHalf()
-        if (home)
-            _holdTurned = pager.setPage(0)
-        else if (end)
-            _holdTurned = pager.setPage(pager.count - 1)
-        else if (step > 0)
-            _holdTurned = _stepOn()
+        let moved
+        if (action.home)
+            moved = pager.setPage(0)
+        else if (action.end)
+            moved = pager.setPage(pager.count - 1)
         else
-            _holdTurned = _stepBack()
-        if (_holdTurned) {
+            moved = action.step > 0 ? _stepOn() : _stepBack()
+        stageKeys.turned()
+        if (moved)
             _dropBumper()
-            return
-        }
-        if (repeat || home || end)
-            return
-        _holdTurned = true
-        _leave(step, false)
+        else if (!repeat && !action.home && !action.end)
+            _leave(action.step)
     }
 
     contentHeight: body.height
@@ -658,65 +595,72 @@ Flickable {
         color: Theme.sheetHalfLine
     }
 
-    // The bumper's card in the middle of the page area: where the next press goes.
-    Item {
+    // With StageSettings.beatEdge, the page area's edge lights up for each bar's first beat.
+    BeatEdge {
+        objectName: "beatEdge"
         z: 2
         width: view.width
         height: pager.height
+        light: StageSettings.beatEdge ? beatLight : null
+        thickness: Math.max(12, Math.round(0.5 * view.infoFontSize))
+    }
 
-        Rectangle {
-            id: bumperCard
-            objectName: "bumperCard"
-            readonly property real padding: 0.75 * view.infoFontSize
-            visible: view.bumperShown !== 0
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 2 * Theme.margin,
-                            Math.max(bumperText.implicitWidth, bumperNote.implicitWidth, bumperHint.implicitWidth) + 2 * padding)
-            height: bumperColumn.implicitHeight + 2 * padding
-            radius: 8
-            color: Theme.surface
-            border.color: Theme.accent
-            border.width: 2
+    // The bumper's card: where the next press goes, over the bottom bar (which it stands for), so
+    // that it never hides a bar being played. The name first; the note and the hint as room allows.
+    Rectangle {
+        id: bumperCard
+        objectName: "bumperCard"
+        readonly property real room: width - 2 * Theme.margin
+        readonly property real gap: 0.5 * view.infoFontSize
+        z: 2
+        visible: view.bumperShown !== 0
+        y: pager.height
+        width: view.width
+        height: arrowRow.height
+        color: Theme.surface
+        border.color: Theme.accent
+        border.width: 2
 
-            Column {
-                id: bumperColumn
-                anchors.centerIn: parent
-                width: parent.width - 2 * bumperCard.padding
-                spacing: 0.25 * view.infoFontSize
+        Row {
+            x: Theme.margin
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: bumperCard.gap
 
-                Label {
-                    id: bumperText
-                    objectName: "bumperText"
-                    width: parent.width
-                    text: view.bumperShown > 0 ? view.bumperNext : view.bumperPrevious
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    color: Theme.textOnSurface
-                    font.bold: true
-                    font.pixelSize: 1.25 * view.infoFontSize
-                }
-                Label {
-                    id: bumperNote
-                    objectName: "bumperNote"
-                    width: parent.width
-                    visible: text.length > 0
-                    text: view.bumperShown > 0 ? view.bumperNote : ""
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    color: Theme.textOnSurface
-                    font.pixelSize: view.infoFontSize
-                }
-                Label {
-                    id: bumperHint
-                    width: parent.width
-                    text: view.bumperShown > 0 ? "もう一度押すと次の曲へ" : "もう一度押すと前の曲へ"
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    color: Theme.secondaryText
-                    font.pixelSize: Math.max(Theme.secondaryFontSize, 0.75 * view.infoFontSize)
-                }
+            Label {
+                id: bumperText
+                objectName: "bumperText"
+                anchors.baseline: bumperHint.baseline
+                width: Math.min(implicitWidth, bumperCard.room)
+                text: view.bumperShown > 0 ? view.bumperNext : view.bumperPrevious
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.textOnSurface
+                font.bold: true
+                font.pixelSize: view.infoFontSize
+            }
+            Label {
+                id: bumperNote
+                objectName: "bumperNote"
+                anchors.baseline: bumperHint.baseline
+                width: Math.min(implicitWidth, Math.max(0, bumperCard.room - bumperText.width - bumperCard.gap))
+                visible: text.length > 0 && width > 0
+                text: view.bumperShown > 0 ? view.bumperNote : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.textOnSurface
+                font.pixelSize: view.infoFontSize
+            }
+            Label {
+                id: bumperHint
+                objectName: "bumperHint"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, Math.max(0, bumperCard.room - bumperText.width
+                    - (bumperNote.visible ? bumperNote.width + bumperCard.gap : 0) - bumperCard.gap))
+                visible: width > 0
+                text: view.bumperShown > 0 ? "もう一度押すと次の曲へ" : "もう一度押すと前の曲へ"
+                elide: Text.ElideRight
+                color: Theme.secondaryText
+                font.pixelSize: Math.max(Theme.secondaryFontSize, 0.75 * view.infoFontSize)
             }
         }
     }
@@ -739,24 +683,42 @@ Flickable {
 
         Item {
             id: arrowRow
+            objectName: "bottomBar"
             width: parent.width
-            // Taller only when what it says needs two lines at a large size (a narrow window zoomed
-            // in).
-            height: Math.max(Theme.sheetArrowRowHeight, info.height + 8)
+            // What the info needs on one line: the texts shown and the room between them.
+            readonly property real infoWidth: {
+                let total = 0
+                let shown = 0
+                for (const label of [pageIndicator, keyInfo, upNextLabel, clockLabel]) {
+                    if (label.visible && label.text.length > 0) {
+                        total += label.implicitWidth
+                        ++shown
+                    }
+                }
+                return total + Math.max(0, shown - 1) * info.spacing
+            }
+            // The arrows stay in the middle while the info fits left of them; else they move right,
+            // up to the buttons. Where even then there is too little room for the info (a narrow
+            // window), it goes on a line of its own above the arrows and the buttons.
+            readonly property real arrowsRightmost: controls.x - arrows.width - 8
+            readonly property bool infoAbove: arrowsRightmost - Theme.margin - 8 < Math.min(infoWidth, 8 * view.infoFontSize)
+            readonly property real controlsY: infoAbove ? info.height + 4 : 0
+            // Taller only when what it says needs two lines (a narrow window, a large size).
+            height: infoAbove ? controlsY + Theme.sheetArrowRowHeight
+                              : Math.max(Theme.sheetArrowRowHeight, info.height + 8)
 
             // Where am I, and on the last page what comes next: on one line where there is room,
             // at a size that grows with the sheet's (the window and the zoom), readable from where
             // the player stands.
             Flow {
                 id: info
-                anchors.left: parent.left
-                anchors.leftMargin: Theme.margin
-                anchors.right: arrows.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
+                x: Theme.margin
+                y: arrowRow.infoAbove ? 4 : Math.round((arrowRow.height - height) / 2)
+                width: Math.max(0, (arrowRow.infoAbove ? arrowRow.width : arrows.x - 8) - Theme.margin)
                 spacing: 0.5 * view.infoFontSize
 
                 Label {
+                    id: pageIndicator
                     objectName: "pageIndicator"
                     // "3–4 / 5" while the fourth page is half turned to; across the song's end
                     // "5 / 5–次の曲 1 / 3" and "前の曲 4 / 4–1 / 5", in the order the pages are played.
@@ -770,6 +732,7 @@ Flickable {
                     font.pixelSize: view.infoFontSize
                 }
                 Label {
+                    id: keyInfo
                     objectName: "keyInfo"
                     width: Math.min(implicitWidth, info.width)
                     visible: text.length > 0
@@ -781,6 +744,7 @@ Flickable {
                 }
                 // Half back across the song's start: the song shown below instead ("前：name").
                 Label {
+                    id: upNextLabel
                     objectName: "upNext"
                     width: Math.min(implicitWidth, info.width)
                     visible: text.length > 0 && pager.count > 0
@@ -793,6 +757,7 @@ Flickable {
                     font.pixelSize: view.infoFontSize
                 }
                 Label {
+                    id: clockLabel
                     objectName: "setClock"
                     visible: text.length > 0
                     text: view.clockText
@@ -805,7 +770,10 @@ Flickable {
 
             Row {
                 id: arrows
-                anchors.centerIn: parent
+                x: Math.max(0, Math.min(arrowRow.arrowsRightmost,
+                                        Math.max((arrowRow.width - width) / 2, Theme.margin + arrowRow.infoWidth + 8)))
+                y: arrowRow.infoAbove ? arrowRow.controlsY + Math.round((Theme.sheetArrowRowHeight - height) / 2)
+                                      : Math.round((arrowRow.height - height) / 2)
 
                 IconToolButton {
                     objectName: "previousPageButton"
@@ -825,9 +793,10 @@ Flickable {
 
             // Out of the keyboard's way like the arrows: Space and Enter turn pages here.
             Row {
-                anchors.right: parent.right
-                anchors.rightMargin: 4
-                anchors.verticalCenter: parent.verticalCenter
+                id: controls
+                x: arrowRow.width - width - 4
+                y: arrowRow.infoAbove ? arrowRow.controlsY + Math.round((Theme.sheetArrowRowHeight - height) / 2)
+                                      : Math.round((arrowRow.height - height) / 2)
 
                 // The beat light: a dot for each beat of the bar, the one due lit.
                 Row {

@@ -16,6 +16,8 @@ bool soundUnavailableSaid = false;
 
 // How long a frame asked for a beat may take before the beat is taken without it.
 constexpr int frameWaitMs = 100;
+// How long the first frame of a song just opened may take before the beats count without it.
+constexpr int firstFrameWaitMs = 1000;
 
 } // namespace
 
@@ -25,9 +27,17 @@ BeatLight::BeatLight(QObject *parent)
 {
     m_wake->setSingleShot(true);
     m_wake->setTimerType(Qt::PreciseTimer);
-    connect(m_wake, &QTimer::timeout, this, &BeatLight::wake);
+    connect(m_wake, &QTimer::timeout, this, [this] {
+        if (m_awaitingFirstFrame)
+            firstFrameShown();
+        else
+            wake();
+    });
     // A test's clock moves by jumps: each one may bring a beat due.
-    connect(StageClock::instance(), &StageClock::timeSet, this, &BeatLight::wake);
+    connect(StageClock::instance(), &StageClock::timeSet, this, [this] {
+        if (!m_awaitingFirstFrame)
+            wake();
+    });
 }
 
 BeatLight::~BeatLight() = default;
@@ -72,9 +82,18 @@ void BeatLight::setWindow(QQuickWindow *window)
     if (m_window == window)
         return;
     disconnect(m_frames);
+    disconnect(m_swaps);
     m_window = window;
-    if (window)
+    if (window) {
         m_frames = connect(window, &QQuickWindow::afterAnimating, this, &BeatLight::advance);
+        // Emitted on the render thread where there is one: queued to this object's.
+        m_swaps = connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (m_awaitingFirstFrame)
+                firstFrameShown();
+        }, Qt::QueuedConnection);
+    } else if (m_awaitingFirstFrame) {
+        firstFrameShown();
+    }
     emit windowChanged();
     if (window && m_running) {
         m_frameAsked = false;
@@ -84,10 +103,8 @@ void BeatLight::setWindow(QQuickWindow *window)
 
 void BeatLight::songOpened(bool countIn)
 {
-    if (countIn)
-        this->countIn();
-    else if (m_keepGoing)
-        start();
+    if (countIn || m_keepGoing)
+        begin(countIn, true);
 }
 
 void BeatLight::start()
@@ -100,16 +117,40 @@ void BeatLight::countIn()
     begin(true);
 }
 
-void BeatLight::begin(bool countIn)
+void BeatLight::begin(bool countIn, bool fromFirstFrame)
 {
     if (!available()) {
         stop();
         return;
     }
+    m_awaitingFirstFrame = false;
+    m_firstShownAt = -1;
     m_schedule = BeatSchedule(m_tempo, beatsPerBar(), StageClock::instance()->now());
     m_beat = -1;
     setRunning(true, countIn);
     advance();
+    if (fromFirstFrame && m_window && m_window->isVisible()) {
+        m_awaitingFirstFrame = true;
+        m_frameAsked = false;
+        m_window->requestUpdate();
+        m_wake->start(firstFrameWaitMs);
+    } else {
+        m_firstShownAt = StageClock::instance()->now();
+        emit beatChanged();
+    }
+}
+
+void BeatLight::firstFrameShown()
+{
+    m_awaitingFirstFrame = false;
+    if (!m_running)
+        return;
+    const qint64 now = StageClock::instance()->now();
+    m_schedule = BeatSchedule(m_tempo, beatsPerBar(), now);
+    m_firstShownAt = now;
+    m_wake->stop();
+    wakeForNextBeat();
+    emit beatChanged();
 }
 
 void BeatLight::stop()
@@ -126,6 +167,7 @@ void BeatLight::setRunning(bool running, bool countingIn)
     if (!running) {
         m_wake->stop();
         m_frameAsked = false;
+        m_awaitingFirstFrame = false;
     }
     if (m_running == running && m_countingIn == countingIn)
         return;
@@ -168,7 +210,8 @@ void BeatLight::wake()
 
 void BeatLight::advance()
 {
-    if (!m_running)
+    // The first beat stays until its frame is on screen.
+    if (!m_running || m_awaitingFirstFrame)
         return;
     const qint64 due = m_schedule.beatAt(StageClock::instance()->now());
     if (due == m_beat || due < 0)

@@ -38,6 +38,9 @@ class BeatLight : public QObject
     // Which beat of its bar is shown (0: the first, accented), -1 while off.
     Q_PROPERTY(int beatInBar READ beatInBar NOTIFY beatChanged)
     Q_PROPERTY(bool accent READ accent NOTIFY beatChanged)
+    // When the first beat of a light begun as a song opened was first on screen (on StageClock), -1
+    // until then.
+    Q_PROPERTY(qint64 firstShownAt READ firstShownAt NOTIFY beatChanged)
     // The window that shows the light: each of its frames takes the beat due at the moment its
     // animations have advanced, right before its content is settled.
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
@@ -61,8 +64,11 @@ public:
     int beat() const { return int(m_beat); }
     int beatInBar() const { return m_running ? m_schedule.beatInBar(m_beat) : -1; }
     bool accent() const { return m_running && m_beat >= 0 && m_schedule.isAccent(m_beat); }
+    qint64 firstShownAt() const { return m_firstShownAt; }
 
-    // The song has opened: a bar of count-in when `countIn`, else the light when `keepGoing`.
+    // The song has opened: a bar of count-in when `countIn`, else the light when `keepGoing`. The
+    // first beat shows at once, and the beats are counted from the frame that put it on screen: the
+    // frames of a page just built come late, and the first beat must last as long as the others.
     Q_INVOKABLE void songOpened(bool countIn);
     Q_INVOKABLE void start();
     Q_INVOKABLE void countIn();
@@ -85,7 +91,9 @@ signals:
     void windowChanged();
 
 private:
-    void begin(bool countIn);
+    void begin(bool countIn, bool fromFirstFrame = false);
+    // The frame showing the first beat is on screen: the beats count from now.
+    void firstFrameShown();
     void setRunning(bool running, bool countingIn);
     void play(bool accent);
     // Asks for a frame when the next beat is due (at once when it is due already).
@@ -107,4 +115,8 @@ private:
     QTimer *m_wake = nullptr;
     // A frame was asked for the due beat and has not taken it yet.
     bool m_frameAsked = false;
+    // The first beat is shown and waits for its frame to count the beats from.
+    bool m_awaitingFirstFrame = false;
+    qint64 m_firstShownAt = -1;
+    QMetaObject::Connection m_swaps;
 };

@@ -113,6 +113,7 @@ void ChordTable::paint(QPainter *painter)
     const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
 
     const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
+    const int shared = rowPixelSize(w);
     painter->setFont(m_font);
     painter->setPen(m_textColor);
     for (int i = 0; i < cells; ++i) {
@@ -121,7 +122,7 @@ void ChordTable::paint(QPainter *painter)
         if (inside.width() <= 0)
             continue;
         if (i < bars.size())
-            chordCell(painter, inside, bars[i]);
+            chordCell(painter, inside, bars[i], shared);
         else
             chordBlankCell(painter, inside);
     }
@@ -132,7 +133,7 @@ void ChordTable::paint(QPainter *painter)
     painter->fillRect(0, h - border, w, border, m_borderColor);
 }
 
-void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar) const
+void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar, int rowPixelSize) const
 {
     const QRectF content = QRectF(inside).adjusted(padding, padding, -padding, -padding);
     if (content.width() <= 0 || content.height() <= 0)
@@ -145,7 +146,7 @@ void ChordTable::chordCell(QPainter *painter, const QRect &inside, const ChordSo
     if (std::all_of(bar.begin(), bar.end(), [](const QString &slot) { return slot.isEmpty(); }))
         return;
     QFont font = m_font;
-    font.setPixelSize(slotPixelSize(bar, content.width()));
+    font.setPixelSize(std::min(rowPixelSize, slotPixelSize(bar, content.width())));
     const QFontMetricsF metrics(font);
     std::array<qreal, 4> widths{};
     qreal total = 0;
@@ -184,6 +185,21 @@ int ChordTable::slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidt
     return ChordSourceUtil::slotPixelSize(m_font.pixelSize(), contentWidth, slotsWidth);
 }
 
+int ChordTable::rowPixelSize(int w) const
+{
+    const int cells = cellCount();
+    const QList<ChordSourceUtil::Bar> &bars = m_row.bars();
+    const int lastStep = std::max(1, int(std::floor(m_font.pixelSize() * ChordSourceUtil::slotSizeSteps.back())));
+    int shared = m_font.pixelSize();
+    for (int i = 0; i < bars.size(); ++i) {
+        const int left = qRound(qreal(i) * (w - border) / cells) + border;
+        const qreal contentWidth = qRound(qreal(i + 1) * (w - border) / cells) - left - 2 * padding;
+        if (std::any_of(bars.at(i).begin(), bars.at(i).end(), [](const QString &slot) { return !slot.isEmpty(); }))
+            shared = std::min(shared, std::max(lastStep, slotPixelSize(bars.at(i), contentWidth)));
+    }
+    return shared;
+}
+
 int ChordTable::cellSlotPixelSize(int cell) const
 {
     const int w = qFloor(width());
@@ -193,7 +209,7 @@ int ChordTable::cellSlotPixelSize(int cell) const
         return 0;
     const auto edge = [&](int i) { return qRound(qreal(i) * (w - border) / cells); };
     const qreal contentWidth = edge(cell + 1) - (edge(cell) + border) - 2 * padding;
-    return slotPixelSize(bars[cell], contentWidth);
+    return std::min(rowPixelSize(w), slotPixelSize(bars[cell], contentWidth));
 }
 
 void ChordTable::chordBlankCell(QPainter *painter, const QRect &inside) const

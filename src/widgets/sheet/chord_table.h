@@ -11,7 +11,10 @@
 
 // A bar row of the chord sheet (chordTable), drawn by one item: a hundred Text items per row would
 // make a page slow to build. One row of max(8, bars) equal cells with 1-pixel borders; cell i holds
-// bar i (chordCell), the cells after the last bar are shaded fillers (chordBlankCell). The colours
+// bar i (chordCell), the cells after the last bar are shaded fillers (chordBlankCell). The chords
+// of a row share one size: where one bar's slots need a smaller step of the size ladder to fit
+// its cell, the row's other bars take that step too (a bar that fits at no step goes below it
+// alone, so that one crowded bar does not make the whole row tiny). The colours
 // are given by the sheet (Theme), so that another look of the sheet needs no change here.
 class ChordTable : public QQuickPaintedItem
 {
@@ -61,8 +64,11 @@ signals:
 
 private:
     // The pieces of the row, each given the inside of its cell (within the borders).
-    void chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar) const;
+    void chordCell(QPainter *painter, const QRect &inside, const ChordSourceUtil::Bar &bar, int rowPixelSize) const;
     int slotPixelSize(const ChordSourceUtil::Bar &bar, qreal contentWidth) const;
+    // The size the row's bars share, for a row `w` wide: the smallest any of its bars needs, but
+    // not below the ladder's last step.
+    int rowPixelSize(int w) const;
     void chordBlankCell(QPainter *painter, const QRect &inside) const;
 
 protected:

@@ -67,6 +67,9 @@ Item {
         function test_every_text_reads_at_least_4_5_to_1() {
             const app = makeApp()
             const m = app.Material
+            const fab = findChild(shellOf(app), "addButton")
+            verify(fab)
+            tryVerify(() => fab.visible)
             const pairs = [
                 ["text on a dialog", Theme.textOnSurface, Theme.surface],
                 ["text on the screens", m.foreground, m.background],
@@ -85,6 +88,8 @@ Item {
                 ["the settings screen's waiting for a pedal", Theme.accent, Theme.mutedBackground],
                 ["the card over the sheet before a song change", Theme.secondaryText, Theme.surface],
                 ["the confirming button", Theme.textOnAccent, Theme.dialogAction],
+                // As the song list's ＋ draws it (the same button saves in the editors).
+                ["the round ＋ and save buttons", fab.contentItem.color, fab.background.color],
                 ["the other button", Theme.textOnSurface, Theme.dialogSecondaryAction],
                 ["a failure in a dialog", Theme.errorText, Theme.surface],
                 ["a problem of the library", Theme.problemText, Theme.problemBackground],

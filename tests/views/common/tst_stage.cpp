@@ -198,7 +198,7 @@ private slots:
         stageFile().clear();
         {
             StageSettings first;
-            QVERIFY(!first.beatCountIn() && !first.beatClick() && !first.autoScroll());
+            QVERIFY(!first.beatCountIn() && !first.beatClick() && !first.autoScroll() && !first.beatEdge());
             first.setBeatCountIn(true);
             first.setAutoScroll(true);
             first.setProperty("beatOn", true);
@@ -211,12 +211,14 @@ private slots:
             QVERIFY(!second.property("beatOn").toBool());
             second.setBeatClick(true);
             second.setBeatCountIn(false);
+            second.setBeatEdge(true);
         }
         const StageSettings third;
         QVERIFY(!third.beatCountIn());
         QVERIFY(third.beatClick());
+        QVERIFY(third.beatEdge());
         QCOMPARE(stageFile().allKeys(), (QStringList{QStringLiteral("stage/autoScroll"), QStringLiteral("stage/beatClick"),
-                                                     QStringLiteral("stage/beatCountIn")}));
+                                                     QStringLiteral("stage/beatCountIn"), QStringLiteral("stage/beatEdge")}));
         stageFile().clear();
     }
 

@@ -25,6 +25,10 @@ Item {
             failOnWarning(/.*/)
         }
 
+        function cleanup() {
+            TestLibrary.releaseLibrary()
+        }
+
         function createScreen() {
             const shell = createTemporaryObject(shellComponent, root)
             verify(shell)
@@ -395,20 +399,25 @@ Item {
             return [drawer, entry]
         }
 
+        // The import started on a screen that is left ends after it, however quick or busy the
+        // machine: its records wait behind a hold of the library until the screen is closed.
         function test_import_runs_on_when_the_screen_is_left_and_announces_its_end() {
             const [shell, screen] = createScreen()
-            // Long enough to outlast the walk through the drawer, stored in pieces as it is.
+            // Stored in pieces; long enough to be seen under way from the drawer.
             const count = 30000
             const before = TestLibrary.songs().length
             let text = "ID,SONG NAME,ARTIST NAME,SCORE"
             for (let i = 0; i < count; ++i)
                 text += "\r\n,Away " + i + ",Artist,[C]"
+            TestLibrary.holdLibrary()
             screen.screenState.importFrom(TestLibrary.writeTextFile("away.csv", text + "\r\n\r\n"))
             tryVerify(() => new RegExp("^\\d+ / " + count + "$").test(screen.screenState.progressText), 10000)
 
-            // SONGS from the drawer closes the import screen; the import goes on.
+            // SONGS from the drawer closes the import screen; the import goes on, and may end
+            // while that screen is still on its way out.
             const [songsDrawer, songsEntry] = openDrawerEntry(shell, "SONGS")
             mouseClick(songsEntry)
+            TestLibrary.releaseLibrary()
             tryCompare(shell.stack, "busy", false)
             compare(shell.stack.currentItem.header.title, "SONGS")
 

@@ -132,6 +132,13 @@ Item {
             tryCompare(menu, "opened", true)
             compare(menu.itemAt(0).text, "PDF に保存")
             compare(menu.itemAt(1).text, "印刷")
+            // Every entry whole, the two ChordPro ones told apart.
+            compare(menu.count, 4)
+            for (let i = 0; i < menu.count; ++i) {
+                const label = menu.itemAt(i).contentItem
+                verify(label.implicitWidth <= label.width + 0.5,
+                       menu.itemAt(i).text + " cut to " + label.width + " of " + label.implicitWidth)
+            }
             mouseClick(menu.itemAt(0))
             tryCompare(dialog, "visible", true)
             verify(dialog.selectedFile.toString().endsWith("/Friday.pdf"), dialog.selectedFile)
@@ -311,7 +318,9 @@ Item {
             tryCompare(shell.stack.currentItem.header, "title", "Tap 1 - Artist 1 - Tapping")
         }
 
-        function test_cycle_runs_while_covered_and_stops_with_the_screen() {
+        // The cycle rests while the viewer covers the screen (nothing reads the library during a
+        // set), reads at once when it is uncovered, and ends with the screen.
+        function test_cycle_rests_while_covered_and_stops_with_the_screen() {
             const ids = addSongs("Cycle", 2)
             const playlistId = TestLibrary.addPlaylist("Cycling", ids)
             const shell = openSongs(playlistId)
@@ -323,11 +332,21 @@ Item {
             Navigator.open("/playlist-view", { songId: ids[0], playlistId: playlistId })
             settle(shell)
             verify(!screen.visible)
-            waitForCycles(state, 3)
+            wait(2 * 200 + 100)
+            const covered = state.loadCount
+            wait(3 * 200 + 100)
+            compare(state.loadCount, covered)
+            compare(TestLibrary.playlistSongsCycles(), 0)
 
-            // Removing the screen ends its cycle; a new screen runs exactly one.
+            // Uncovered: it reads again, a renamed playlist included.
+            TestLibrary.runSql("UPDATE playlists SET name = 'Renamed' WHERE playlistId = '" + playlistId + "'")
             Navigator.close()
             settle(shell)
+            tryCompare(screen.header, "title", "Renamed", 2000)
+            waitForCycles(state, 2)
+            compare(TestLibrary.playlistSongsCycles(), 1)
+
+            // Removing the screen ends its cycle; a new screen runs exactly one.
             Navigator.close()
             settle(shell)
             compare(shell.stack.depth, 1)

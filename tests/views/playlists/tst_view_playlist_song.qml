@@ -99,6 +99,9 @@ Item {
         function press(shell, key) {
             const before = shell.stack.currentItem
             const page = before.pager.currentPage
+            // A fresh press comes a moment after the last release (sooner, it is the key's repeat,
+            // which never leaves a song).
+            wait(150)
             keyClick(key)
             tryVerify(() => shell.stack.currentItem !== before || before.pager.currentPage !== page)
             settle(shell)
@@ -658,6 +661,7 @@ Item {
             settle(shell)
             const screen = waitForSheet(shell)
             TestLibrary.deleteSong(y)
+            wait(150)
             keyClick(Qt.Key_Right)
             tryCompare(shell.notice, "text", "次の曲が見つかりません。曲順を読み直しました。")
             verify(shell.notice.shown)
@@ -701,6 +705,7 @@ Item {
             // Romeo taken out of the set elsewhere: the viewer says so, reads the order again and
             // goes on to Tango.
             TestLibrary.runSql("DELETE FROM relate_song_to_playlist WHERE playlistId = '" + list + "' AND songId = '" + r + "'")
+            wait(150)
             keyClick(Qt.Key_Right)
             tryCompare(shell.notice, "text", "次の曲が見つかりません。曲順を読み直しました。")
             settle(shell)
@@ -1072,6 +1077,7 @@ Item {
             screen = halfStep(shell, Qt.Key_Right)
             compare(halves(screen), ["Xray p0", -1, "D", "", "1 / 1–次の曲 1 / 1", "次：Yankee（キー 0）"])
             TestLibrary.deleteSong(y)
+            wait(150)
             keyClick(Qt.Key_Right)
             tryCompare(shell.notice, "text", "次の曲が見つかりません。曲順を読み直しました。")
             settle(shell)
@@ -1197,8 +1203,9 @@ Item {
             StageClock.advance(60 * 60 * 1000)
             tryCompare(findChild(screen, "setClock"), "text", "経過 1:04:30・残り 0:00 以上")
 
+            // A press begins the set and the song shown from now.
             mouseClick(findChild(screen, "setClock"))
-            tryCompare(findChild(screen, "setClock"), "text", "経過 0:00・残り 0:00 以上")
+            tryCompare(findChild(screen, "setClock"), "text", "経過 0:00・残り 4:00 以上")
         }
     }
 }

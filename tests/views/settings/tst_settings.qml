@@ -37,6 +37,7 @@ Item {
             StageSettings.halfTurns = false
             StageSettings.beatCountIn = false
             StageSettings.beatClick = false
+            StageSettings.beatEdge = false
             StageSettings.autoScroll = false
             StageSettings.paper = "auto"
             root.width = 800
@@ -70,6 +71,7 @@ Item {
                 { name: "halfTurnsSwitch", key: Qt.Key_Space, option: "halfTurns", value: true },
                 { name: "beatCountInSwitch", key: Qt.Key_Space, option: "beatCountIn", value: true },
                 { name: "beatClickSwitch", key: Qt.Key_Return, option: "beatClick", value: true },
+                { name: "beatEdgeSwitch", key: Qt.Key_Space, option: "beatEdge", value: true },
                 { name: "autoScrollSwitch", key: Qt.Key_Space, option: "autoScroll", value: true },
                 { name: "paperLetter", key: Qt.Key_Return, option: "paper", value: "letter" }
             ]

@@ -113,6 +113,28 @@ Item {
             compare(key.text, "キー B♭")
         }
 
+        // The keys stay on the rows after the list was covered by another screen and uncovered
+        // (a song opened, the editor, a new song; each left with Alt+Left).
+        function test_key_labels_after_a_screen_was_pushed_and_popped() {
+            addInOrder(["A", "B"])
+            const songB = TestLibrary.songs().find(song => song.songName === "B").songId
+            TestLibrary.setSongMusic(songB, { musicKey: "Bb" })
+            const list = showList(2)
+            const shell = homeOf(list)
+            const home = shell.stack.currentItem
+            for (const route of [["/view", songB], ["/edit", songB], ["/new", undefined]]) {
+                Navigator.open(route[0], route[1])
+                tryVerify(() => shell.stack.currentItem !== home && !shell.stack.busy)
+                waitForRendering(shell.stack.currentItem)
+                keyClick(Qt.Key_Left, Qt.AltModifier)
+                tryVerify(() => shell.stack.currentItem === home && !shell.stack.busy)
+                const key = findChild(rowAt(list, 1), "keyLabel")
+                tryVerify(() => key.visible, 2000, "no key after " + route[0])
+                verify(key.parent.visible)
+                compare(key.text, "キー B♭")
+            }
+        }
+
         function test_drag_reorders_and_stores_the_order_data() {
             // y is the pointer's drop position in units of the row height.
             return [

@@ -225,35 +225,73 @@ Item {
             compare(source.editor.height, grown)
         }
 
-        // Tab in the source is a character of the text; Ctrl+Tab leaves the field, here for the
-        // floating save button, which Enter presses.
-        function test_tab_in_the_source_and_ctrl_tab_out_of_it() {
+        // Tab in the source moves the keyboard on as in every other field, Ctrl+Tab too: no tab
+        // character is typed or stored. Shift+Tab comes back; Enter on the save button saves.
+        function test_tab_and_ctrl_tab_leave_the_source() {
             open("/new")
             typeInto(form().nameField, "Tabbed")
             const source = form().sourceField
             typeInto(source, "C")
-            keyClick(Qt.Key_Tab)
-            keyClick("G")
-            compare(source.text, "C\tG")
             const inSource = () => {
                 for (let item = screen().Window.activeFocusItem; item; item = item.parent)
                     if (item === source)
                         return true
                 return false
             }
+            const saveButton = findChild(screen(), "saveButton")
             verify(inSource())
+            keyClick(Qt.Key_Tab)
+            verify(!inSource(), "Tab leaves the source")
+            verify(saveButton.activeFocus)
+            compare(source.text, "C")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(inSource(), "Shift+Tab goes back into it")
+            keyClick("G")
             keyClick(Qt.Key_Tab, Qt.ControlModifier)
             verify(!inSource(), "Ctrl+Tab leaves the source")
-            compare(source.text, "C\tG")
-            const saveButton = findChild(screen(), "saveButton")
             verify(saveButton.activeFocus)
             keyClick(Qt.Key_Tab, Qt.ControlModifier | Qt.ShiftModifier)
             verify(inSource(), "Ctrl+Shift+Tab goes back into it")
-            keyClick(Qt.Key_Tab, Qt.ControlModifier)
+            compare(source.text, "CG")
+            keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Return)
             tryCompare(shell.stack, "depth", 1)
             tryVerify(() => TestLibrary.songs().length === 1)
-            compare(TestLibrary.songs()[0].source, "C\tG")
+            compare(TestLibrary.songs()[0].source, "CG")
+        }
+
+        // The name has the keyboard as the form opens (a new song at once, an existing one once it
+        // is read); Alt+Left from a form with something typed asks before it throws it away.
+        function test_form_opens_on_the_name_and_back_asks_before_dropping_input() {
+            open("/new")
+            tryVerify(() => form().nameField.editor.activeFocus)
+            keyClick("T")
+            compare(form().songName, "T")
+            verify(screen().unsavedInput)
+            keyClick(Qt.Key_Left, Qt.AltModifier)
+            compare(shell.stack.depth, 2)
+            let dialog = null
+            tryVerify(() => (dialog = findChild(screen(), "confirmDialog")) !== null && dialog.opened)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+            compare(shell.stack.depth, 2)
+            compare(form().songName, "T")
+            keyClick(Qt.Key_Left, Qt.AltModifier)
+            tryVerify(() => (dialog = findChild(screen(), "confirmDialog")) !== null && dialog.opened)
+            keyClick(Qt.Key_Return)
+            tryCompare(shell.stack, "depth", 1)
+            compare(TestLibrary.songs().length, 0)
+
+            // Nothing typed: back at once.
+            open("/new")
+            keyClick(Qt.Key_Left, Qt.AltModifier)
+            tryCompare(shell.stack, "depth", 1)
+
+            const songId = TestLibrary.addSong("Kept", "", "[C]")
+            openEditor(songId)
+            tryVerify(() => form().nameField.editor.activeFocus)
+            keyClick(Qt.Key_Left, Qt.AltModifier)
+            tryCompare(shell.stack, "depth", 1)
         }
 
         function test_new_song_leaves_with_the_music_note() {
@@ -738,7 +776,7 @@ Item {
             const songId = TestLibrary.addSong("Doomed", "D", "[C]")
             openEditor(songId)
             const bin = findChild(screen().header, "deleteButton")
-            for (let i = 0; i < 8 && !bin.activeFocus; ++i)
+            for (let i = 0; i < 20 && !bin.activeFocus; ++i)
                 keyClick(Qt.Key_Tab)
             verify(bin.activeFocus, "Tab reaches the waste bin")
             keyClick(Qt.Key_Return)

@@ -560,8 +560,8 @@ Item {
             compare(screen().header.title, "Many - Pages")
         }
 
-        // A held pedal turns one page, however long it is held; a fresh press turns the next. The
-        // arrows go on repeating.
+        // A held pedal turns one page, however long it is held, whatever key it sends (the arrows
+        // too); a fresh press turns the next.
         function test_held_pedal_turns_one_page() {
             const pager = openViewer(manyPages(5), 5)
             keyPress(Qt.Key_PageDown)
@@ -578,7 +578,8 @@ Item {
             keyPress(Qt.Key_Right)
             restsOn(pager, 3)
             TestKeys.autoRepeatPress(root, Qt.Key_Right)
-            restsOn(pager, 4)
+            wait(400)
+            restsOn(pager, 3)
             keyRelease(Qt.Key_Right)
         }
 
@@ -617,7 +618,7 @@ Item {
         }
 
         // A page taller than the area: PageDown scrolls it on until its end is in sight and only
-        // then turns; PageUp scrolls back to its top before turning back; Right turns at once.
+        // then turns; a page turned to is shown from its top; Right turns at once.
         // Each step scrolls by less than the view, so that every row is shown whole on the way.
         function test_tall_page_scrolls_before_it_turns() {
             const lines = []
@@ -656,11 +657,8 @@ Item {
             restsOn(pager, 1)
             keyClick(Qt.Key_PageUp)
             restsOn(pager, 0)
-            // Back on the tall page, shown where it was left: its end. PageUp scrolls to its top.
-            const y = page.contentY
-            keyClick(Qt.Key_PageUp)
-            restsOn(pager, 0)
-            verify(page.contentY < y)
+            // Back on the tall page, shown from its top, as every page turned to is.
+            compare(page.contentY, page.originY)
             // Right turns, scrolled or not.
             keyClick(Qt.Key_Right)
             restsOn(pager, 1)
@@ -1069,7 +1067,7 @@ Item {
             // out as they come into view, so the page's height is read as it is by then.
             const scrolled = () => (page.contentY - top) / (page.contentHeight - page.height)
             const reaches = (share) => Math.abs(scrolled() - share) < 0.002
-            verify(view.autoScrollOn)
+            tryVerify(() => view.autoScrollOn)
             verify(findChild(view, "autoScrollButton").visible)
             // The scrolling counts from its first frame, which reads the clock (late on a busy
             // machine): the clock moves on only once it has.
@@ -1095,10 +1093,15 @@ Item {
             restsOn(pager, 1)
         }
 
-        // A song without a length does not scroll on its own.
+        // A song without a length does not scroll on its own, nor one whose pages all fit: no
+        // pause button where nothing scrolls.
         function test_no_length_no_auto_scroll() {
             StageSettings.autoScroll = true
-            const view = songWithMusic("[C]", { tempo: 100 }, 1)
+            let view = songWithMusic("[C]", { tempo: 100 }, 1)
+            verify(!view.autoScrollOn)
+            verify(!findChild(view, "autoScrollButton").visible)
+            view = songWithMusic("[C|G]\n[Am]", { lengthSeconds: 200 }, 1)
+            wait(300)
             verify(!view.autoScrollOn)
             verify(!findChild(view, "autoScrollButton").visible)
         }

@@ -296,16 +296,38 @@ Rectangle {
             const table = rendered(chordTableComponent, { width: 480, bars: [
                 ["G", "", "", ""], ["Am7", "", "", ""], ["Dm7", "", "", ""], ["D/F#", "", "", ""],
                 ["C#m7b5", "G#m7b5", "D#m7b5", "A#m7b5"], ["Em", "", "", ""], ["F", "", "", ""], ["", "", "", ""]] })
-            const steps = [24, 20, 16, 13]
+            // The other bars share the last step with it; it alone goes below.
             const sizes = []
             for (let cell = 0; cell < 7; ++cell)
                 sizes.push(table.cellSlotPixelSize(cell))
-            compare(sizes[0], 24)
             for (const cell of [0, 1, 2, 3, 5, 6])
-                verify(steps.indexOf(sizes[cell]) >= 0, "cell " + cell + " at " + sizes[cell] + " px: " + sizes)
-            compare(sizes[1], sizes[2])
+                compare(sizes[cell], 13, "cell " + cell + ": " + sizes)
             verify(sizes[4] > 0 && sizes[4] < 13, sizes)
-            compare(table.cellSlotPixelSize(7), 24)
+            // The empty bar draws nothing, at the row's size.
+            compare(table.cellSlotPixelSize(7), 13)
+        }
+
+        // A bar of several chords among single chords: the row's chords share the smaller step
+        // ("Fm7 B♭7" no smaller than the single chords beside it); a bar that fits at no step goes
+        // below it alone.
+        function test_rowChordsShareOneSize() {
+            let checked = 0
+            for (const width of [560, 640, 720, 800, 880]) {
+                const table = rendered(chordTableComponent, { width: width, bars: [
+                    ["C", "", "", ""], ["G", "", "", ""], ["Fm7", "", "Bb7", ""], ["C", "", "", ""]] })
+                const sizes = []
+                for (let cell = 0; cell < 4; ++cell)
+                    sizes.push(table.cellSlotPixelSize(cell))
+                if (sizes[2] >= 24)
+                    break
+                if (sizes[2] >= 13) {
+                    compare(sizes, sizes.map(() => sizes[2]), "at " + width)
+                    ++checked
+                } else {
+                    compare(sizes.filter((size, cell) => cell !== 2), [13, 13, 13], "at " + width)
+                }
+            }
+            verify(checked > 0, "no width with the crowded bar on a step of the ladder")
         }
 
         function test_pagerTurnsOnePageAtATime() {
