@@ -1,7 +1,10 @@
 // Start-up's open of a library of 10 000 songs that a crash left with a write-ahead log of 1 000
 // committed songs: the log is kept aside, compared with the file read alone, checked in full and
-// replayed. The median of several opens, each of a fresh copy of the same files.
+// replayed. Then the same library with an old log of its own put back beside it (as a sync tool
+// does): the log is kept aside, found older than the file and set aside, and the song list is
+// read. The median of several opens, each of a fresh copy of the same files.
 #include "bench_support.h"
+#include "dao/song_dao.h"
 #include "db/database_provider.h"
 
 #include <SQLiteCpp/Database.h>
@@ -106,9 +109,77 @@ int main(int argc, char *argv[])
                  .isEmpty())
             fail("the library's own log was kept aside");
     }
+    // An old log of the library itself: written by a run while another program read the file
+    // (so it never reached the file), kept, and put back after a later run added and renamed songs.
+    const QString stale = directory.filePath(QStringLiteral("stale/databases"));
+    QDir().mkpath(stale);
+    const QString staleLibrary = QDir(stale).filePath(QStringLiteral("VLMR.db"));
+    if (!QFile::copy(sourceLibrary, staleLibrary) || !QFile::copy(sourceLibrary + QStringLiteral("-wal"), staleLibrary + QStringLiteral("-wal")))
+        fail("cannot copy the library");
+    const auto addSongs = [](DatabaseProvider &provider, int first, int count) {
+        provider
+            .run([first, count](DatabaseConnection &c) {
+                for (int i = first; i < first + count; ++i)
+                    c.execute(QStringLiteral("INSERT INTO songs VALUES (?, ?, '', ?, ?)"),
+                              {QStringLiteral("run-%1").arg(i), QStringLiteral("Run %1").arg(i), typicalSheet(i), 20000 + i});
+                c.execute(QStringLiteral("UPDATE songs SET songName = ? WHERE songId = 'song-5'"),
+                          {QStringLiteral("Renamed %1").arg(first)});
+            })
+            .waitForFinished();
+    };
+    const QString oldLog = directory.filePath(QStringLiteral("old.wal"));
+    {
+        DatabaseProvider provider(stale);
+        provider.database().waitForFinished();
+        SQLite::Database reader(staleLibrary.toStdString(), SQLite::OPEN_READWRITE);
+        reader.exec("BEGIN");
+        reader.execAndGet("SELECT count(*) FROM songs");
+        addSongs(provider, 0, 20);
+        if (!QFile::copy(staleLibrary + QStringLiteral("-wal"), oldLog))
+            fail("cannot copy the old log");
+        provider.close();
+        reader.exec("COMMIT");
+    }
+    {
+        DatabaseProvider provider(stale);
+        addSongs(provider, 20, 20);
+        provider.close();
+    }
+    if (QFile::exists(staleLibrary + QStringLiteral("-wal")) || songCount(staleLibrary) != 11040)
+        fail("the later run did not end as it should");
+
+    std::vector<double> staleTimes;
+    std::vector<double> staleProcessor;
+    for (int run = 0; run < 5; ++run) {
+        const QString folder = directory.filePath(QStringLiteral("stale%1/databases").arg(run));
+        QDir().mkpath(folder);
+        if (!QFile::copy(staleLibrary, QDir(folder).filePath(QStringLiteral("VLMR.db")))
+            || !QFile::copy(oldLog, QDir(folder).filePath(QStringLiteral("VLMR.db-wal"))))
+            fail("cannot copy the library");
+        DatabaseProvider provider(folder);
+        SongDao songs(provider);
+        QElapsedTimer timer;
+        const double processorBefore = processorMs();
+        timer.start();
+        try {
+            const LibraryAccess access = provider.access().result();
+            if (!access.writable() || access.setAsideLog.isEmpty())
+                fail("the old log was not set aside");
+            if (songs.getSongRows().result().size() != 11040)
+                fail("the list does not show the library as the file holds it");
+        } catch (const std::exception &error) {
+            fail(error.what());
+        }
+        staleTimes.push_back(timer.nsecsElapsed() / 1e6);
+        staleProcessor.push_back(processorMs() - processorBefore);
+        provider.close();
+    }
+
     std::printf("(library %.1f MB, log %.1f MB)\n", QFileInfo(sourceLibrary).size() / 1e6,
                 QFileInfo(sourceLibrary + QStringLiteral("-wal")).size() / 1e6);
-    std::printf("(processor time of the open %.1f ms)\n", median(processor));
+    std::printf("(processor time of the open %.1f ms; with the old log, to the list %.1f ms)\n", median(processor),
+                median(staleProcessor));
     std::printf("open_with_log_10000_ms %.1f\n", median(times));
+    std::printf("open_with_stale_log_10000_ms %.1f\n", median(staleTimes));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "dao/playlist_dao.h"
 #include "dao/song_dao.h"
+#include "util/music_ranges.h"
 
 #include <QHash>
 #include <QSet>
@@ -65,13 +66,14 @@ const QString placeCount = QStringLiteral(
     " FROM relate_song_to_playlist JOIN songs ON relate_song_to_playlist.songId = songs.songId"
     " WHERE relate_song_to_playlist.playlistId = ?");
 // What the entries played after a position last: their songs' known lengths added up, and how
-// many of them have none.
+// many of them have none. A length out of range (bound as the two parameters: 1 and the maximum)
+// is not known, as the reading rule reads it (MusicRanges::readLength).
 const QString laterLengths = QStringLiteral(
-    "SELECT coalesce(sum(music.lengthSeconds), 0) AS seconds,"
-    " coalesce(sum(music.lengthSeconds IS NULL OR music.lengthSeconds <= 0), 0) AS unknown"
+    "SELECT coalesce(sum(CASE WHEN music.lengthSeconds BETWEEN ?1 AND ?2 THEN music.lengthSeconds END), 0) AS seconds,"
+    " coalesce(sum(music.lengthSeconds IS NULL OR music.lengthSeconds NOT BETWEEN ?1 AND ?2), 0) AS unknown"
     " FROM relate_song_to_playlist JOIN songs ON relate_song_to_playlist.songId = songs.songId"
     " LEFT JOIN velmora_song_music AS music ON music.songId = songs.songId"
-    " WHERE relate_song_to_playlist.playlistId = ? AND relate_song_to_playlist.itemSort < ?");
+    " WHERE relate_song_to_playlist.playlistId = ?3 AND relate_song_to_playlist.itemSort < ?4");
 
 // The entry a neighbour query finds, with its song; the empty entry when there is none.
 PlaylistEntry neighbour(DatabaseConnection &c, const QString &statement, const QString &playlistId, qint64 position)
@@ -130,7 +132,7 @@ QFuture<PlaylistPlace> RelateSongToPlaylistDao::getPlace(const QString &playlist
         const QList<DatabaseRow> counted = c.rawQuery(placeCount, {position, playlistId});
         place.count = counted.first().value(QStringLiteral("total")).toInt();
         place.place = counted.first().value(QStringLiteral("before")).toInt() + 1;
-        const QList<DatabaseRow> later = c.rawQuery(laterLengths, {playlistId, position});
+        const QList<DatabaseRow> later = c.rawQuery(laterLengths, {1, MusicRanges::lengthMaximum, playlistId, position});
         place.laterSeconds = later.first().value(QStringLiteral("seconds")).toInt();
         place.laterLengthUnknown = later.first().value(QStringLiteral("unknown")).toInt() > 0;
         return place;

@@ -330,7 +330,7 @@ void storePiece(DatabaseConnection &c, const QList<Song> &songs, const std::atom
         if (!batch.failure)
             batch.failure = failure;
     }
-    c.execute(QStringLiteral("COMMIT"));
+    c.commit();
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <SQLiteCpp/Column.h>
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -68,11 +70,96 @@ struct ResetOnExit {
 
 } // namespace
 
+namespace {
+
+std::string openName(const QString &path, DatabaseConnection::Mode mode)
+{
+    if (mode != DatabaseConnection::Mode::Immutable)
+        return path.toStdString();
+    return (QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + QByteArrayLiteral("?immutable=1"))
+        .toStdString();
+}
+
+int openFlags(DatabaseConnection::Mode mode)
+{
+    switch (mode) {
+    case DatabaseConnection::Mode::ReadWrite:
+        return SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE;
+    case DatabaseConnection::Mode::ReadOnly:
+        return SQLite::OPEN_READONLY;
+    case DatabaseConnection::Mode::Immutable:
+        break;
+    }
+    return SQLite::OPEN_READONLY | SQLite::OPEN_URI;
+}
+
+// How many frames the log may hold before a commit takes them into the file (SQLite's own
+// default for its automatic checkpoint, which this replaces so that the marks know of it).
+constexpr int checkpointFrames = 1000;
+
+int afterCommit(void *self, sqlite3 *db, const char *schema, int frames)
+{
+    if (frames < checkpointFrames)
+        return SQLITE_OK;
+    int log = 0;
+    int done = 0;
+    if (sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, &log, &done) == SQLITE_OK)
+        static_cast<DatabaseConnection *>(self)->checkpointed(log, done);
+    return SQLITE_OK;
+}
+
+} // namespace
+
 DatabaseConnection::DatabaseConnection(const QString &path, Mode mode)
-    : m_db(path.toStdString(),
-           mode == Mode::ReadOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+    : m_db(openName(path, mode), openFlags(mode))
 {
     setCheckpointOnClose(false);
+}
+
+void DatabaseConnection::startMarking(std::string base)
+{
+    m_base = std::move(base);
+    m_marking = true;
+    m_fileHoldsView = false;
+    m_generation = 0;
+    if (!rawQuery(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'velmora_library'")).isEmpty()) {
+        const QList<DatabaseRow> rows =
+            rawQuery(QStringLiteral("SELECT value FROM velmora_library WHERE name = 'generation'"));
+        m_generation = rows.isEmpty() ? 0 : rows.first().values().value(0).toLongLong();
+    }
+    sqlite3_wal_hook(m_db.getHandle(), &afterCommit, this);
+}
+
+void DatabaseConnection::markWrite(qint64 atLeast)
+{
+    if (!m_marking)
+        return;
+    if (m_fileHoldsView) {
+        // The last checkpoint took every frame in: the file holds the generation committed last.
+        const QList<DatabaseRow> rows =
+            rawQuery(QStringLiteral("SELECT value FROM velmora_library WHERE name = 'generation'"));
+        m_base = std::to_string(rows.isEmpty() ? 0 : rows.first().values().value(0).toLongLong());
+        m_fileHoldsView = false;
+    }
+    const QList<DatabaseRow> raised = rawQuery(
+        QStringLiteral("INSERT INTO velmora_library(name, value) VALUES ('generation', ?1 + 1)"
+                       " ON CONFLICT(name) DO UPDATE SET value = max(CAST(value AS INTEGER), ?1) + 1 RETURNING value"),
+        {atLeast});
+    execute(QStringLiteral("INSERT OR REPLACE INTO velmora_library(name, value) VALUES ('base', ?)"),
+            {QString::fromStdString(m_base)});
+    if (!raised.isEmpty())
+        m_generation = raised.first().values().value(0).toLongLong();
+}
+
+qint64 DatabaseConnection::rowChanges() const
+{
+    return sqlite3_total_changes64(m_db.getHandle());
+}
+
+void DatabaseConnection::checkpointed(int log, int done)
+{
+    if (log >= 0 && log == done)
+        m_fileHoldsView = true;
 }
 
 void DatabaseConnection::setCheckpointOnClose(bool enabled)
@@ -198,15 +285,23 @@ void DatabaseConnection::beginWriting()
 {
     if (readOnly()) {
         execute(QStringLiteral("BEGIN"));
-        return;
+    } else {
+        try {
+            execute(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const SQLite::Exception &error) {
+            if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
+                throw;
+            execute(QStringLiteral("BEGIN"));
+        }
     }
-    try {
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
-    } catch (const SQLite::Exception &error) {
-        if ((error.getErrorCode() & 0xff) != SQLITE_READONLY)
-            throw;
-        execute(QStringLiteral("BEGIN"));
-    }
+    m_changesAtBegin = rowChanges();
+}
+
+void DatabaseConnection::commit()
+{
+    if (m_marking && rowChanges() != m_changesAtBegin)
+        markWrite();
+    execute(QStringLiteral("COMMIT"));
 }
 
 bool DatabaseConnection::inTransaction() const

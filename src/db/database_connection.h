@@ -18,7 +18,9 @@
 class DatabaseConnection
 {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    // Immutable reads the file alone as it lies on the disk: no write-ahead log, no lock, no file
+    // made beside it (for a folder that may not be written, or a log that is not to be used).
+    enum class Mode { ReadWrite, ReadOnly, Immutable };
 
     // ReadWrite creates the file when there is none. Either way the connection starts with
     // checkpoint-on-close turned off: nothing of a write-ahead log reaches the file until the
@@ -44,6 +46,9 @@ public:
     // write (query_only, a file made read-only meanwhile) still reads: the transaction then runs
     // without the lock and only its writes fail, each with the cause.
     void beginWriting();
+    // Commits the transaction beginWriting opened; one that changed anything carries the marks of
+    // the library's writes first (see markWrite).
+    void commit();
     qint64 totalChanges() const;
     // The whole library was replaced underneath the statements (a restore): counted as `rows`
     // changes, so that screens comparing change counts read it again.
@@ -59,7 +64,28 @@ public:
     // The folder that keeps a write-ahead log found at open and not used (see LibraryLog).
     void setSetAsideLog(QString folder) { m_setAsideLog = std::move(folder); }
     QString setAsideLog() const { return m_setAsideLog; }
+    // Set when the open could not keep a copy of the write-ahead log it found (see LibraryLog);
+    // the library was opened all the same.
+    void setLogNotKept(std::exception_ptr failure) { m_logNotKept = std::move(failure); }
+    std::exception_ptr logNotKept() const { return m_logNotKept; }
     SQLite::Database &sqlite() { return m_db; }
+
+    // The marks that tie a write-ahead log to the file it was written on top of (see LibraryLog):
+    // once started, every write transaction of ours raises the row "generation" of our table by
+    // one and writes the row "base", what the file itself held when the log began: `base` at
+    // first, then the generation the file held after each checkpoint that took the whole log in.
+    void startMarking(std::string base);
+    bool marking() const { return m_marking; }
+    // Writes the marks into the open write transaction; the generation becomes at least
+    // `atLeast` + 1 (a restore carries the replaced library's count on).
+    void markWrite(qint64 atLeast = 0);
+    // Rows changed by statements of this connection (a replacement not counted).
+    qint64 rowChanges() const;
+    // A checkpoint by this connection said `log` frames were in the log and `done` of them in the
+    // file: when all were, the file holds the library as the view does.
+    void checkpointed(int log, int done);
+    // The generation last written (or read at open).
+    qint64 generation() const { return m_generation; }
 
 private:
     SQLite::Statement &prepare(const QString &sql, const QVariantList &args);
@@ -67,6 +93,12 @@ private:
     SQLite::Database m_db;
     std::exception_ptr m_readOnlyCause;
     QString m_setAsideLog;
+    std::exception_ptr m_logNotKept;
     qint64 m_replacedRows = 0;
+    bool m_marking = false;
+    qint64 m_changesAtBegin = 0;
+    bool m_fileHoldsView = false;
+    qint64 m_generation = 0;
+    std::string m_base;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
 };

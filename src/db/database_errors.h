@@ -18,6 +18,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised when a copy the library needs (the pair kept before a log is checked) cannot be written
+// because the disk is full, or the file grows past the size the process may write.
+class DiskFullError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Raised when the place of the library file cannot hold it: a folder stands where the file should
 // be, or its folder cannot be created.
 class LibraryLocationError : public std::runtime_error

@@ -240,7 +240,7 @@ void DatabaseExecutor::runBatch(std::deque<Job> &batch)
         if (!connection.inTransaction())
             continue;
         try {
-            connection.execute(QStringLiteral("COMMIT"));
+            connection.commit();
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             rollback();

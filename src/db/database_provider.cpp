@@ -40,7 +40,7 @@ QFuture<void> DatabaseProvider::database()
 
 QFuture<LibraryAccess> DatabaseProvider::access()
 {
-    return m_executor.run([](DatabaseConnection &c) { return LibraryAccess{c.readOnlyCause(), c.setAsideLog()}; });
+    return m_executor.run([](DatabaseConnection &c) { return LibraryAccess{c.readOnlyCause(), c.setAsideLog(), c.logNotKept()}; });
 }
 
 QFuture<qint64> DatabaseProvider::changeCount()
@@ -143,20 +143,50 @@ bool DatabaseProvider::hasLibraryTables(SQLite::Database &db)
 void DatabaseProvider::settleIdentity(DatabaseConnection &connection, const LibrarySchema::StepHook &beforeCommit)
 {
     SQLite::Database &db = connection.sqlite();
-    if (LibrarySchema::step(db) >= LibrarySchema::latestStep && libraryIdentity(db))
-        return;
-    LibrarySchema::bringUp(db, beforeCommit);
-    // A copy from before identities went through step 1 without one.
-    if (!libraryIdentity(db)) {
-        SQLite::Statement identity(db, std::string("INSERT OR REPLACE INTO ") + ownTable + " VALUES ('identity', ?)");
-        identity.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
-        identity.exec();
+    bool wrote = false;
+    if (LibrarySchema::step(db) < LibrarySchema::latestStep || !libraryIdentity(db)) {
+        LibrarySchema::bringUp(db, [&](int step) {
+            connection.markWrite();
+            if (beforeCommit)
+                beforeCommit(step);
+        });
+        // A copy from before identities went through step 1 without one.
+        if (!libraryIdentity(db)) {
+            SQLite::Transaction transaction(db);
+            SQLite::Statement identity(db, std::string("INSERT OR REPLACE INTO ") + ownTable + " VALUES ('identity', ?)");
+            identity.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+            identity.exec();
+            connection.markWrite();
+            transaction.commit();
+        }
+        wrote = true;
+    }
+    {
+        SQLite::Transaction transaction(db);
+        if (LibrarySchema::removeOrphans(db) > 0) {
+            connection.markWrite();
+            wrote = true;
+        }
+        transaction.commit();
     }
     // Into the file itself: a log is compared with what the file alone holds.
-    SQLite::Statement checkpoint(db, "PRAGMA wal_checkpoint(TRUNCATE)");
-    checkpoint.executeStep();
-    if (checkpoint.getColumn(0).getInt() != 0)
+    if (wrote && !checkpointAll(connection))
         qCWarning(dbLog, "Velmora: the library's identity could not yet be written into VLMR.db (the file is busy)");
+}
+
+bool DatabaseProvider::checkpointAll(DatabaseConnection &connection)
+{
+    try {
+        SQLite::Statement checkpoint(connection.sqlite(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        checkpoint.executeStep();
+        if (checkpoint.getColumn(0).getInt() != 0)
+            return false;
+        connection.checkpointed(checkpoint.getColumn(1).getInt(), checkpoint.getColumn(2).getInt());
+        return true;
+    } catch (const SQLite::Exception &error) {
+        qCInfo(dbLog, "Velmora: the log could not be written into VLMR.db: %s", error.what());
+        return false;
+    }
 }
 
 QString DatabaseProvider::backupFolderFor(const QString &libraryPath)
@@ -164,6 +194,24 @@ QString DatabaseProvider::backupFolderFor(const QString &libraryPath)
     const QDir libraryFolder = QFileInfo(libraryPath).absoluteDir();
     return QDir::cleanPath(libraryFolder.absoluteFilePath(QStringLiteral("../backups")));
 }
+
+namespace {
+
+// The file alone, read and never written: SQLite ignores any log beside it and makes no file
+// beside it. For a folder that may not be written, and a log that could not be kept.
+std::unique_ptr<DatabaseConnection> readFileAlone(const QString &path, std::exception_ptr cause)
+{
+    auto connection = std::make_unique<DatabaseConnection>(path, DatabaseConnection::Mode::Immutable);
+    const int version = connection->userVersion();
+    if (version > DatabaseProvider::databaseVersion)
+        throw DatabaseVersionError("VLMR.db has schema version " + std::to_string(version)
+                                   + ", written by a later version of Velmora; it is left untouched");
+    connection->setReadOnlyCause(std::move(cause));
+    standInForReading(*connection);
+    return connection;
+}
+
+} // namespace
 
 std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString &path)
 {
@@ -175,22 +223,35 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
     if (!QDir().mkpath(directory))
         throw LibraryLocationError(LibraryLocationError::Kind::FolderNotCreatable,
                                    "unable to create the database directory " + directory.toStdString());
+    // In a folder that may not be written SQLite can make neither a log nor its shared memory
+    // beside the file, and so cannot open it as usual: the file alone is read.
+    if (file.isFile() && !QFileInfo(directory).isWritable()) {
+        qCInfo(dbLog, "Velmora: the folder of VLMR.db may not be written; the library is opened for reading only");
+        return readFileAlone(path, std::make_exception_ptr(SQLite::Exception(
+                                       "the folder of VLMR.db may not be written", SQLITE_READONLY)));
+    }
 
     // A write-ahead log left beside the file is replayed by SQLite as if it belonged to it: it is
     // used only once it is known to be this library's own (see LibraryLog).
     std::unique_ptr<DatabaseConnection> connection;
     QString setAsideLog;
-    if (LibraryLog::hasFrames(path)) {
+    std::exception_ptr logNotKept;
+    const bool hadFrames = LibraryLog::hasFrames(path);
+    if (hadFrames) {
         LibraryLog::Outcome log = LibraryLog::check(path, backupFolderFor(path), busyTimeoutMs);
+        if (log.readAlone)
+            return readFileAlone(path, log.keepFailure);
         connection = std::move(log.connection);
         if (log.setAside)
             setAsideLog = log.keptFolder;
+        logNotKept = log.keepFailure;
     }
     // Checked in full with its log, or without a log to check.
     const bool checked = static_cast<bool>(connection);
     if (!connection)
         connection = std::make_unique<DatabaseConnection>(path);
     connection->setSetAsideLog(setAsideLog);
+    connection->setLogNotKept(logNotKept);
     // Another program (a backup tool, the sqlite3 shell) may hold the file for a moment: wait for
     // it instead of failing at once.
     connection->setBusyTimeout(busyTimeoutMs);
@@ -217,7 +278,8 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         return readOnly;
     }
     // A file whose own tables a later version moved on is read with the tables it has (a later
-    // step only adds to them) and never written.
+    // step only adds to them) and never written. Without a log to keep, closing it takes away the
+    // empty log and shared memory that opening made (nothing reaches the file).
     const int ownStep = LibrarySchema::step(connection->sqlite());
     if (ownStep > LibrarySchema::latestStep) {
         const std::string why = "VLMR.db is at step " + std::to_string(ownStep) + " of its own tables, written by a "
@@ -225,6 +287,7 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         qCInfo(dbLog, "Velmora: %s", why.c_str());
         connection->setReadOnlyCause(std::make_exception_ptr(DatabaseVersionError(why)));
         connection->sqlite().exec("PRAGMA query_only = 1");
+        connection->setCheckpointOnClose(!hadFrames);
         return connection;
     }
     // A write-protected file is read, never written.
@@ -267,6 +330,12 @@ std::unique_ptr<DatabaseConnection> DatabaseProvider::initDatabase(const QString
         connection->sqlite().exec("PRAGMA user_version = " + std::to_string(databaseVersion));
         transaction.commit();
     }
+    // An accepted log goes into the file first, so that the marks of this run's writes start from
+    // a file that holds what the view shows; when it cannot (another program holds the file, a
+    // full disk), they start from what the file alone holds.
+    if (hadFrames)
+        checkpointAll(*connection);
+    connection->startMarking(LibraryLog::baseOf(path, LibraryLog::readFileAlone(path)));
     settleIdentity(*connection);
     return connection;
 }

@@ -14,6 +14,9 @@ struct LibraryAccess {
     // Set when the open found a write-ahead log that is not the library's own: it was not used,
     // and it is kept, with the file as it was found, in this folder.
     QString setAsideLog;
+    // Set when the open found the library's own write-ahead log and could not keep a copy of it
+    // (why: a full disk, most often); the log was used all the same.
+    std::exception_ptr logNotKept;
     bool writable() const { return !readOnlyCause; }
 };
 
@@ -94,9 +97,15 @@ public:
     // Whether `db` holds the specified tables at the supported version (at any step of ours).
     static bool hasLibraryTables(SQLite::Database &db);
     // Brings a writable library through the steps of our tables it has not gone through (see
-    // LibrarySchema; `beforeCommit` is for tests), gives it its identity when it has none, and
-    // writes both into the file itself (a checkpoint), so that the file alone always shows them.
+    // LibrarySchema; `beforeCommit` is for tests), gives it its identity when it has none, removes
+    // rows of our tables whose song or entry is gone, each write carrying the marks (see
+    // LibraryLog), and writes what it changed into the file itself (a checkpoint), so that the
+    // file alone shows it.
     static void settleIdentity(DatabaseConnection &connection, const LibrarySchema::StepHook &beforeCommit = {});
+    // Writes the whole log into the file (a checkpoint that truncates it). False when another
+    // program holds the file, or the file could not be written (a full disk): the log then stays
+    // the library's own, and is taken in later.
+    static bool checkpointAll(DatabaseConnection &connection);
     // `backups/` beside the library's folder.
     static QString backupFolderFor(const QString &libraryPath);
 

@@ -88,6 +88,19 @@ void bringUp(SQLite::Database &db, const StepHook &beforeCommit)
     }
 }
 
+int removeOrphans(SQLite::Database &db)
+{
+    // A file without the specified tables (it is not read as a library anyway) has nothing to match.
+    if (step(db) < 2 || !hasTable(db, "main.sqlite_master", "songs")
+        || !hasTable(db, "main.sqlite_master", "relate_song_to_playlist"))
+        return 0;
+    int removed = db.exec(std::string("DELETE FROM main.") + songMusicTable
+                          + " WHERE songId NOT IN (SELECT songId FROM main.songs)");
+    removed += db.exec(std::string("DELETE FROM main.") + entryMusicTable
+                       + " WHERE (playlistId, songId) NOT IN (SELECT playlistId, songId FROM main.relate_song_to_playlist)");
+    return removed;
+}
+
 void standIn(SQLite::Database &db)
 {
     const int from = step(db);

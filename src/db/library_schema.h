@@ -37,6 +37,12 @@ using StepHook = std::function<void(int step)>;
 // whole and its error thrown; the steps before it stay.
 void bringUp(SQLite::Database &db, const StepHook &beforeCommit = {});
 
+// Removes the rows of our tables whose song (velmora_song_music) or set-list entry
+// (velmora_entry_music) is no longer in the specified tables: another program deleted it. Left, such
+// a row would be taken for the music of a later song or entry with the same ids. Gives the number
+// of rows removed; the caller holds the transaction.
+int removeOrphans(SQLite::Database &db);
+
 // For a library opened for reading only at an older step: empty stand-ins, in the connection's
 // temporary schema, for the tables of the steps it has not gone through, so that every read
 // finds the tables it joins (and nothing of ours). The file is not touched.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/played_song.h"
 #include "models/playlist.h"
 #include "models/relate_song_to_playlist.h"
 #include "models/song.h"
@@ -13,20 +14,8 @@ struct PlaylistEntry {
     Song song;
 
     bool isEmpty() const { return song.isEmpty(); }
-    // The capo played at this place in the set: the entry's own when it has one, else the song's.
-    int capo() const;
-    // What the entry's sheet shows of its key: the song's key moved by the entry's key shift, with
-    // the capo played here.
-    SheetKey sheetKey(ChordSpelling spelling) const;
-    // The key as a row of the set names it: "G → A", "A" when not moved, or 「キー +2」 (the key
-    // shift) when the song's key is not known.
-    QString keyText(ChordSpelling spelling) const;
-    // What a row of the set shows beside the song's texts: the key, the capo played here and the
-    // song's length, "G → A・カポ 2・3:45"; 「キー +2」 for the key when it is not known.
-    QString detailText(ChordSpelling spelling) const;
-    // How long the entries play together: 「合計 48:30」, with 「（長さ不明 2 曲）」 when some lengths
-    // are not known; empty when none is known.
-    static QString totalLengthText(const QList<PlaylistEntry> &entries);
+    // What the entry's sheet, its row and its files show of its music (see PlayedSong).
+    PlayedSong played(ChordSpelling spelling) const { return PlayedSong(song, entry, spelling); }
 
     friend bool operator==(const PlaylistEntry &, const PlaylistEntry &) = default;
 };
@@ -42,8 +31,9 @@ struct PlaylistPlace {
     PlaylistEntry next;
     int place = 0;
     int count = 0;
-    // What the songs played after this one last, added up (the set's clock), and whether any of
-    // them has no known length.
+    // What the songs played after this one last, added up (the set's clock; lengths out of range
+    // count as not known, as the reading rule reads them), and whether any of them has no known
+    // length.
     int laterSeconds = 0;
     bool laterLengthUnknown = false;
 };

@@ -1,6 +1,7 @@
 #include "models/relate_song_to_playlist.h"
 
 #include "models/row_reader.h"
+#include "util/music_ranges.h"
 
 DatabaseMap RelateSongToPlaylist::toDatabaseJson() const
 {
@@ -17,7 +18,10 @@ RelateSongToPlaylist RelateSongToPlaylist::fromDatabaseJson(const DatabaseRow &r
                                requireInteger(row, QStringLiteral("songKey")),
                                requireInteger(row, QStringLiteral("itemSort"))};
     // Joined in from our own table; an entry without a row there has neither.
-    entry.note = optionalText(row, QStringLiteral("note"));
-    entry.capo = static_cast<int>(optionalInteger(row, QStringLiteral("capo"), -1));
+    // Read whole and by the one reading rule (see MusicRanges); the note on one line.
+    unsigned outOfRange = 0;
+    entry.note = MusicRanges::readNote(optionalText(row, QStringLiteral("note")), &outOfRange);
+    entry.capo = MusicRanges::readEntryCapo(optionalInteger(row, QStringLiteral("capo"), -1), &outOfRange);
+    entry.outOfRange = static_cast<int>(outOfRange);
     return entry;
 }

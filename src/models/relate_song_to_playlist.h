@@ -13,6 +13,7 @@ struct RelateSongToPlaylist {
     Q_PROPERTY(qint64 itemSort MEMBER itemSort)
     Q_PROPERTY(QString note MEMBER note)
     Q_PROPERTY(int capo MEMBER capo)
+    Q_PROPERTY(int outOfRange MEMBER outOfRange)
 
 public:
     QString songId;
@@ -23,6 +24,9 @@ public:
     // place in the set (at most 100 characters) and a capo for it (-1: the song's own).
     QString note {};
     int capo = -1;
+    // The fields (MusicRanges::MusicField flags) whose stored value lay out of range and were read
+    // by the reading rule (a capo as the song's own, a note cut at 100 characters).
+    int outOfRange = 0;
 
     DatabaseMap toDatabaseJson() const;
     static RelateSongToPlaylist fromDatabaseJson(const DatabaseRow &row);

@@ -18,6 +18,7 @@ struct Song {
     Q_PROPERTY(int tempo MEMBER tempo)
     Q_PROPERTY(QString timeSignature MEMBER timeSignature)
     Q_PROPERTY(int lengthSeconds MEMBER lengthSeconds)
+    Q_PROPERTY(int outOfRange MEMBER outOfRange)
 
 public:
     QString songId;
@@ -38,12 +39,16 @@ public:
     QString timeSignature {};
     // and how long the song plays, in seconds (0: not known).
     int lengthSeconds = 0;
+    // The music fields (MusicRanges::MusicField flags) whose stored value lay out of range (a row
+    // written by another tool) and were read as not known: an editor tells them.
+    int outOfRange = 0;
 
     bool isEmpty() const { return songId.isEmpty(); }
     // Whether any of the music fields is known.
     bool hasMusic() const;
 
     DatabaseMap toDatabaseJson() const;
+    // Reads the music by MusicRanges' reading rule (a value out of range as not known).
     static Song fromDatabaseJson(const DatabaseRow &row);
     // The song's row of the CSV export: songId, songName, artistName, source.
     QStringList toCsvString() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/played_song.h"
 #include "models/song.h"
 #include "util/music_key.h"
 
@@ -23,8 +24,15 @@ struct PrintedSong
     // and how the chords are spelt.
     ChordSpelling spelling = ChordSpelling::Auto;
 
-    int capoPlayed() const { return capo >= 0 ? capo : song.capo; }
-    SheetKey sheetKey() const { return SheetKey(song.musicKey, keyShift, capoPlayed(), spelling); }
+    // What the pages show of the song's music, worked out as on screen.
+    PlayedSong played() const
+    {
+        RelateSongToPlaylist entry;
+        entry.songKey = keyShift;
+        entry.capo = capo;
+        entry.note = note;
+        return PlayedSong(song, entry, spelling);
+    }
 };
 
 // The paper's size: by the system's locale (Letter where it measures in US units, else A4), or

@@ -4,7 +4,6 @@
 
 #include "services/file_saver.h"
 #include "util/chord_source_util.h"
-#include "util/song_heading.h"
 #include "util/music_key.h"
 
 #include <QFontMetricsF>
@@ -272,26 +271,11 @@ private:
         // The rows' texts: number, name, artist, key, capo, tempo, length.
         QList<QStringList> rows;
         rows.reserve(m_sheets.songs.size());
-        int total = 0;
-        int unknownLengths = 0;
+        QList<PlayedSong> played;
         for (qsizetype i = 0; i < m_sheets.songs.size(); ++i) {
-            const PrintedSong &printed = m_sheets.songs[i];
-            const Song &song = printed.song;
-            const SheetKey key = printed.sheetKey();
-            // The key by name where the song's key is known ("G → A"), else the key shift as before.
-            QString keyText = KeyShift::text(printed.keyShift);
-            if (key.original().isValid()) {
-                keyText = key.original() == key.sounding()
-                    ? key.sounding().displayName()
-                    : key.original().displayName() + QStringLiteral(" → ") + key.sounding().displayName();
-            }
-            rows.append({QString::number(i + 1), song.songName, song.artistName, keyText,
-                         key.capo() > 0 ? QString::number(key.capo()) : QString(),
-                         song.tempo > 0 ? QString::number(song.tempo) : QString(), SongLength::text(song.lengthSeconds)});
-            if (song.lengthSeconds > 0)
-                total += song.lengthSeconds;
-            else
-                ++unknownLengths;
+            const PlayedSong &song = played.emplace_back(m_sheets.songs[i].played());
+            rows.append({QString::number(i + 1), song.song().songName, song.song().artistName, song.keyText(),
+                         song.capoText(), song.tempoText(), song.lengthText()});
         }
         const QStringList header{QStringLiteral("No."), QStringLiteral("曲名"), QStringLiteral("アーティスト名"),
                                  QStringLiteral("キー"), QStringLiteral("カポ"), QStringLiteral("テンポ"),
@@ -350,12 +334,9 @@ private:
         };
         row(header, {}, bold);
         for (qsizetype i = 0; i < rows.size(); ++i)
-            row(rows[i], m_sheets.songs[i].note, m_textFont);
+            row(rows[i], played[i].note(), m_textFont);
         // The set's length: what the known lengths add up to, saying how many songs it leaves out.
-        if (total > 0) {
-            QString text = QStringLiteral("合計 ") + SongLength::text(total);
-            if (unknownLengths > 0)
-                text += QStringLiteral("（長さのわからない %1 曲を除く）").arg(unknownLengths);
+        if (const QString text = PlayedSong::totalLengthText(played); !text.isEmpty()) {
             makeRoom(rowHeight);
             place(Item::label(QRectF(0, m_y, w, rowHeight), text, bold, Qt::AlignRight));
         }
@@ -363,12 +344,13 @@ private:
 
     void layOutSong(const PrintedSong &printed)
     {
-        const Song &song = printed.song;
-        const SheetKey key = printed.sheetKey();
+        const PlayedSong played = printed.played();
+        const Song &song = played.song();
+        const SheetKey &key = played.key();
         m_laidOut.append(ChordSourceUtil::layoutSheet(song.source, key.chordShift(), key.accidentals()));
         const QList<ChordSourceUtil::Page> &pages = m_laidOut.last();
         const QString title = SongHeading::title(song.songName, song.artistName);
-        const QString heading = SongHeading::text(key, song.tempo, song.timeSignature);
+        const QString heading = played.heading();
         m_runningHeader.clear();
         for (qsizetype p = 0; p < pages.size(); ++p) {
             newPage(footerName());
@@ -376,8 +358,8 @@ private:
                 layOutParagraph(title, m_titleFont, false, 0, 0.5 * m_fontSize);
                 if (!heading.isEmpty())
                     layOutParagraph(heading, m_commentFont, false, 0, 0.3 * m_fontSize);
-                if (!printed.note.isEmpty())
-                    layOutParagraph(printed.note, m_commentFont, false, 0, 0.3 * m_fontSize);
+                if (!played.note().isEmpty())
+                    layOutParagraph(played.note(), m_commentFont, false, 0, 0.3 * m_fontSize);
                 if (!heading.isEmpty())
                     m_runningHeader = title + QStringLiteral("・") + heading;
             }

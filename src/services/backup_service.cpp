@@ -17,6 +17,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -44,6 +45,8 @@ void checkLibrary(SQLite::Database &db, bool fullCheck)
     if (check != "ok")
         throw UnreadableBackupError("the file fails its check: " + check);
 }
+
+bool isUnusable(const std::exception_ptr &cause);
 
 } // namespace
 
@@ -121,6 +124,10 @@ QFuture<bool> BackupService::backUpDaily(const QDateTime &now)
         return QtFuture::makeReadyFuture(false);
 
     QFuture<bool> written = m_provider.runAlone([folder = m_folder, changedAt, now](DatabaseConnection &c) {
+        // A library no backup could be restored from (damaged, or of a later version) is not
+        // copied: the copy would only push a good backup out of the ten.
+        if (c.readOnly() && isUnusable(c.readOnlyCause()))
+            return false;
         const QStringList files = backupFiles(folder);
         if (!files.isEmpty()) {
             const QString newest = QDir(folder).filePath(files.constLast());
@@ -190,11 +197,15 @@ std::unique_ptr<SQLite::Database> openChosen(const QString &path)
     }
 }
 
-bool isDamaged(const std::exception_ptr &cause)
+// A library read only because it failed its check, or because a later version moved its tables
+// on: one the user may want to leave for a backup, which no copy of ours could hold as it is.
+bool isUnusable(const std::exception_ptr &cause)
 {
     try {
         std::rethrow_exception(cause);
     } catch (const DamagedLibraryError &) {
+        return true;
+    } catch (const DatabaseVersionError &) {
         return true;
     } catch (...) {
         return false;
@@ -289,10 +300,10 @@ void refuseUnlessUnusable(const QString &library)
 
 QFuture<QString> BackupService::restore(const QString &path)
 {
-    return m_provider.runReplacing([folder = m_folder, path, library = m_provider.path()](
+    return m_provider.runReplacing([folder = m_folder, path, library = m_provider.path(), restoreHook = m_restoreHook](
                                        std::unique_ptr<DatabaseConnection> &connection) {
         // No connection: the library could not be opened at all, and is replaced as a damaged one.
-        if (connection && connection->readOnly() && !isDamaged(connection->readOnlyCause()))
+        if (connection && connection->readOnly() && !isUnusable(connection->readOnlyCause()))
             std::rethrow_exception(connection->readOnlyCause());
         std::unique_ptr<SQLite::Database> chosen = openChosen(path);
         QString kept;
@@ -304,14 +315,92 @@ QFuture<QString> BackupService::restore(const QString &path)
             DatabaseConnection &c = *connection;
             // The library as it is now is kept first; without that copy nothing is replaced.
             writeBackup(c, folder, QDateTime::currentDateTime());
+            const std::optional<std::string> identity = DatabaseProvider::libraryIdentity(c.sqlite());
+            const qint64 generation = c.generation();
             copyDatabase(c.sqlite(), *chosen);
             c.countReplacement(1);
-            // The copy went into the log: the file itself takes it (and an identity) at once.
+            // The copy went into the log as a write of its own. It stays this library (its
+            // identity) and goes on from the generation the file holds, so that the log is the
+            // library's own should the run end before the checkpoint below.
+            SQLite::Database &db = c.sqlite();
+            // An older copy takes its place at our latest step.
+            LibrarySchema::bringUp(db, [&](int) { c.markWrite(generation); });
+            {
+                SQLite::Transaction transaction(db);
+                if (identity) {
+                    SQLite::Statement keep(db, std::string("INSERT OR REPLACE INTO ") + DatabaseProvider::ownTable
+                                                   + " VALUES ('identity', ?)");
+                    keep.bind(1, *identity);
+                    keep.exec();
+                }
+                c.markWrite(generation);
+                transaction.commit();
+            }
+            // Its steps, identity and orphans, then the whole of it into the file: the restore is
+            // in the file before it is said to be done.
             DatabaseProvider::settleIdentity(c);
+            if (restoreHook)
+                restoreHook();
+            if (!DatabaseProvider::checkpointAll(c))
+                qCWarning(servicesLog, "Velmora: the restored library could not yet be written into VLMR.db (the file is "
+                                       "busy); its log holds it");
         }
         chosen.reset();
         prune(folder);
         return kept;
+    });
+}
+
+namespace {
+
+// The time in a kept folder's name ("log_2024-05-01_21-30-05", "damaged_…_2"); invalid for a name
+// that is no kept folder's.
+std::optional<BackupService::KeptFolder> keptFolderNamed(const QDir &folder, const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(log|damaged)_(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:_\\d+)?$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    BackupService::KeptFolder kept;
+    kept.path = folder.filePath(name);
+    kept.keptAt = QDateTime::fromString(match.captured(2), timeFormat);
+    kept.log = match.captured(1) == QStringLiteral("log");
+    if (!kept.keptAt.isValid())
+        return std::nullopt;
+    for (const QFileInfo &file : QDir(kept.path).entryInfoList(QDir::Files | QDir::Hidden))
+        kept.bytes += file.size();
+    return kept;
+}
+
+} // namespace
+
+QList<BackupService::KeptFolder> BackupService::keptFoldersIn(const QString &folder)
+{
+    const QDir dir(folder);
+    QList<KeptFolder> list;
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (std::optional<KeptFolder> kept = keptFolderNamed(dir, name))
+            list.append(*kept);
+    std::sort(list.begin(), list.end(), [](const KeptFolder &a, const KeptFolder &b) {
+        return a.keptAt != b.keptAt ? a.keptAt > b.keptAt : a.path > b.path;
+    });
+    return list;
+}
+
+QFuture<QList<BackupService::KeptFolder>> BackupService::keptFolders() const
+{
+    return QtConcurrent::run([folder = m_folder] { return keptFoldersIn(folder); });
+}
+
+QFuture<void> BackupService::removeKeptFolder(const QString &path) const
+{
+    return QtConcurrent::run([folder = m_folder, path] {
+        const QFileInfo info(path);
+        if (QDir(info.absolutePath()) != QDir(folder) || !keptFolderNamed(QDir(folder), info.fileName()))
+            throw std::runtime_error("not a kept folder of the backups: " + path.toStdString());
+        if (!QDir(path).removeRecursively())
+            throw std::runtime_error("unable to delete " + path.toStdString());
     });
 }
 

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include <stdexcept>
 
 // A backup file that is not a readable library of our tables: listed as such, never restored.
@@ -96,6 +98,23 @@ public:
     // any transaction) and gives its path. Rotation is the caller's.
     static QString writeBackup(DatabaseConnection &connection, const QString &folder, const QDateTime &now);
 
+    // For tests: called on the database thread once a restore is written and before it is taken
+    // into the file (where a kill of the process would stop it).
+    void setRestoreHook(std::function<void()> hook) { m_restoreHook = std::move(hook); }
+
+    // The folders of `backups/` that keep files as they were found: a log that was not the
+    // library's own (`log_…`) and a library restored over (`damaged_…`). Newest first.
+    struct KeptFolder {
+        QString path;
+        QDateTime keptAt;
+        bool log = false; // a log, or else a library restored over
+        qint64 bytes = 0;
+    };
+    QFuture<QList<KeptFolder>> keptFolders() const;
+    static QList<KeptFolder> keptFoldersIn(const QString &folder);
+    // Deletes one of them (on Qt's thread pool); fails for anything that is not one of them.
+    QFuture<void> removeKeptFolder(const QString &path) const;
+
 signals:
     // A backup for the user's safety failed; `message` says so in Japanese (the reason is logged).
     void failed(const QString &message);
@@ -107,6 +126,7 @@ private:
 
     DatabaseProvider &m_provider;
     QString m_folder;
+    std::function<void()> m_restoreHook;
 };
 
 // The shared service over the shared library, created on first use.

@@ -1,5 +1,7 @@
 #include "services/chordpro_service.h"
 
+#include "models/played_song.h"
+
 #include "services/backup_service.h"
 
 #include "services/failure_message.h"
@@ -129,12 +131,16 @@ QString ChordProService::droppedLine(const QList<ChordPro::Dropped> &dropped)
 
 ChordPro::Song ChordProService::toChordPro(const Song &song, int capo)
 {
+    // The music as every sheet reads it: a value out of range is not known and not written.
+    RelateSongToPlaylist entry;
+    entry.capo = capo;
+    const PlayedSong played(song, entry, ChordSpelling::Auto);
     ChordPro::Song written{song.songName, song.artistName, song.source};
-    written.key = song.musicKey;
-    written.capo = capo >= 0 ? capo : song.capo;
-    written.tempo = song.tempo;
-    written.time = song.timeSignature;
-    written.duration = song.lengthSeconds;
+    written.key = played.song().musicKey;
+    written.capo = played.capo();
+    written.tempo = played.tempo();
+    written.time = played.timeSignature();
+    written.duration = played.lengthSeconds();
     return written;
 }
 

@@ -26,6 +26,8 @@ FailureCause failureCause(std::exception_ptr failure)
         return FailureCause::LaterVersion;
     } catch (const DamagedLibraryError &) {
         return FailureCause::Damaged;
+    } catch (const DiskFullError &) {
+        return FailureCause::DiskFull;
     } catch (const LibraryLocationError &error) {
         return error.kind() == LibraryLocationError::Kind::FolderInTheWay ? FailureCause::FolderInTheWay
                                                                           : FailureCause::NoPermission;
@@ -62,6 +64,24 @@ FailureCause failureCause(std::exception_ptr failure)
     }
 }
 
+namespace {
+
+// The field a refused value belongs to, when the failure is a MusicFieldError; 0 otherwise.
+unsigned refusedField(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const QUnhandledException &wrapped) {
+        return wrapped.exception() ? refusedField(wrapped.exception()) : 0;
+    } catch (const MusicFieldError &error) {
+        return static_cast<unsigned>(error.field());
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace
+
 QString failureMessage(std::exception_ptr failure)
 {
     switch (failureCause(failure)) {
@@ -80,7 +100,7 @@ QString failureMessage(std::exception_ptr failure)
     case FailureCause::UnreadableRow:
         return QStringLiteral("ライブラリに読み取れないデータがあります。");
     case FailureCause::OutOfRange:
-        return QStringLiteral("入力された値が範囲外です。");
+        return MusicRanges::outOfRangeText(refusedField(failure));
     case FailureCause::Other:
         break;
     }
@@ -150,6 +170,13 @@ QString libraryLogSetAsideMessage(const QString &path, const QString &keptFolder
                           "記録ファイルは使わずにライブラリを開きました。見つかったファイルはそのまま %2 に保管してあります。")
         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
              QDir::toNativeSeparators(QFileInfo(keptFolder).absoluteFilePath()));
+}
+
+QString libraryLogNotKeptMessage(const QString &path, std::exception_ptr failure)
+{
+    return QStringLiteral("ライブラリ（%1）の記録ファイル（VLMR.db-wal）の控えを保存できませんでした：%2"
+                          "記録ファイルはこのライブラリのものなので、そのまま使って開きました。")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), failureMessage(failure));
 }
 
 QString fileFailureReason(QFileDevice::FileError error, const QString &errorText)

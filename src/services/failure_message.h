@@ -51,6 +51,9 @@ QString libraryReadOnlyMessage(const QString &path, std::exception_ptr cause);
 // that is not its own: the library was opened without it, and the files as found are kept in
 // `keptFolder`.
 QString libraryLogSetAsideMessage(const QString &path, const QString &keptFolder);
+// What the list screens show when the open found the library's own write-ahead log beside the
+// library at `path` and used it, but could not keep a copy of it first (`failure` being why).
+QString libraryLogNotKeptMessage(const QString &path, std::exception_ptr failure);
 // Why a file could not be written, as a few Japanese words ("ファイル名が長すぎます"), from what
 // QFile says (`errorText` being the system's English text, which belongs in the log only).
 QString fileFailureReason(QFileDevice::FileError error, const QString &errorText);

@@ -11,20 +11,20 @@ Song checked(Song song)
     if (!song.musicKey.trimmed().isEmpty()) {
         const MusicKey key = MusicKey::parse(song.musicKey);
         if (!key.isValid())
-            throw MusicFieldError("the song's key is no key: " + song.musicKey.toStdString());
+            throw MusicFieldError(MusicField::Key, "the song's key is no key: " + song.musicKey.toStdString());
         song.musicKey = key.chartName();
     } else {
         song.musicKey.clear();
     }
-    if (song.capo < 0 || song.capo > capoMaximum)
-        throw MusicFieldError("the song's capo is out of range: " + std::to_string(song.capo));
-    if (song.tempo != 0 && (song.tempo < tempoMinimum || song.tempo > tempoMaximum))
-        throw MusicFieldError("the song's tempo is out of range: " + std::to_string(song.tempo));
-    if (song.lengthSeconds < 0 || song.lengthSeconds > lengthMaximum)
-        throw MusicFieldError("the song's length is out of range: " + std::to_string(song.lengthSeconds));
+    if (!capoInRange(song.capo))
+        throw MusicFieldError(MusicField::Capo, "the song's capo is out of range: " + std::to_string(song.capo));
+    if (!tempoInRange(song.tempo))
+        throw MusicFieldError(MusicField::Tempo, "the song's tempo is out of range: " + std::to_string(song.tempo));
+    if (!lengthInRange(song.lengthSeconds))
+        throw MusicFieldError(MusicField::Length, "the song's length is out of range: " + std::to_string(song.lengthSeconds));
     song.timeSignature = TextRules::oneLine(song.timeSignature).trimmed();
-    if (TextRules::characterCount(song.timeSignature) > timeSignatureMaximum)
-        throw MusicFieldError("the song's time signature is too long");
+    if (!timeSignatureInRange(song.timeSignature))
+        throw MusicFieldError(MusicField::TimeSignature, "the song's time signature is none");
     return song;
 }
 
@@ -32,9 +32,9 @@ RelateSongToPlaylist checked(RelateSongToPlaylist entry)
 {
     entry.note = TextRules::oneLine(entry.note);
     if (TextRules::characterCount(entry.note) > noteMaximum)
-        throw MusicFieldError("the entry's note is longer than 100 characters");
-    if (entry.capo < -1 || entry.capo > capoMaximum)
-        throw MusicFieldError("the entry's capo is out of range: " + std::to_string(entry.capo));
+        throw MusicFieldError(MusicField::Note, "the entry's note is longer than 100 characters");
+    if (!entryCapoInRange(entry.capo))
+        throw MusicFieldError(MusicField::Capo, "the entry's capo is out of range: " + std::to_string(entry.capo));
     return entry;
 }
 

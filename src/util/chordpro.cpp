@@ -726,7 +726,7 @@ private:
                 return false;
             m_tempo = rounded;
         } else if (n == u"time") {
-            if (value.isEmpty() || value.size() > MusicRanges::timeSignatureMaximum)
+            if (value.isEmpty() || !MusicRanges::timeSignatureInRange(value))
                 return false;
             m_time = value;
         } else {

@@ -1,5 +1,7 @@
 #include "util/music_key.h"
 
+#include "util/music_ranges.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -213,7 +215,7 @@ QString MusicKey::displayName() const
 
 SheetKey::SheetKey(QStringView musicKey, int keyShift, int capo, ChordSpelling spelling)
     : m_keyShift(keyShift)
-    , m_capo(std::clamp(capo, 0, 11))
+    , m_capo(MusicRanges::readCapo(capo))
 {
     const int chordShift = wrap(keyShift - m_capo);
     m_chordShift = chordShift > 5 ? chordShift - 12 : chordShift;
@@ -250,6 +252,9 @@ QString SheetKey::text() const
         if (wrap(m_keyShift) != 0)
             key += m_original.displayName() + QStringLiteral(" → ");
         parts << key + m_sounding.displayName();
+    } else if (m_keyShift != 0) {
+        // Without a key of its own a sheet still says how far it is moved.
+        parts << QStringLiteral("キー ") + KeyShift::text(m_keyShift);
     }
     if (m_capo > 0) {
         QString capo = QStringLiteral("カポ ") + QString::number(m_capo);

@@ -110,7 +110,8 @@ public:
     QString chord(QStringView chord) const;
 
     // 「キー G → A・カポ 2（G の形）」: the song's key and, when moved, the key it sounds in; the
-    // capo and the shapes' key. 「キー A」 without capo, 「カポ 2」 without key; empty with neither.
+    // capo and the shapes' key. 「キー A」 without capo; without the song's key, the shift
+    // (「キー +5・カポ 2」, 「カポ 2」 when not moved); empty with neither.
     QString text() const;
     // Short, for a line about another song: 「A・カポ 2」; 「キー +2」 (the key shift) when the
     // song's key is not known.

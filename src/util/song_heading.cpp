@@ -30,6 +30,8 @@ QString SongHeading::compactText(const SheetKey &key, int tempo, const QString &
         parts << (key.original() == key.sounding()
                       ? key.sounding().displayName()
                       : key.original().displayName() + QStringLiteral(" → ") + key.sounding().displayName());
+    } else if (key.keyShift() != 0) {
+        parts << QStringLiteral("キー ") + KeyShift::text(key.keyShift());
     }
     if (key.capo() > 0)
         parts << QStringLiteral("カポ ") + QString::number(key.capo());

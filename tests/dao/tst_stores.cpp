@@ -1,5 +1,6 @@
 #include "library_fixture.h"
 #include "models/row_reader.h"
+#include "util/music_ranges.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -118,6 +119,57 @@ private slots:
         QCOMPARE(songs.at(0), (Song{"n", "Null artist", "", "", 3}));
         QCOMPARE(songs.at(1), (Song{"x", "1999", "2.5", "", 2}));
         QCOMPARE(await(library.playlistDao.getPlaylists()).first(), (Playlist{"42", "7", 1}));
+    }
+
+    // Rows of our music tables written by another tool, out of range, are read by the one rule:
+    // as not known, never cut to an int (4 294 967 298 is no capo 2), and each such field is named;
+    // the set's clock leaves them out as it leaves out a song without a length.
+    void musicOutOfRangeIsReadAsNotKnown()
+    {
+        LibraryFixture library;
+        await(library.provider->database());
+        for (const char *id : {"a", "b", "c"})
+            await(library.songDao.createSong(Song{id, id, "", "", 1}));
+        for (const auto &[id, position] : {std::pair{"a", 1}, {"b", 2}, {"c", 3}})
+            await(library.relationDao.createRelation(RelateSongToPlaylist{id, "P", 0, position}));
+        {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("INSERT INTO velmora_song_music VALUES ('a', 'zz', 99, 99999, '0/0', 2147483647)");
+            db.exec("INSERT INTO velmora_song_music VALUES ('b', 'G', 4294967298, 120, '４/４', 200)");
+            db.exec("INSERT INTO velmora_song_music VALUES ('c', 'Bb', 3, 300, '3+2+2/8', 100)");
+            db.exec("INSERT INTO velmora_entry_music VALUES ('P', 'a', 'サビ' || char(10) || 'カット', 4294967298)");
+            db.exec("INSERT INTO velmora_entry_music VALUES ('P', 'b', '', -2)");
+        }
+        const auto music = [](const Song &song) {
+            return QVariantList{song.musicKey, song.capo, song.tempo, song.timeSignature, song.lengthSeconds};
+        };
+        const Song a = await(library.songDao.getSongById("a"));
+        QCOMPARE(music(a), (QVariantList{QString(), 0, 0, QString(), 0}));
+        const unsigned all = unsigned(MusicRanges::MusicField::Key) | unsigned(MusicRanges::MusicField::Capo)
+            | unsigned(MusicRanges::MusicField::Tempo) | unsigned(MusicRanges::MusicField::TimeSignature)
+            | unsigned(MusicRanges::MusicField::Length);
+        QCOMPARE(unsigned(a.outOfRange), all);
+        QCOMPARE(MusicRanges::readAsShownText(unsigned(a.outOfRange)),
+                 QStringLiteral("入力された値が範囲外です（キー・カポ・テンポ・拍子・長さ）。表示している値で保存されます。"));
+        const Song b = await(library.songDao.getSongById("b"));
+        QCOMPARE(music(b), (QVariantList{QStringLiteral("G"), 0, 120, QString(), 200}));
+        const Song c = await(library.songDao.getSongById("c"));
+        QCOMPARE(music(c), (QVariantList{QStringLiteral("Bb"), 3, 300, QStringLiteral("3+2+2/8"), 100}));
+        QCOMPARE(c.outOfRange, 0);
+
+        const RelateSongToPlaylist entryA = await(library.relationDao.getRelation("P", "a"));
+        QCOMPARE(entryA.capo, -1);
+        QCOMPARE(entryA.note, QStringLiteral("サビ カット"));
+        QCOMPARE(unsigned(entryA.outOfRange), unsigned(MusicRanges::MusicField::Capo));
+        QCOMPARE(await(library.relationDao.getRelation("P", "b")).capo, -1);
+
+        // From the first song's place (c): b's 200 s and a's length, out of range, not known.
+        const PlaylistPlace first = await(library.relationDao.getPlace("P", "c"));
+        QCOMPARE(first.laterSeconds, 200);
+        QVERIFY(first.laterLengthUnknown);
+        const PlaylistPlace last = await(library.relationDao.getPlace("P", "a"));
+        QCOMPARE(last.current.played(ChordSpelling::Auto).capo(), 0);
+        QCOMPARE(last.current.played(ChordSpelling::Auto).heading(), QString());
     }
 
     void songRowsLeaveTheSourcesBehind()

@@ -14,11 +14,15 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +59,26 @@ int userVersion(const QString &path)
     return db.execAndGet("PRAGMA user_version").getInt();
 }
 
+template<typename Library>
+void addSongs(Library &library, const QString &prefix, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        await(library.songService.createSong(prefix + QString::number(i), "Song " + prefix + QString::number(i), "", "[C]"));
+}
+
+QString songName(const QString &path, const char *id)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(db, "SELECT songName FROM songs WHERE songId = ?");
+    query.bind(1, id);
+    return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
+}
+
+enum class Later { AddSongs, RenameASong, AddSongsAfterACheckpoint, AddSongsAfterAnImport };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Later)
 
 class TestDatabaseProvider : public QObject
 {
@@ -340,6 +363,264 @@ private slots:
             QCOMPARE(kept.size(), 1);
             QCOMPARE(fileBytes(QDir(library.directory.filePath("backups/" + kept.first())).filePath("VLMR.db-wal")), log);
         }
+    }
+
+    // An old log of the library itself, put back beside the file after later runs (as a sync tool
+    // or a copied folder does), is not replayed over their work: it is kept aside and named, and
+    // the library opens as the file holds it. The old log may come from any part of its run, also
+    // after a checkpoint of that run.
+    void anOldLogOfTheLibraryItselfIsNotReplayed_data()
+    {
+        QTest::addColumn<Later>("later");
+        QTest::newRow("songs added later") << Later::AddSongs;
+        QTest::newRow("a song renamed later") << Later::RenameASong;
+        QTest::newRow("old log written after a checkpoint of its run") << Later::AddSongsAfterACheckpoint;
+        QTest::newRow("old log of an import, written after a checkpoint") << Later::AddSongsAfterAnImport;
+    }
+    void anOldLogOfTheLibraryItselfIsNotReplayed()
+    {
+        QFETCH(Later, later);
+        LibraryFixture library;
+        const QString path = library.databasePath();
+        addSongs(library, "first-", 50);
+        const QString oldLog = library.directory.filePath("old.wal");
+        {
+            // A run that edits while another program reads: nothing reaches the file.
+            HeldReader reader(path);
+            if (later == Later::AddSongsAfterACheckpoint || later == Later::AddSongsAfterAnImport) {
+                reader.release();
+                QVERIFY(await(library.provider->runAlone([](DatabaseConnection &c) { return DatabaseProvider::checkpointAll(c); })));
+                reader.db.exec("BEGIN");
+                reader.db.execAndGet("SELECT count(*) FROM songs");
+            }
+            if (later == Later::AddSongsAfterAnImport) {
+                QList<Song> imported;
+                for (int i = 1; i <= 20; ++i)
+                    imported.append(Song{QStringLiteral("run-%1").arg(i), QStringLiteral("Imported %1").arg(i), "", "[C]", 100 + i});
+                await(library.songService.updateSongsFromCsv(imported, std::make_shared<std::atomic_bool>(false)));
+            } else {
+                addSongs(library, "run-", 20);
+                await(library.songService.updateSong("first-3", "Renamed in the old run", "", "[C]", 3));
+            }
+            QVERIFY(QFile::copy(path + "-wal", oldLog));
+            library.provider->close();
+        }
+        QVERIFY(!QFile::exists(path + "-wal"));
+        {
+            LibraryFixture::Reopened next(library);
+            if (later == Later::RenameASong)
+                await(next.songService.updateSong("first-3", "Renamed later", "", "[C]", 3));
+            else
+                addSongs(next, "later-", 20);
+            next.provider->close();
+        }
+        const int songs = later == Later::RenameASong ? 70 : 90;
+        const QString name = later == Later::RenameASong          ? "Renamed later"
+            : later == Later::AddSongsAfterAnImport ? "Song first-3"
+                                                    : "Renamed in the old run";
+        QCOMPARE(songCount(path), songs);
+        // Reading the closed library left an empty log, which the old one replaces.
+        QFile::remove(path + "-wal");
+        QFile::remove(path + "-shm");
+        QVERIFY(QFile::copy(oldLog, path + "-wal"));
+        const QByteArray file = fileBytes(path);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Velmora: VLMR\\.db-wal does not belong to the library "
+                                                              "\\(it is older than the file"));
+        LibraryFixture::Reopened last(library);
+        const LibraryAccess access = await(last.provider->access());
+        QVERIFY(access.writable());
+        QVERIFY(!access.setAsideLog.isEmpty());
+        QCOMPARE(fileBytes(QDir(access.setAsideLog).filePath("VLMR.db-wal")), fileBytes(oldLog));
+        QCOMPARE(fileBytes(QDir(access.setAsideLog).filePath("VLMR.db")), file);
+        QCOMPARE(await(last.songDao.getSongs()).size(), songs);
+        QCOMPARE(await(last.songService.getSongById("first-3")).songName, name);
+        last.provider->close();
+        QCOMPARE(songCount(path), songs);
+        QCOMPARE(songName(path, "first-3"), name);
+    }
+
+    // A library from before identities gets its identity at its first start by this build; when
+    // another program holds the file then, the identity is only in the log. What the run wrote
+    // (the steps, 25 songs) is still the library's own at the next start after a kill.
+    void theOwnLogOfALibraryWhoseIdentityIsOnlyInTheLogIsReplayed_data()
+    {
+        QTest::addColumn<int>("songsAdded");
+        QTest::newRow("killed after 25 songs") << 25;
+        QTest::newRow("killed right after the steps") << 0;
+    }
+    void theOwnLogOfALibraryWhoseIdentityIsOnlyInTheLogIsReplayed()
+    {
+        QFETCH(int, songsAdded);
+        LibraryFixture library;
+        const QString path = library.databasePath();
+        writeLibrary(path, 40);
+        const QString killed = library.directory.filePath("killed/databases");
+        {
+            HeldReader reader(path);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not yet be written into VLMR\\.db"));
+            QVERIFY(await(library.provider->access()).writable());
+            addSongs(library, "added-", songsAdded);
+            QVERIFY(!LibraryLog::identityOfFileAlone(path).has_value());
+            copyAsAKillLeavesIt(path, killed);
+            reader.release();
+        }
+        DatabaseProvider next(killed);
+        SongDao songs(next);
+        const LibraryAccess access = await(next.access());
+        QVERIFY(access.writable());
+        QVERIFY(access.setAsideLog.isEmpty());
+        QCOMPARE(await(songs.getSongs()).size(), 40 + songsAdded);
+        next.close();
+        QCOMPARE(songCount(next.path()), 40 + songsAdded);
+        QVERIFY(LibraryLog::identityOfFileAlone(next.path()).has_value());
+        QCOMPARE(QDir(QFileInfo(killed).absolutePath() + "/backups").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // Keeping the pair before the check needs room for a copy of the library. Without it, the
+    // library's own log is used all the same and the disk is named; a log that cannot be told to
+    // be its own is left where it is and the file alone is read.
+    void aLogIsCheckedWhenNoCopyOfItCanBeMade_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("the library's own log") << true;
+        QTest::newRow("a log of a library from before identities") << false;
+    }
+    void aLogIsCheckedWhenNoCopyOfItCanBeMade()
+    {
+        QFETCH(bool, own);
+        LibraryFixture library;
+        const QString path = library.databasePath();
+        writeLibrary(path, 1500);
+        const QString crashed = library.directory.filePath("crashed/databases");
+        if (own) {
+            giveIdentity(path);
+            addSongs(library, "logged-", 41);
+            copyAsAKillLeavesIt(path, crashed);
+            library.provider->close();
+        } else {
+            leaveCrashLog(path, 41);
+            copyAsAKillLeavesIt(path, crashed);
+        }
+        const QString crashedPath = QDir(crashed).filePath("VLMR.db");
+        QVERIFY(QFileInfo(crashedPath).size() > 400'000);
+        QVERIFY(LibraryLog::hasFrames(crashedPath));
+        const QByteArray file = fileBytes(crashedPath);
+        const QByteArray log = fileBytes(crashedPath + "-wal");
+
+        DatabaseProvider next(crashed);
+        SongDao songs(next);
+        SongService service(songs, library.relationDao);
+        LibraryAccess access;
+        {
+            FileSizeLimit fullDisk(300'000);
+            QVERIFY(fullDisk.set());
+            if (!own)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Velmora: VLMR\\.db-wal could not be kept"));
+            access = await(next.access());
+            QCOMPARE(await(songs.getSongs()).size(), own ? 1541 : 1500);
+        }
+        QCOMPARE(QDir(QFileInfo(crashed).absolutePath() + "/backups").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList());
+        if (own) {
+            QVERIFY(access.writable());
+            QCOMPARE(failureCause(access.logNotKept), FailureCause::DiskFull);
+            QVERIFY(libraryLogNotKeptMessage(crashedPath, access.logNotKept).contains("ディスクの空き容量が足りません"));
+            await(service.createSong("after", "After", "", ""));
+            next.close();
+            QCOMPARE(songCount(crashedPath), 1542);
+        } else {
+            QVERIFY(!access.writable());
+            QCOMPARE(failureCause(access.readOnlyCause), FailureCause::DiskFull);
+            QVERIFY(libraryReadOnlyMessage(crashedPath, access.readOnlyCause).contains("ディスクの空き容量が足りません"));
+            QVERIFY_THROWS_EXCEPTION(std::exception, await(service.createSong("refused", "Refused", "", "")));
+            next.close();
+            QCOMPARE(fileBytes(crashedPath), file);
+            QCOMPARE(fileBytes(crashedPath + "-wal"), log);
+        }
+    }
+
+    // While the log is checked its copy bears a name that the next start deletes: a kill then
+    // leaves nothing for ever. The library's own log leaves no copy; another's stays, named.
+    void aKillDuringTheCheckLeavesNoKeptFolder_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("the library's own log") << true;
+        QTest::newRow("a log of another library") << false;
+    }
+    void aKillDuringTheCheckLeavesNoKeptFolder()
+    {
+        QFETCH(bool, own);
+        LibraryFixture library;
+        const QString path = library.databasePath();
+        addSongs(library, "song-", 30);
+        const QString crashed = library.directory.filePath("crashed/databases");
+        copyAsAKillLeavesIt(path, crashed);
+        library.provider->close();
+        const QString crashedPath = QDir(crashed).filePath("VLMR.db");
+        if (!own) {
+            writeLibrary(library.directory.filePath("other/VLMR.db"), 20, "othr-");
+            giveIdentity(library.directory.filePath("other/VLMR.db"));
+            plantLogOf(crashedPath, library.directory.filePath("other/VLMR.db"), false,
+                       [](SQLite::Database &db) { db.exec("UPDATE songs SET songName = 'Changed' WHERE itemSort <= 3"); });
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Velmora: VLMR\\.db-wal does not belong"));
+        }
+        const QDir backups(QFileInfo(crashed).absolutePath() + "/backups");
+        QStringList duringTheCheck;
+        LibraryLog::setCheckHook([&] { duringTheCheck = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot); });
+        DatabaseProvider next(crashed);
+        const LibraryAccess access = await(next.access());
+        LibraryLog::setCheckHook({});
+        next.close();
+
+        QCOMPARE(duringTheCheck.size(), 1);
+        QVERIFY(duringTheCheck.first().endsWith(LibraryLog::partialSuffix));
+        const QStringList after = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (own) {
+            QVERIFY(access.setAsideLog.isEmpty());
+            QCOMPARE(after, QStringList());
+        } else {
+            QCOMPARE(after, QStringList{QFileInfo(access.setAsideLog).fileName()});
+            QVERIFY(!after.first().endsWith(LibraryLog::partialSuffix));
+        }
+    }
+
+    // A data folder that may not be written: the library is read, with its songs, and never
+    // written. As root the folder's mode holds for nobody, so the test runs as another user.
+    void aFolderThatMayNotBeWrittenOpensTheLibraryForReading()
+    {
+        LibraryFixture library;
+        addSongs(library, "song-", 12);
+        library.provider->close();
+        const QString folder = QFileInfo(library.databasePath()).absolutePath();
+        QVERIFY(!QFile::exists(library.databasePath() + "-wal"));
+        const QByteArray before = fileBytes(library.databasePath());
+        const bool root = geteuid() == 0;
+        QVERIFY(chmod(qPrintable(library.directory.path()), root ? 0755 : 0555) == 0);
+        QVERIFY(chmod(qPrintable(folder), 0555) == 0);
+        const auto restore = qScopeGuard([&] {
+            if (root && setresuid(0, 0, 0) != 0)
+                qFatal("cannot become root again");
+            chmod(qPrintable(folder), 0755);
+            chmod(qPrintable(library.directory.path()), 0700);
+        });
+        // Both the real and the effective user (access() asks for the real one); root stays the
+        // saved one, to come back to.
+        if (root && setresuid(65534, 65534, 0) != 0)
+            QSKIP("run as root, and no other user to run as: a folder's mode does not hold for root");
+
+        DatabaseProvider readOnly(folder);
+        SongDao songs(readOnly);
+        SongService service(songs, library.relationDao);
+        const LibraryAccess access = await(readOnly.access());
+        QVERIFY(!access.writable());
+        QCOMPARE(failureCause(access.readOnlyCause), FailureCause::NoPermission);
+        QCOMPARE(await(songs.getSongs()).size(), 12);
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(service.createSong("refused", "Refused", "", "")));
+        readOnly.close();
+        QCOMPARE(fileBytes(library.databasePath()), before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"VLMR.db"});
     }
 
     void theOpenTimeCheckPassesASoundLibrary()

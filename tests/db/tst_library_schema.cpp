@@ -255,6 +255,33 @@ private slots:
         QCOMPARE(backupsOf(library).size(), 1);
     }
 
+    // Rows of our tables whose song or set-list entry another program deleted are removed at
+    // open: a later song or entry with the same ids starts with no music of its own.
+    void orphanRowsAreRemovedAtOpen()
+    {
+        LibraryFixture library;
+        await(library.songService.createSong(withMusic("kept")));
+        library.provider->close();
+        {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("INSERT INTO velmora_song_music VALUES ('gone', 'F#', 3, 120, '3/4', 99)");
+            db.exec("INSERT INTO velmora_entry_music VALUES ('gone-list', 'kept', 'an old note', 2)");
+        }
+
+        DatabaseProvider again(library.directory.filePath("databases"));
+        SongDao songs(again);
+        RelateSongToPlaylistDao relations(again);
+        SongService service(songs, relations);
+        QVERIFY(await(again.access()).writable());
+        QCOMPARE(countOf(library.databasePath(), LibrarySchema::songMusicTable), qint64(1));
+        QCOMPARE(countOf(library.databasePath(), LibrarySchema::entryMusicTable), qint64(0));
+        await(service.createSong("gone", "Gone again", "", "[C]"));
+        const Song gone = await(service.getSongById("gone"));
+        QCOMPARE(gone.musicKey, QString());
+        QCOMPARE(gone.tempo, 0);
+        QCOMPARE(await(service.getSongById("kept")).tempo, 96);
+    }
+
     // A damaged library of an older step is read as before: its songs, with no music.
     void aDamagedOlderLibraryIsStillRead()
     {

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(sheet.capo() >= 0 && sheet.capo() <= 11);
     check(sheet.chordShift() >= -6 && sheet.chordShift() <= 5);
     check(sheet.sounding().isValid() == key.isValid() && sheet.shapes().isValid() == key.isValid());
-    check(sheet.text().isEmpty() == (!key.isValid() && sheet.capo() == 0));
+    check(sheet.text().isEmpty() == (!key.isValid() && sheet.capo() == 0 && sheet.keyShift() == 0));
     check(!sheet.shortText().isEmpty());
 
     const QString shown = sheet.chord(chord);

@@ -134,7 +134,9 @@ private slots:
         QVERIFY(!pages[0].contains(QStringLiteral("サビ")));
         verifyInOrder(pages[1], {QStringLiteral("サビ"), QStringLiteral("F#/A#"), QStringLiteral("C"),
                                  QStringLiteral("last lyric line")});
-        QVERIFY(!pages[1].contains(QStringLiteral("夜の歌")));
+        // A song without a key still says how it is moved, so its later page carries the name and
+        // that key line.
+        verifyInOrder(pages[1], {QStringLiteral("夜の歌 - バンド・キー +2"), QStringLiteral("サビ")});
         // Untransposed chords are gone (the shift is applied, not printed beside the original).
         QVERIFY(!pages[1].contains(QStringLiteral("E/G#")));
 
@@ -356,29 +358,43 @@ private slots:
         two.song.capo = 2;
         PrintedSong three = printed(QStringLiteral("Three"), QStringLiteral("Gamma"), QStringLiteral("[Am|Bb]\nthird words"), -3);
         three.song.lengthSeconds = 185;
-        sheets.songs = {one, two, three};
+        // Written by another tool, every value out of range: read as not known, never printed.
+        PrintedSong four = printed(QStringLiteral("Four"), QStringLiteral("Delta"), QStringLiteral("[C]\nfourth words"), 0);
+        four.song.musicKey = QStringLiteral("zz");
+        four.song.capo = 99;
+        four.song.tempo = 99999;
+        four.song.timeSignature = QStringLiteral("0/0");
+        four.song.lengthSeconds = 2147483647;
+        four.capo = 4;
+        sheets.songs = {one, two, three, four};
         const QString path = m_dir.filePath(QStringLiteral("music.pdf"));
         QCOMPARE(SheetRenderer::writePdf(path, sheets), QString());
 
         const QStringList pages = pageTexts(path);
-        QCOMPARE(pages.size(), 4);
+        QCOMPARE(pages.size(), 5);
         verifyInOrder(pages[0], {QStringLiteral("キー"), QStringLiteral("カポ"), QStringLiteral("テンポ"),
                                  QStringLiteral("長さ"), QStringLiteral("One"), QStringLiteral("Alpha"),
                                  QStringLiteral("B♭ → C"), QStringLiteral("96"), QStringLiteral("3:35"),
                                  QStringLiteral("2回目のサビでカット"), QStringLiteral("Two"), QStringLiteral("Beta"),
                                  QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("Three"),
-                                 QStringLiteral("Gamma"), QStringLiteral("−3"), QStringLiteral("3:05"),
-                                 QStringLiteral("合計 6:40(長さのわからない 1 曲を除く)")});
+                                 QStringLiteral("Gamma"), QStringLiteral("キー −3"), QStringLiteral("3:05"),
+                                 QStringLiteral("Four"), QStringLiteral("Delta"), QStringLiteral("キー 0"),
+                                 QStringLiteral("4"), QStringLiteral("合計 6:40(長さ不明の 2 曲を除く)")});
+        for (const QString &page : pages) {
+            for (const QString &unshown : {QStringLiteral("99999"), QStringLiteral("0/0"), QStringLiteral("596523"),
+                                           QStringLiteral("zz"), QStringLiteral("99")})
+                QVERIFY2(!page.contains(unshown), qPrintable(unshown));
+        }
         verifyInOrder(pages[1], {QStringLiteral("One - Alpha"), QStringLiteral("キー B♭ → C・テンポ 96・6/8"),
                                  QStringLiteral("2回目のサビでカット"), QStringLiteral("C"), QStringLiteral("F"),
                                  QStringLiteral("Ab"), QStringLiteral("first words")});
         verifyInOrder(pages[2], {QStringLiteral("Two - Beta"), QStringLiteral("キー A・カポ 2(G の形)"),
                                  QStringLiteral("G"), QStringLiteral("C"), QStringLiteral("D7"),
                                  QStringLiteral("second words")});
-        // A song whose key is not known: no key line, moved with sharps as always.
-        verifyInOrder(pages[3], {QStringLiteral("Three - Gamma"), QStringLiteral("F#m"), QStringLiteral("G"),
-                                 QStringLiteral("third words")});
-        QVERIFY(!pages[3].contains(QStringLiteral("キー")));
+        // A song whose key is not known says how it is moved, moved with sharps as always.
+        verifyInOrder(pages[3], {QStringLiteral("Three - Gamma"), QStringLiteral("キー −3"), QStringLiteral("F#m"),
+                                 QStringLiteral("G"), QStringLiteral("third words")});
+        verifyInOrder(pages[4], {QStringLiteral("Four - Delta"), QStringLiteral("カポ 4"), QStringLiteral("fourth words")});
     }
 
     // The running order prints every key as played whole and wraps long names rather than cutting

@@ -287,6 +287,130 @@ private slots:
         QCOMPARE(integrityOf(library.databasePath()), QString("ok"));
     }
 
+    // A library that a later version moved on is read only; it may be left for a backup as a
+    // damaged one is: its files are kept as they are, out of the list, and the library is written
+    // as usual afterwards. Meanwhile it leaves no empty log beside it, and no daily copy of it
+    // takes a place among the ten.
+    void restoreOverALibraryOfALaterStep()
+    {
+        QTemporaryDir elsewhere;
+        const QString chosen = elsewhere.filePath("VLMR_2001-02-03_04-05-06.db");
+        writeLibrary(chosen, 3);
+        LibraryFixture library;
+        addSongs(library, {"Mine"});
+        library.provider->close();
+        {
+            SQLite::Database db(library.databasePath().toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("CREATE TABLE velmora_setlist_colour(playlistId TEXT PRIMARY KEY, colour TEXT)");
+            db.exec("UPDATE velmora_library SET value = '3' WHERE name = 'schema'");
+        }
+        const QByteArray later = fileBytes(library.databasePath());
+        const QString databases = QFileInfo(library.databasePath()).absolutePath();
+        {
+            DatabaseProvider reader(databases);
+            BackupService backups(reader);
+            QVERIFY(!await(reader.access()).writable());
+            QVERIFY(!await(backups.backUpDaily(QDateTime::currentDateTime().addDays(1))));
+            reader.close();
+            QCOMPARE(QDir(databases).entryList(QDir::Files), QStringList{"VLMR.db"});
+            QCOMPARE(BackupService::backupFiles(backups.folder()), QStringList());
+        }
+
+        DatabaseProvider provider(databases);
+        SongDao songDao(provider);
+        SongService songs(songDao, library.relationDao);
+        BackupService backups(provider);
+        QVERIFY(!await(provider.access()).writable());
+        const QString kept = await(backups.restore(chosen));
+
+        QCOMPARE(QFileInfo(kept).dir(), QDir(backups.folder()));
+        QCOMPARE(fileBytes(QDir(kept).filePath("VLMR.db")), later);
+        QVERIFY(await(provider.access()).writable());
+        QCOMPARE(await(songs.getSongs()).size(), 3);
+        await(songs.createSong("after", "After", "", ""));
+        provider.close();
+        QCOMPARE(integrityOf(library.databasePath()), QString("ok"));
+        const QList<BackupService::KeptFolder> folders = BackupService::keptFoldersIn(backups.folder());
+        QCOMPARE(folders.size(), 1);
+        QCOMPARE(folders.first().path, kept);
+        QVERIFY(!folders.first().log);
+    }
+
+    // A restore is written into the file itself before it is said to be done. Should the run end
+    // between the restore and that checkpoint (here: the files copied as a kill leaves them), the
+    // log is the library's own at the next start, even for a backup of another library.
+    void aRestoreIsInTheFileBeforeItIsAnnounced()
+    {
+        LibraryFixture other;
+        addSongs(other, {"O1", "O2", "O3", "O4", "O5", "O6", "O7", "O8"});
+        BackupService otherBackups(*other.provider);
+        const QString chosen = await(otherBackups.backUp());
+        other.provider->close();
+
+        LibraryFixture library;
+        QStringList names;
+        for (int i = 0; i < 30; ++i)
+            names << QStringLiteral("Mine %1").arg(i);
+        addSongs(library, names);
+        BackupService backups(*library.provider);
+        const QString killed = library.directory.filePath("killed/databases");
+        backups.setRestoreHook([&] { copyAsAKillLeavesIt(library.databasePath(), killed); });
+
+        await(backups.restore(chosen));
+
+        {
+            DatabaseConnection alone(library.databasePath(), DatabaseConnection::Mode::Immutable);
+            QCOMPARE(alone.sqlite().execAndGet("SELECT count(*) FROM songs").getInt(), 8);
+        }
+        QCOMPARE(await(library.songService.getSongs()).size(), 8);
+        DatabaseProvider next(killed);
+        SongDao songs(next);
+        const LibraryAccess access = await(next.access());
+        QVERIFY(access.writable());
+        QVERIFY(access.setAsideLog.isEmpty());
+        QCOMPARE(await(songs.getSongs()).size(), 8);
+    }
+
+    // The folders that keep files as they were found are listed, with what they hold, and can be
+    // deleted one by one; nothing else of the folder can be deleted that way.
+    void keptFoldersAreListedAndCanBeDeleted()
+    {
+        LibraryFixture library;
+        addSongs(library, {"Mine"});
+        BackupService backups(*library.provider);
+        const QString backup = await(backups.backUp());
+        const QDir folder(backups.folder());
+        for (const QString &file : {QStringLiteral("log_2001-02-03_04-05-06/VLMR.db-wal"),
+                                    QStringLiteral("damaged_2002-02-03_04-05-06/VLMR.db"),
+                                    QStringLiteral("log_2003-02-03_04-05-06.partial/VLMR.db"),
+                                    QStringLiteral("notes/VLMR.db")})
+        {
+            const QString path = folder.filePath(file);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(1000, 'x'));
+        }
+
+        const QList<BackupService::KeptFolder> listed = await(backups.keptFolders());
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(listed[0].path, folder.filePath("damaged_2002-02-03_04-05-06"));
+        QVERIFY(!listed[0].log);
+        QCOMPARE(listed[1].path, folder.filePath("log_2001-02-03_04-05-06"));
+        QVERIFY(listed[1].log);
+        QCOMPARE(listed[1].keptAt, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+        QCOMPARE(listed[1].bytes, qint64(1000));
+
+        await(backups.removeKeptFolder(listed[1].path));
+        QVERIFY(!QFileInfo::exists(listed[1].path));
+        QCOMPARE(await(backups.keptFolders()).size(), 1);
+        for (const QString &path : {backup, folder.filePath("notes"), folder.filePath("log_2003-02-03_04-05-06.partial"),
+                                    library.databasePath()}) {
+            QVERIFY_THROWS_EXCEPTION(std::exception, await(backups.removeKeptFolder(path)));
+            QVERIFY(QFileInfo::exists(path));
+        }
+    }
+
     // The chosen backup gets SQLite's full check before it replaces anything: a file whose index
     // does not match its table passes the quick check and is still refused.
     void aBackupWhoseIndexDisagreesWithItsTableIsNotRestored()

@@ -419,14 +419,17 @@ private slots:
     void musicOutOfRangeIsRefused_data()
     {
         QTest::addColumn<Song>("song");
-        QTest::newRow("capo 12") << songWithMusic("X", "", 12, 0, "", 0);
-        QTest::newRow("capo -1") << songWithMusic("X", "", -1, 0, "", 0);
-        QTest::newRow("tempo 19") << songWithMusic("X", "", 0, 19, "", 0);
-        QTest::newRow("tempo 301") << songWithMusic("X", "", 0, 301, "", 0);
-        QTest::newRow("no key") << songWithMusic("X", "H", 0, 0, "", 0);
-        QTest::newRow("negative length") << songWithMusic("X", "", 0, 0, "", -1);
-        QTest::newRow("length over 99:59") << songWithMusic("X", "", 0, 0, "", 6000);
-        QTest::newRow("long time signature") << songWithMusic("X", "", 0, 0, "4/4 then 7/8", 0);
+        QTest::addColumn<QString>("field");
+        QTest::newRow("capo 12") << songWithMusic("X", "", 12, 0, "", 0) << "カポ";
+        QTest::newRow("capo -1") << songWithMusic("X", "", -1, 0, "", 0) << "カポ";
+        QTest::newRow("tempo 19") << songWithMusic("X", "", 0, 19, "", 0) << "テンポ";
+        QTest::newRow("tempo 301") << songWithMusic("X", "", 0, 301, "", 0) << "テンポ";
+        QTest::newRow("no key") << songWithMusic("X", "H", 0, 0, "", 0) << "キー";
+        QTest::newRow("negative length") << songWithMusic("X", "", 0, 0, "", -1) << "長さ";
+        QTest::newRow("length over 99:59") << songWithMusic("X", "", 0, 0, "", 6000) << "長さ";
+        QTest::newRow("long time signature") << songWithMusic("X", "", 0, 0, "4/4 then 7/8", 0) << "拍子";
+        QTest::newRow("no time signature") << songWithMusic("X", "", 0, 0, "0/0", 0) << "拍子";
+        QTest::newRow("full-width time signature") << songWithMusic("X", "", 0, 0, "４/４", 0) << "拍子";
     }
 
     void musicOutOfRangeIsRefused()
@@ -442,8 +445,10 @@ private slots:
             QFAIL("a value out of range was stored");
         } catch (...) {
             QCOMPARE(failureCause(std::current_exception()), FailureCause::OutOfRange);
+            // The message names the field refused.
+            QFETCH(QString, field);
             QCOMPARE(failedRequestText(FailedRequest::Save, std::current_exception()),
-                     QStringLiteral("保存できませんでした。入力された値が範囲外です。"));
+                     QStringLiteral("保存できませんでした。入力された値が範囲外です（%1）。").arg(field));
         }
         QCOMPARE(await(library.songService.getSongById("X")), (Song{"X", "Kept", "", "", 1}));
     }
@@ -580,65 +585,6 @@ private slots:
         QCOMPARE(await(library.relationService.getRelation("P", "A")).songKey, 7);
         QCOMPARE(await(library.relationService.getRelation("P", "B")).songKey, -7);
         QCOMPARE(await(library.relationService.getRelation("P", "A")).itemSort, 2);
-    }
-
-    // The key a row and a next-song line name: the song's key moved by the shift, with the capo
-    // played at this entry (its own, else the song's).
-    void anEntrysKeyByName_data()
-    {
-        QTest::addColumn<QString>("musicKey");
-        QTest::addColumn<int>("songCapo");
-        QTest::addColumn<int>("keyShift");
-        QTest::addColumn<int>("entryCapo");
-        QTest::addColumn<QString>("keyText");
-        QTest::addColumn<QString>("shortText");
-        QTest::newRow("moved") << "G" << 0 << 2 << -1 << "G → A" << "A";
-        QTest::newRow("not moved") << "A" << 0 << 0 << -1 << "A" << "A";
-        QTest::newRow("song's capo") << "G" << 2 << 2 << -1 << "G → A" << "A・カポ 2";
-        QTest::newRow("entry's capo over the song's") << "G" << 2 << 2 << 4 << "G → A" << "A・カポ 4";
-        QTest::newRow("entry without capo over the song's") << "G" << 2 << 0 << 0 << "G" << "G";
-        QTest::newRow("flat key") << "F" << 0 << 5 << -1 << "F → B♭" << "B♭";
-        QTest::newRow("key not known") << "" << 0 << -3 << -1 << "キー −3" << "キー −3";
-        QTest::newRow("key not known, capo") << "" << 0 << 2 << 3 << "キー +2" << "キー +2・カポ 3";
-        QTest::newRow("stored shift beyond the range") << "C" << 0 << 9 << -1 << "C → G" << "G";
-    }
-
-    void anEntrysKeyByName()
-    {
-        QFETCH(QString, musicKey);
-        QFETCH(int, songCapo);
-        QFETCH(int, keyShift);
-        QFETCH(int, entryCapo);
-        PlaylistEntry entry;
-        entry.song = Song{"s", "S", {}, {}, 1};
-        entry.song.musicKey = musicKey;
-        entry.song.capo = songCapo;
-        entry.entry = RelateSongToPlaylist{"s", "p", keyShift, 1, {}, entryCapo};
-        QTEST(entry.keyText(ChordSpelling::Auto), "keyText");
-        QTEST(entry.sheetKey(ChordSpelling::Auto).shortText(), "shortText");
-    }
-
-    // A row of the set: key, capo and length; and the set's total, saying how many lengths are
-    // not known.
-    void anEntrysRowAndTheSetsLength()
-    {
-        PlaylistEntry known;
-        known.song = Song{"a", "A", {}, {}, 1};
-        known.song.musicKey = "G";
-        known.song.lengthSeconds = 225;
-        known.entry = RelateSongToPlaylist{"a", "p", 2, 3, "サビでカット", 2};
-        QCOMPARE(known.detailText(ChordSpelling::Auto), QStringLiteral("G → A・カポ 2・3:45"));
-        PlaylistEntry bare;
-        bare.song = Song{"b", "B", {}, {}, 2};
-        QCOMPARE(bare.detailText(ChordSpelling::Auto), QStringLiteral("キー 0"));
-        PlaylistEntry longOne = known;
-        longOne.song.lengthSeconds = 3400;
-
-        QCOMPARE(PlaylistEntry::totalLengthText({}), QString());
-        QCOMPARE(PlaylistEntry::totalLengthText({bare}), QString());
-        QCOMPARE(PlaylistEntry::totalLengthText({known, known}), QStringLiteral("合計 7:30"));
-        QCOMPARE(PlaylistEntry::totalLengthText({known, bare, longOne, bare}),
-                 QStringLiteral("合計 1:00:25（長さ不明 2 曲）"));
     }
 };
 

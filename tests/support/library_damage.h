@@ -163,3 +163,35 @@ inline void leaveCrashLog(const QString &path, int songs)
         insert.reset();
     }
 }
+
+// Copies the library at `path` and its log, as they lie on the disk now, into `folder`: what a
+// kill of the process at this moment leaves behind (the next open rebuilds the shared memory).
+inline void copyAsAKillLeavesIt(const QString &path, const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+        const QString target = QDir(folder).filePath(QFileInfo(path).fileName() + suffix);
+        QFile::remove(target);
+        if (QFileInfo::exists(path + suffix) && !QFile::copy(path + suffix, target))
+            qFatal("cannot copy %s", qPrintable(path + suffix));
+    }
+}
+
+// Holds a read transaction on the library at `path` while it lives, as another program reading it
+// does: no checkpoint can then take the log into the file. Closed, it is an ordinary connection
+// that writes the log into the file when it is the last one.
+struct HeldReader {
+    explicit HeldReader(const QString &path)
+        : db(path.toStdString(), SQLite::OPEN_READWRITE)
+    {
+        db.exec("BEGIN");
+        db.execAndGet("SELECT count(*) FROM sqlite_master");
+    }
+    ~HeldReader() { release(); }
+    void release()
+    {
+        if (sqlite3_get_autocommit(db.getHandle()) == 0)
+            db.exec("COMMIT");
+    }
+    SQLite::Database db;
+};

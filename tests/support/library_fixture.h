@@ -30,6 +30,18 @@ struct LibraryFixture {
     RelateSongToPlaylistService relationService{relationDao};
 
     QString databasePath() const { return provider->path(); }
+
+    // Another run over the same library: a provider of its own and the stores over it.
+    struct Reopened {
+        explicit Reopened(const LibraryFixture &library)
+            : provider(std::make_unique<DatabaseProvider>(library.directory.filePath("databases")))
+        {
+        }
+        std::unique_ptr<DatabaseProvider> provider;
+        SongDao songDao{*provider};
+        RelateSongToPlaylistDao relationDao{*provider};
+        SongService songService{songDao, relationDao};
+    };
 };
 
 // Waits, with a running event loop, for a future or a task; a failure is rethrown unchanged.

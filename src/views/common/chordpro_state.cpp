@@ -217,7 +217,7 @@ QCoro::Task<> ChordProState::runExportPlaylist(QString playlistId, QString path,
             ChordPro::Song written = ChordProService::toChordPro(song, entry.capo);
             written.note = entry.note;
             songs.append(written);
-            keys.append(int(entry.songKey));
+            keys.append(KeyShift::clamp(entry.songKey));
         }
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();

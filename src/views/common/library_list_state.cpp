@@ -52,6 +52,9 @@ QCoro::Task<LibraryListState::ApplyRows> LibraryListState::readLibrary()
     if (!granted.failure && !granted.value.setAsideLog.isEmpty())
         problem = (problem.isEmpty() ? QString() : problem + QLatin1Char('\n'))
             + libraryLogSetAsideMessage(path, granted.value.setAsideLog);
+    if (!granted.failure && granted.value.logNotKept)
+        problem = (problem.isEmpty() ? QString() : problem + QLatin1Char('\n'))
+            + libraryLogNotKeptMessage(path, granted.value.logNotKept);
     if (rows.failure) {
         logFailure(m_readingLog.constData(), rows.failure);
         if (problem.isEmpty())

@@ -153,10 +153,9 @@ QCoro::Task<> SheetOutput::outputPlaylist(Target target, QString path, QString s
         // Every entry with its song in one read, in playing order.
         const QList<PlaylistEntry> entries = co_await relateSongToPlaylistService().getEntries(playlistId);
         const ChordSpelling spelling = StageSettings::currentSpelling();
-        for (const PlaylistEntry &entry : entries) {
-            const SheetKey key = entry.sheetKey(spelling);
-            sheets.songs.append({entry.song, key.keyShift(), key.capo(), entry.entry.note, spelling});
-        }
+        // As stored: the pages work out what they show as the screens do (PrintedSong::played).
+        for (const PlaylistEntry &entry : entries)
+            sheets.songs.append({entry.song, int(KeyShift::clamp(entry.entry.songKey)), entry.entry.capo, entry.entry.note, spelling});
     } catch (...) {
         failure = std::current_exception();
     }

@@ -79,4 +79,48 @@ ColumnLayout {
             }
         }
     }
+
+    Label {
+        objectName: "keptFoldersTitle"
+        Layout.topMargin: Theme.margin
+        Layout.leftMargin: Theme.margin
+        Layout.rightMargin: Theme.margin
+        Layout.fillWidth: true
+        visible: keptRows.count > 0
+        text: "見つかったときのまま保管したファイル（使わなかった記録ファイル、復元前のライブラリ）。中身を確かめたら削除できます。"
+        wrapMode: Text.Wrap
+        font.pixelSize: Theme.secondaryFontSize
+    }
+    Repeater {
+        id: keptRows
+        objectName: "keptRows"
+        model: LibraryBackups.keptFolders
+
+        delegate: RowLayout {
+            id: keptRow
+            required property string path
+            required property string text
+
+            Layout.leftMargin: Theme.margin
+            Layout.rightMargin: Theme.margin
+            Layout.fillWidth: true
+            spacing: 12
+
+            Label {
+                objectName: "keptText"
+                Layout.fillWidth: true
+                text: keptRow.text
+                font.pixelSize: Theme.bodyFontSize
+                elide: Label.ElideMiddle
+            }
+            Button {
+                objectName: "removeKeptButton"
+                text: "削除"
+                // qmllint disable unqualified
+                onClicked: Dialogs.showConfirmDialog(section.dialogScreen, () => LibraryBackups.removeKeptFolder(keptRow.path),
+                                                     "削除", "「" + keptRow.path + "」を削除します。元に戻せません。よろしいですか？")
+                // qmllint enable unqualified
+            }
+        }
+    }
 }

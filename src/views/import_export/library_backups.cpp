@@ -45,6 +45,41 @@ void BackupListModel::setBackups(const QList<BackupInfo> &backups)
     endResetModel();
 }
 
+int KeptFolderListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_folders.size());
+}
+
+QVariant KeptFolderListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const BackupService::KeptFolder &folder = m_folders[index.row()];
+    switch (role) {
+    case PathRole:
+        return folder.path;
+    case TextRole:
+        return QStringLiteral("%1　%2（%3 MB）　%4")
+            .arg(folder.keptAt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                 folder.log ? QStringLiteral("使わなかった記録ファイル") : QStringLiteral("復元前のライブラリ"),
+                 QString::number(double(folder.bytes) / 1e6, 'f', 1), QDir::toNativeSeparators(folder.path));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> KeptFolderListModel::roleNames() const
+{
+    return {{PathRole, "path"}, {TextRole, "text"}};
+}
+
+void KeptFolderListModel::setFolders(const QList<BackupService::KeptFolder> &folders)
+{
+    beginResetModel();
+    m_folders = folders;
+    endResetModel();
+}
+
 LibraryBackups::LibraryBackups(BackupService &service, QObject *parent)
     : QObject(parent)
     , m_service(&service)
@@ -76,6 +111,10 @@ void LibraryBackups::refresh()
         return;
     // Only the latest read is shown: one that ends after a later one is dropped.
     const int refresh = ++m_refreshes;
+    m_service->keptFolders().then(this, [this, refresh](const QList<BackupService::KeptFolder> &folders) {
+        if (refresh == m_refreshes)
+            m_kept.setFolders(folders);
+    });
     m_service->backups().then(this, [this, refresh](const QList<BackupInfo> &backups) {
         if (refresh != m_refreshes)
             return;
@@ -110,6 +149,23 @@ void LibraryBackups::restore(const QString &path)
         }
         setRestoring(false);
         emit restoreFinished(succeeded);
+        refresh();
+    });
+}
+
+void LibraryBackups::removeKeptFolder(const QString &path)
+{
+    if (!m_service)
+        return;
+    m_service->removeKeptFolder(path).then(this, [this, path](QFuture<void> done) {
+        try {
+            done.waitForFinished();
+            emit noticeRequested(QStringLiteral("「%1」を削除しました。").arg(QDir::toNativeSeparators(path)));
+        } catch (...) {
+            qCWarning(uiLog, "Velmora: a kept folder could not be deleted: %s",
+                      qPrintable(failureLogText(std::current_exception())));
+            emit noticeRequested(QStringLiteral("「%1」を削除できませんでした。").arg(QDir::toNativeSeparators(path)));
+        }
         refresh();
     });
 }

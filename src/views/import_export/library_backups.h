@@ -29,6 +29,29 @@ private:
     QList<BackupInfo> m_backups;
 };
 
+// The folders of `backups/` that keep files as they were found (see BackupService::keptFolders),
+// newest first, for the backup section: what each holds, where it is, and a way to delete it.
+class KeptFolderListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The list of kept folders belongs to LibraryBackups.")
+
+public:
+    enum Role { PathRole = Qt::UserRole + 1, TextRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setFolders(const QList<BackupService::KeptFolder> &folders);
+
+private:
+    QList<BackupService::KeptFolder> m_folders;
+};
+
 // The library's backups for the screens, owned by the application: a restore runs to its end
 // whatever screen is shown, and its end (and any failed automatic backup) is announced as a notice
 // over whatever screen is shown.
@@ -39,6 +62,8 @@ class LibraryBackups : public QObject
     QML_SINGLETON
 
     Q_PROPERTY(QAbstractItemModel *backups READ backups CONSTANT)
+    // The kept folders (a log that was not used, a library restored over).
+    Q_PROPERTY(QAbstractItemModel *keptFolders READ keptFolders CONSTANT)
     // A restore is under way: no other is offered meanwhile.
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
     // The list has been read at least once.
@@ -51,6 +76,7 @@ public:
     static LibraryBackups *create(QQmlEngine *, QJSEngine *);
 
     QAbstractItemModel *backups() { return &m_model; }
+    QAbstractItemModel *keptFolders() { return &m_kept; }
     bool restoring() const { return m_restoring; }
     bool listed() const { return m_listed; }
 
@@ -58,6 +84,8 @@ public:
     Q_INVOKABLE void refresh();
     // Replaces the library with the backup at `path`; see BackupService::restore.
     Q_INVOKABLE void restore(const QString &path);
+    // Deletes the kept folder at `path` and lists the folders again.
+    Q_INVOKABLE void removeKeptFolder(const QString &path);
 
 signals:
     void restoringChanged();
@@ -72,6 +100,7 @@ private:
 
     QPointer<BackupService> m_service;
     BackupListModel m_model;
+    KeptFolderListModel m_kept;
     int m_refreshes = 0;
     bool m_restoring = false;
     bool m_listed = false;

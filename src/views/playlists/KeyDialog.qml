@@ -234,8 +234,10 @@ Popup {
                 Layout.fillWidth: true
                 Layout.maximumWidth: 320
                 visible: text.length > 0
-                text: dialog.keyState.saveError
-                wrapMode: Text.Wrap
+                // A failed save, and the entry's stored values read by the rule (a capo out of range
+                // as the song's own, a note cut): saving writes what the dialog shows.
+                text: [dialog.keyState.saveError, dialog.keyState.outOfRangeText ?? ""].filter(t => t.length > 0).join("\n")
+                wrapMode: Text.WordWrap
                 color: Theme.errorText
             }
 

@@ -2,7 +2,7 @@
 
 int NeighbourSong::keyShift() const
 {
-    return int(KeyShift::clamp(m_entry.entry.songKey));
+    return m_entry.played(ChordSpelling::Auto).keyShift();
 }
 
 void NeighbourSong::setEntry(const PlaylistEntry &entry)

@@ -31,7 +31,7 @@ public:
     QString source() const { return m_entry.song.source; }
     QString musicKey() const { return m_entry.song.musicKey; }
     int keyShift() const;
-    int capo() const { return m_entry.capo(); }
+    int capo() const { return m_entry.played(ChordSpelling::Auto).capo(); }
     int tempo() const { return m_entry.song.tempo; }
     QString timeSignature() const { return m_entry.song.timeSignature; }
     QString note() const { return m_entry.entry.note; }

@@ -95,19 +95,22 @@ QCoro::Task<PlaylistSongsState::ReadEnd> PlaylistSongsState::readSongs()
         m_playlist = read.value.playlist;
         emit playlistChanged();
     }
+    QList<PlayedSong> played;
+    for (const PlaylistEntry &entry : read.value.entries)
+        played << entry.played(StageSettings::currentSpelling());
     // The rows shown are newer than a read issued before a drop, and a row being dragged stays
     // where the user holds it; the next cycle brings the stored order.
     if (movesBefore == m_moves && !m_holding) {
         QList<Song> songs;
         QHash<QString, SongListModel::RowDetail> details;
-        for (const PlaylistEntry &entry : read.value.entries) {
-            songs << entry.song;
-            details.insert(entry.song.songId, {entry.detailText(StageSettings::currentSpelling()), entry.entry.note});
+        for (const PlayedSong &entry : std::as_const(played)) {
+            songs << entry.song();
+            details.insert(entry.song().songId, {entry.detailText(), entry.note()});
         }
         m_songs.setSongs(songs);
         m_songs.setDetails(details);
     }
-    const QString total = PlaylistEntry::totalLengthText(read.value.entries);
+    const QString total = PlayedSong::totalLengthText(played);
     if (m_totalLength != total) {
         m_totalLength = total;
         emit totalLengthChanged();

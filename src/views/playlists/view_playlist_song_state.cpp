@@ -1,5 +1,7 @@
 #include "views/playlists/view_playlist_song_state.h"
 
+#include "util/music_ranges.h"
+
 #include "services/relate_song_to_playlist_service.h"
 #include "util/song_heading.h"
 #include "views/common/stage_settings.h"
@@ -37,6 +39,18 @@ QString ViewPlaylistSongState::title() const
     return SongHeading::title(song.songName, song.artistName) + QStringLiteral(" - ") + m_place.playlist.name;
 }
 
+int ViewPlaylistSongState::capo() const
+{
+    RelateSongToPlaylist picked = m_place.current.entry;
+    picked.capo = m_entryCapo;
+    return PlayedSong(m_place.current.song, picked, ChordSpelling::Auto).capo();
+}
+
+QString ViewPlaylistSongState::outOfRangeText() const
+{
+    return MusicRanges::readAsShownText(static_cast<unsigned>(m_place.current.entry.outOfRange));
+}
+
 QString ViewPlaylistSongState::upNext() const
 {
     if (!loaded())
@@ -44,7 +58,7 @@ QString ViewPlaylistSongState::upNext() const
     const PlaylistEntry &next = m_place.next;
     if (next.isEmpty())
         return QStringLiteral("最後の曲");
-    return QStringLiteral("次：%1（%2）").arg(next.song.songName, next.sheetKey(StageSettings::currentSpelling()).shortText());
+    return QStringLiteral("次：%1（%2）").arg(next.song.songName, next.played(StageSettings::currentSpelling()).shortText());
 }
 
 void ViewPlaylistSongState::setKeyShift(int keyShift)
@@ -58,8 +72,8 @@ void ViewPlaylistSongState::setKeyShift(int keyShift)
 
 void ViewPlaylistSongState::setEntryCapo(int capo)
 {
-    // −1: the song's own capo; a fret beyond the 11th is none a guitarist can use here.
-    capo = std::clamp(capo, -1, 11);
+    // −1: the song's own capo; a value out of range is read as that too (MusicRanges).
+    capo = MusicRanges::readEntryCapo(capo);
     if (m_entryCapo == capo)
         return;
     m_entryCapo = capo;

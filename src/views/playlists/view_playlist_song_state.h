@@ -56,6 +56,9 @@ class ViewPlaylistSongState : public ScreenState
     Q_PROPERTY(QString entryNote READ entryNote WRITE setEntryNote NOTIFY entryNoteChanged)
     // The stored note, shown on the song's first page.
     Q_PROPERTY(QString storedNote READ storedNote NOTIFY loadedChanged)
+    // Which of the entry's stored values lay out of range and are read as the song's own or cut
+    // (「入力された値が範囲外です（カポ）。…」), for the entry's dialog; empty when none.
+    Q_PROPERTY(QString outOfRangeText READ outOfRangeText NOTIFY loadedChanged)
     // Where the song stands in the set: place 1 … placeCount, in playing order; 0 until loaded.
     Q_PROPERTY(int place READ place NOTIFY loadedChanged)
     Q_PROPERTY(int placeCount READ placeCount NOTIFY loadedChanged)
@@ -98,7 +101,7 @@ public:
     QString artistName() const { return m_place.current.song.artistName; }
     QString musicKey() const { return m_place.current.song.musicKey; }
     // The capo played here: the entry's own as the dialog shows it, else the song's.
-    int capo() const { return m_entryCapo >= 0 ? m_entryCapo : m_place.current.song.capo; }
+    int capo() const;
     int tempo() const { return m_place.current.song.tempo; }
     QString timeSignature() const { return m_place.current.song.timeSignature; }
     int lengthSeconds() const { return m_place.current.song.lengthSeconds; }
@@ -116,6 +119,7 @@ public:
     QString entryNote() const { return m_entryNote; }
     void setEntryNote(const QString &note);
     QString storedNote() const { return m_place.current.entry.note; }
+    QString outOfRangeText() const;
     int place() const { return m_place.place; }
     int placeCount() const { return m_place.count; }
     QVariantMap nextSong() const { return viewerArgument(m_place.next.song); }

@@ -94,7 +94,10 @@ Screen {
         id: form
         anchors.fill: parent
         sourceLines: 5
-        failureText: screenState.failureText
+        // A failed save, and the stored values read as not known (this save writes what is shown).
+        failureText: screenState.failureText.length > 0 && screenState.outOfRangeText.length > 0
+            ? screenState.failureText + "\n" + screenState.outOfRangeText
+            : screenState.failureText + screenState.outOfRangeText
         sourceNotice: screenState.sourceNotice
     }
 

@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Velmora
 
 // A short labelled field of the song form's music (the tempo, the length): one line, empty for
-// none, with the reason under it when the form's check found its text no value (`errorText`).
+// none; its label turns red when the form's check found its text no value (`errorText`, which the
+// form says under all its music fields).
 ColumnLayout {
     id: field
 
@@ -35,12 +36,4 @@ ColumnLayout {
         Accessible.name: field.label
     }
 
-    Label {
-        Layout.fillWidth: true
-        visible: field.errorText.length > 0
-        text: field.errorText
-        wrapMode: Text.Wrap
-        color: Theme.fieldError
-        font.pixelSize: Theme.captionFontSize
-    }
 }

@@ -64,6 +64,8 @@ ScrollView {
         lengthField.text = SongMusicForm.lengthText(lengthSeconds)
         tempoField.errorText = ""
         lengthField.errorText = ""
+        form.capoError = ""
+        form.timeError = ""
     }
 
     // The music the form shows, as the states take it; call after validate() passed.
@@ -82,12 +84,27 @@ ScrollView {
     // no value of its range (each says so under it).
     function validate() {
         const named = nameField.validate()
+        // A capo typed but not yet taken (the focus still in the box) is checked as typed.
+        const typedCapo = (capoBox.contentItem as TextInput)?.text ?? capoBox.displayText
+        if (typedCapo !== capoBox.displayText)
+            capoBox.valueFromText(typedCapo, capoBox.locale)
         tempoField.errorText = SongMusicForm.parseTempo(tempoField.text) < 0
-            ? "20〜300 の数で入力してください。" : ""
+            ? "テンポは 20〜300 の数で入力してください。" : ""
         lengthField.errorText = SongMusicForm.parseLength(lengthField.text) < 0
-            ? "分:秒（例 4:05）で入力してください。" : ""
-        return named && tempoField.errorText.length === 0 && lengthField.errorText.length === 0
+            ? "長さは 分:秒（例 4:05）で入力してください。" : ""
+        const time = timeBox.editText.trim()
+        form.timeError = time === form._none || SongMusicForm.isTimeSignature(time)
+            ? "" : "拍子は 拍数/音符（例 7/8）で入力してください。"
+        return named && form.capoError.length === 0 && tempoField.errorText.length === 0
+            && lengthField.errorText.length === 0 && form.timeError.length === 0
     }
+
+    // Set by the check when the typed time signature is none.
+    property string timeError: ""
+
+    // Set when a capo outside 0–11 was typed: the box keeps the value it had, and saving is refused
+    // with this said under the fields, until the capo is changed again.
+    property string capoError: ""
 
     contentWidth: availableWidth
     clip: true
@@ -174,7 +191,7 @@ ScrollView {
                 Label {
                     text: "カポ"
                     font.pixelSize: 16
-                    color: form.Material.secondaryTextColor
+                    color: form.capoError.length > 0 ? Theme.fieldError : form.Material.secondaryTextColor
                 }
                 SpinBox {
                     id: capoBox
@@ -184,10 +201,22 @@ ScrollView {
                     to: 11
                     editable: true
                     textFromValue: (value, locale) => value === 0 ? form._none : String(value)
+                    // A fret typed outside 0–11 is not made the nearest one: it is refused and said.
                     valueFromText: (text, locale) => {
-                        const typed = Number(text.trim())
-                        return text.trim() === form._none || text.trim().length === 0 || isNaN(typed) ? 0 : typed
+                        const trimmed = SongMusicForm.normalizedDigits(text)
+                        if (trimmed === form._none || trimmed.length === 0) {
+                            form.capoError = ""
+                            return 0
+                        }
+                        const typed = /^[0-9]{1,9}$/.test(trimmed) ? Number(trimmed) : -1
+                        if (typed < capoBox.from || typed > capoBox.to) {
+                            form.capoError = "カポは 0〜11 の数で入力してください。"
+                            return capoBox.value
+                        }
+                        form.capoError = ""
+                        return typed
                     }
+                    onValueModified: form.capoError = ""
                     Accessible.name: "カポ"
                 }
             }
@@ -210,7 +239,7 @@ ScrollView {
                 Label {
                     text: "拍子"
                     font.pixelSize: 16
-                    color: form.Material.secondaryTextColor
+                    color: form.timeError.length > 0 ? Theme.fieldError : form.Material.secondaryTextColor
                 }
                 // A common one is chosen, another typed ("5/4", "7/8").
                 ComboBox {
@@ -232,6 +261,26 @@ ScrollView {
                 label: "長さ（分:秒）"
                 placeholder: "m:ss"
                 maximumLength: 5
+            }
+        }
+
+        // What the check found wrong in the music, each naming its field, across the whole width
+        // (in a field's narrow column a sentence would break mid-word).
+        Repeater {
+            model: [form.capoError, tempoField.errorText, form.timeError, lengthField.errorText]
+            delegate: Label {
+                required property string modelData
+                objectName: "musicError"
+                visible: modelData.length > 0
+                Layout.fillWidth: true
+                Layout.leftMargin: Theme.margin
+                Layout.rightMargin: Theme.margin
+                Layout.topMargin: -8
+                text: modelData
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: Theme.fieldError
+                font.pixelSize: Theme.captionFontSize
             }
         }
 

@@ -53,6 +53,16 @@ int SongMusicForm::parseLength(const QString &text)
     return MusicRanges::parseLength(text).value_or(-1);
 }
 
+QString SongMusicForm::normalizedDigits(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC).trimmed();
+}
+
+bool SongMusicForm::isTimeSignature(const QString &text)
+{
+    return MusicRanges::timeSignatureInRange(text.trimmed());
+}
+
 int SongMusicForm::parseTempo(const QString &text)
 {
     return MusicRanges::parseTempo(text).value_or(-1);

@@ -30,6 +30,10 @@ public:
     Q_INVOKABLE static QString lengthText(int seconds);
     // Seconds, 0 for an empty text, -1 for a text that is no length of 0–99:59.
     Q_INVOKABLE static int parseLength(const QString &text);
+    // `text` with full-width digits as their ASCII forms (as an input method types them), trimmed.
+    Q_INVOKABLE static QString normalizedDigits(const QString &text);
+    // Whether `text` is a time signature a song can hold ("7/8"; the empty text too).
+    Q_INVOKABLE static bool isTimeSignature(const QString &text);
     // Beats per minute, 0 for an empty text, -1 for a text that is no tempo of 20–300.
     Q_INVOKABLE static int parseTempo(const QString &text);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/song.h"
+#include "util/music_ranges.h"
 #include "views/common/screen_state.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -27,6 +28,9 @@ class SongScreenState : public ScreenState
     Q_PROPERTY(QString timeSignature READ timeSignature NOTIFY songChanged)
     // How long the song plays, in seconds (0: not known): the stage's scrolling and the form.
     Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY songChanged)
+    // Which stored values lay out of range and are read as not known, for the editor:
+    // 「入力された値が範囲外です（カポ・長さ）。表示している値で保存されます。」; empty when none.
+    Q_PROPERTY(QString outOfRangeText READ outOfRangeText NOTIFY songChanged)
 
 public:
     static constexpr std::chrono::milliseconds loadDelay{100};
@@ -48,6 +52,7 @@ public:
     int tempo() const { return m_song.tempo; }
     QString timeSignature() const { return m_song.timeSignature; }
     int lengthSeconds() const { return m_song.lengthSeconds; }
+    QString outOfRangeText() const { return MusicRanges::readAsShownText(static_cast<unsigned>(m_song.outOfRange)); }
 
 signals:
     void songIdChanged();

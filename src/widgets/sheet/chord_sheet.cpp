@@ -1,6 +1,6 @@
 #include "widgets/sheet/chord_sheet.h"
 
-#include "util/song_heading.h"
+#include "models/played_song.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -97,19 +97,29 @@ void ChordSheet::setTimeSignature(const QString &timeSignature)
     emit headingChanged();
 }
 
+PlayedSong ChordSheet::played() const
+{
+    Song song;
+    song.musicKey = m_musicKey;
+    song.capo = m_capo;
+    song.tempo = m_tempo;
+    song.timeSignature = m_timeSignature;
+    return PlayedSong(song, m_keyShift, m_spelling);
+}
+
 QString ChordSheet::heading() const
 {
-    return SongHeading::text(m_key, m_tempo, m_timeSignature);
+    return played().heading();
 }
 
 QString ChordSheet::compactHeading() const
 {
-    return SongHeading::compactText(m_key, m_tempo, m_timeSignature);
+    return played().compactHeading();
 }
 
 void ChordSheet::updateKey()
 {
-    const SheetKey key(m_musicKey, m_keyShift, m_capo, m_spelling);
+    const SheetKey key = played().key();
     const bool rowsDiffer = key.chordShift() != m_key.chordShift() || key.accidentals() != m_key.accidentals();
     m_key = key;
     emit keyChanged();

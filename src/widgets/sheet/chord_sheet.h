@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/played_song.h"
 #include "util/chord_source_util.h"
 #include "util/music_key.h"
 #include "widgets/sheet/sheet_row.h"
@@ -81,6 +82,8 @@ public:
     void setTimeSignature(const QString &timeSignature);
     QString heading() const;
     QString compactHeading() const;
+    // What the sheet shows of its music, by the rules every screen and file shares.
+    PlayedSong played() const;
     // The key the sheet is shown in, worked out from the properties above.
     const SheetKey &sheetKey() const { return m_key; }
     int pageCount() const { return int(m_index.pageCount()); }

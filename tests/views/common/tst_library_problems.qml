@@ -164,5 +164,32 @@ Item {
             TestLibrary.addSong("Written with the log set aside", "", "[C]")
             compare(TestLibrary.songs().length, 4)
         }
+    
+        // The folders kept on the way (the two libraries restored over, the log set aside) are
+        // listed in the backup section, and one is deleted with its button after a confirmation.
+        function test_f_kept_folders_are_listed_and_deleted() {
+            const shell = createTemporaryObject(shellComponent, root)
+            tryCompare(shell.stack, "busy", false)
+            Navigator.open("/import-export")
+            tryCompare(shell.stack, "busy", false)
+            const screen = shell.stack.currentItem
+            const rows = findChild(screen, "keptRows")
+            tryCompare(rows, "count", 3)
+            verify(findChild(screen, "keptFoldersTitle").visible)
+            const texts = [0, 1, 2].map(i => findChild(rows.itemAt(i), "keptText").text)
+            compare(texts.filter(t => t.indexOf("使わなかった記録ファイル") > 0).length, 1, texts.join("\n"))
+            compare(texts.filter(t => t.indexOf("復元前のライブラリ") > 0).length, 2, texts.join("\n"))
+            const body = findChild(screen, "importExportBody")
+            tryVerify(() => body.contentHeight > body.height)
+            body.contentY = body.contentHeight - body.height
+            const remove = findChild(rows.itemAt(0), "removeKeptButton")
+            tryVerify(() => remove.visible)
+            mouseClick(remove)
+            const dialog = findChild(screen, "confirmDialog")
+            tryVerify(() => dialog && dialog.opened)
+            mouseClick(findChild(dialog, "yesButton"))
+            tryCompare(rows, "count", 2)
+            tryVerify(() => shell.notice.text.endsWith("を削除しました。"), 5000, shell.notice.text)
+        }
     }
 }

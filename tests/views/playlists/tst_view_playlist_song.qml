@@ -1127,6 +1127,46 @@ Item {
         // The set's clock begins with the first song opened from the playlist's songs screen, runs
         // on from song to song, counts down what the songs still to come last (a song of unknown
         // length makes it "at least"), and begins again at a press on it.
+        // Rows another tool wrote out of range read alike on every screen: the running order, the
+        // sheet's heading and bottom bar, the next-song line and the set clock name one key, never
+        // a capo, tempo or time signature out of range; a key-less song says its shift everywhere.
+        function test_hand_edited_music_reads_alike_everywhere() {
+            const kept = TestLibrary.addSong("Kilo", "", "[G|C]")
+            const keyless = TestLibrary.addSong("November", "", "[F|C|Dm|A#]")
+            const last = TestLibrary.addSong("Lima", "", "[E]")
+            TestLibrary.setSongMusic(last, { lengthSeconds: 180 })
+            const set = TestLibrary.addPlaylist("Hand", [kept, keyless, last])
+            TestLibrary.setSongKey(set, kept, 2)
+            TestLibrary.setSongKey(set, keyless, 5)
+            TestLibrary.runSql("INSERT INTO velmora_song_music VALUES ('" + kept + "', 'G', 99, 99999, '0/0', 200)")
+            TestLibrary.runSql("INSERT INTO velmora_song_music VALUES ('" + keyless + "', '', 4294967298, 0, '', 2147483647)")
+            TestLibrary.runSql("INSERT INTO velmora_entry_music VALUES ('" + set + "', '" + kept
+                               + "', 'サビ' || char(10) || 'カット', 99)")
+            StageClock.setFakeTime(1000)
+
+            const shell = createTemporaryObject(shellComponent, root)
+            Navigator.open("/playlist-songs", set)
+            settle(shell)
+            const songs = shell.stack.currentItem
+            tryVerify(() => labelSaying(songs, "G → A・3:20") !== null)
+            verify(labelSaying(songs, "キー +5") !== null)
+            compare(findChild(songs, "totalLength").text, "合計 6:20（長さ不明の 1 曲を除く）")
+
+            mouseClick(labelSaying(songs, "Kilo"))
+            let screen = replaced(shell, songs)
+            compare(screen.sheet.heading, "キー G → A")
+            compare(findChild(screen, "keyInfo").text, "G → A")
+            compare(findChild(screen, "upNext").text, "次：November（キー +5）")
+            // The note on one line, under the key line.
+            verify(labelSaying(screen, "サビ カット") !== null)
+            tryCompare(findChild(screen, "setClock"), "text", "経過 0:00・残り 6:20 以上")
+
+            screen = press(shell, Qt.Key_Right)
+            compare(screen.screenState.songName, "November")
+            compare(screen.sheet.heading, "キー +5")
+            compare(findChild(screen, "keyInfo").text, "キー +5")
+        }
+
         function test_set_clock() {
             const one = TestLibrary.addSong("One", "", "[C]")
             const two = TestLibrary.addSong("Two", "", "[D]")

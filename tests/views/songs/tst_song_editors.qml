@@ -29,6 +29,7 @@ Item {
 
         function cleanup() {
             TestLibrary.setLibraryReadOnly(false)
+            root.width = 800
         }
 
         function init() {
@@ -453,8 +454,11 @@ Item {
             for (const c of "4:75")
                 keyClick(c)
             save()
-            compare(shownTexts(screen(), "20〜300 の数で入力してください。").length, 1)
-            compare(shownTexts(screen(), "分:秒（例 4:05）で入力してください。").length, 1)
+            compare(shownTexts(screen(), "テンポは 20〜300 の数で入力してください。").length, 1)
+            compare(shownTexts(screen(), "長さは 分:秒（例 4:05）で入力してください。").length, 1)
+            // Each message on one line, across the form's width, not broken in a narrow column.
+            for (const message of shownTexts(screen(), "テンポは 20〜300 の数で入力してください。"))
+                compare(message.lineCount, 1)
             wait(200)
             compare(shell.stack.depth, 2)
             compare(TestLibrary.songs().length, 0)
@@ -464,6 +468,57 @@ Item {
             save()
             tryCompare(shell.stack, "depth", 1)
             compare([TestLibrary.songs()[0].tempo, TestLibrary.songs()[0].lengthSeconds], [30, 750])
+        }
+
+        // A capo typed beyond 11 is told as the tempo and the length are, not made 11; a time
+        // signature that is none too; nothing is stored until they are mended.
+        function test_capo_and_time_out_of_range_are_said_and_nothing_is_stored() {
+            root.width = 320
+            open("/new")
+            const f = form()
+            typeInto(f.nameField, "Too high")
+            mouseClick(f.capoBox.contentItem)
+            keySequence(StandardKey.SelectAll)
+            for (const c of "15")
+                keyClick(c)
+            f.timeBox.editText = "0/0"
+            save()
+            const capoMessage = shownTexts(screen(), "カポは 0〜11 の数で入力してください。")
+            compare(capoMessage.length, 1)
+            compare(capoMessage[0].lineCount, 1)
+            compare(shownTexts(screen(), "拍子は 拍数/音符（例 7/8）で入力してください。").length, 1)
+            verify(f.capoBox.value !== 11)
+            wait(200)
+            compare(shell.stack.depth, 2)
+            compare(TestLibrary.songs().length, 0)
+            // Mended, it saves.
+            f.capoBox.forceActiveFocus()
+            keySequence(StandardKey.SelectAll)
+            keyClick("5")
+            f.timeBox.editText = "7/8"
+            save()
+            tryCompare(shell.stack, "depth", 1)
+            compare([TestLibrary.songs()[0].capo, TestLibrary.songs()[0].timeSignature], [5, "7/8"])
+            root.width = 800
+        }
+
+        // A row another tool wrote out of range: the editor shows the values as read (not known)
+        // and says which fields it read so, before the save writes them.
+        function test_editor_names_the_fields_it_read_out_of_range() {
+            const songId = TestLibrary.addSong("Hand edited", "", "[C]")
+            TestLibrary.runSql("INSERT INTO velmora_song_music VALUES ('" + songId + "', 'zz', 99, 120, '', -1)")
+            openEditor(songId)
+            const f = form()
+            tryCompare(findChild(screen(), "failureText"), "text",
+                       "入力された値が範囲外です（キー・カポ・長さ）。表示している値で保存されます。")
+            compare(f.keyBox.currentIndex, 0)
+            compare(f.capoBox.value, 0)
+            compare(f.tempoField.text, "120")
+            compare(f.lengthField.text, "")
+            save()
+            tryCompare(shell.notice, "text", "更新しました")
+            const stored = TestLibrary.songs().find(s => s.songId === songId)
+            compare([stored.musicKey, stored.capo, stored.tempo, stored.lengthSeconds], ["", 0, 120, 0])
         }
 
         function test_edit_shows_the_music_and_writes_back_what_changed() {
