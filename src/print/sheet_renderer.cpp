@@ -5,6 +5,7 @@
 #include "services/file_saver.h"
 #include "util/chord_source_util.h"
 #include "util/music_key.h"
+#include "util/song_heading.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
