@@ -496,9 +496,9 @@ void TestChordPro::readsMusicDirectives_data()
     QTest::newRow("tempo in BPM") << "{tempo: 120 BPM}" << "" << 0 << 120 << "" << 0 << "";
     QTest::newRow("tempo in words") << "{tempo: fast}" << "" << 0 << 0 << "" << 0 << "tempo: fast";
     QTest::newRow("time") << "{time: 12/8}" << "" << 0 << 0 << "12/8" << 0 << "";
-    QTest::newRow("time 0/0") << "{time: 0/0}" << "" << 0 << 0 << "" << 0 << "time";
-    QTest::newRow("time in full-width digits") << "{time: ４/４}" << "" << 0 << 0 << "" << 0 << "time";
-    QTest::newRow("time in words") << "{time: waltz}" << "" << 0 << 0 << "" << 0 << "time";
+    QTest::newRow("time 0/0") << "{time: 0/0}" << "" << 0 << 0 << "" << 0 << "time: 0/0";
+    QTest::newRow("time in full-width digits") << "{time: ４/４}" << "" << 0 << 0 << "" << 0 << "time: ４/４";
+    QTest::newRow("time in words") << "{time: waltz}" << "" << 0 << 0 << "" << 0 << "time: waltz";
     QTest::newRow("duration in seconds") << "{duration: 245}" << "" << 0 << 0 << "" << 245 << "";
     QTest::newRow("duration in seconds with a fraction") << "{duration: 21.2005}" << "" << 0 << 0 << "" << 21 << "";
     QTest::newRow("duration as m:ss") << "{duration: 3:07}" << "" << 0 << 0 << "" << 187 << "";
