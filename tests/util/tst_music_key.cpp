@@ -316,18 +316,20 @@ void TestMusicKey::capo_data()
         << u""_qs << 0 << 2 << u""_qs << u"カポ 2"_qs << u"キー 0・カポ 2"_qs
         << QStringList{u"A"_qs, u"Bb"_qs}
         << QStringList{u"G"_qs, u"G#"_qs};
+    // A sheet without a key still says how it is moved.
     QTest::newRow("no key, no capo")
-        << u""_qs << -3 << 0 << u""_qs << u""_qs << u"キー −3"_qs
+        << u""_qs << -3 << 0 << u""_qs << u"キー −3"_qs << u"キー −3"_qs
         << QStringList{u"A"_qs}
         << QStringList{u"F#"_qs};
     QTest::newRow("key, no capo")
         << u"Gb"_qs << 2 << 0 << u"Ab"_qs << u"キー G♭ → A♭"_qs << u"A♭"_qs
         << QStringList{u"Gb"_qs, u"Db7"_qs}
         << QStringList{u"Ab"_qs, u"Eb7"_qs};
-    QTest::newRow("capo beyond 11 is held at 11")
-        << u"C"_qs << 0 << 40 << u"Db"_qs << u"キー C・カポ 11（D♭ の形）"_qs << u"C・カポ 11"_qs
+    // Out of range, as the reading rule reads it: no capo, never the nearest one.
+    QTest::newRow("capo beyond 11 is none")
+        << u"C"_qs << 0 << 40 << u"C"_qs << u"キー C"_qs << u"C"_qs
         << QStringList{u"C"_qs}
-        << QStringList{u"Db"_qs};
+        << QStringList{u"C"_qs};
 }
 
 void TestMusicKey::capo()
