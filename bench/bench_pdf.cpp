@@ -2,7 +2,9 @@
 // on the thread pool as the playlist screen writes it, and the longest pause of the UI thread's
 // event loop meanwhile; then the first set list of a new process, once the paper font's copy is in
 // the cache folder (what every run but the very first pays), and the resident memory that first
-// PDF adds. A run that writes no PDF prints no figure.
+// PDF adds: the process's own (pdf_font_rss_mb) and the pages of mapped files, the font copy's
+// above all, which the system can drop and read again (pdf_font_file_rss_mb). A run that writes no
+// PDF prints no figure.
 #include "app/app_setup.h"
 #include "print/sheet_renderer.h"
 #include "stall_meter.h"
@@ -84,16 +86,20 @@ void check(const QString &failure, const QString &path)
 
 } // namespace
 
-// The child process: its first set list, as "milliseconds kilobytes-added".
+// The child process: its first set list, as "milliseconds anonymous-kB file-kB": the resident
+// memory it adds, apart from the pages of mapped files (the paper font's copy in the cache is one:
+// the system can drop them and read them again).
 int firstInRun(const QString &path)
 {
     const PrintedSheets set = setList();
-    const long before = statusKb("VmRSS:");
+    const long anonBefore = statusKb("RssAnon:");
+    const long fileBefore = statusKb("RssFile:");
     QElapsedTimer timer;
     timer.start();
     check(SheetRenderer::writePdf(path, set), path);
     const qint64 ms = timer.elapsed();
-    std::printf("%lld %ld\n", static_cast<long long>(ms), statusKb("VmRSS:") - before);
+    std::printf("%lld %ld %ld\n", static_cast<long long>(ms), statusKb("RssAnon:") - anonBefore,
+                statusKb("RssFile:") - fileBefore);
     return 0;
 }
 
@@ -146,6 +152,7 @@ int main(int argc, char *argv[])
     // This run has filled the cache: a new process's first PDF (the median of three).
     QList<qint64> firstRuns;
     QList<double> firstRss;
+    QList<double> firstFileRss;
     for (int i = 0; i < 3; ++i) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -155,18 +162,21 @@ int main(int argc, char *argv[])
             return 1;
         }
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() != 2)
+        if (figures.size() != 3)
             return 1;
         firstRuns << figures[0].toLongLong();
         firstRss << figures[1].toDouble() / 1024;
+        firstFileRss << figures[2].toDouble() / 1024;
     }
     std::sort(firstRuns.begin(), firstRuns.end());
     std::sort(firstRss.begin(), firstRss.end());
+    std::sort(firstFileRss.begin(), firstFileRss.end());
 
     std::printf("pdf_song_120_lines_ms %lld\n", static_cast<long long>(runs[runs.size() / 2]));
     std::printf("pdf_setlist_25_ms %lld\n", static_cast<long long>(setMs));
     std::printf("pdf_ui_stall_max_ms %lld\n", static_cast<long long>(stallMs));
     std::printf("pdf_first_in_run_ms %lld\n", static_cast<long long>(firstRuns[1]));
     std::printf("pdf_font_rss_mb %.1f\n", firstRss[1]);
+    std::printf("pdf_font_file_rss_mb %.1f\n", firstFileRss[1]);
     return 0;
 }
