@@ -6,6 +6,7 @@
 //   next_song_ms                 from the Right key on the last page of a song to the first frame
 //                                drawn with the next song's sheet (median of several songs).
 #include "app_window.h"
+#include "bench_support.h"
 #include "app/app_navigator.h"
 #include "app/app_setup.h"
 #include "db/database_provider.h"
@@ -26,8 +27,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -35,14 +34,6 @@
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // A song of three pages, each of eight bar lines, a comment and a text line.
 QString songSource(int seed)

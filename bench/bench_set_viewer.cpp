@@ -6,6 +6,7 @@
 //                           pages a song, in a library of 2 000 songs, has been turned through
 //                           forward page by page and back again with the pedal key.
 #include "app_window.h"
+#include "bench_support.h"
 #include "app/app_setup.h"
 #include "db/database_provider.h"
 #include "services/playlist_service.h"
@@ -25,21 +26,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // A song of `pages` pages, each of ten bar lines, a comment and a text line.
 QString songSource(int seed, int pages)

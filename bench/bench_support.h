@@ -1,10 +1,12 @@
 #pragma once
 
-// Small pieces every benchmark uses: stop with a reason, the median of a few runs, and a typical
-// chord sheet.
+// Small pieces every benchmark uses: stop with a reason, the median of a few runs, the process's
+// processor time, and a typical chord sheet.
 
 #include <QCoreApplication>
 #include <QString>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,4 +58,14 @@ inline QString typicalSheet(int index, const QString &lyric = QStringLiteral("å¤
         source += lyric.arg(line) + QLatin1Char('\n');
     }
     return source;
+}
+
+// Processor seconds this process has used, user and system: an idle figure is this over the wall
+// time that passed.
+inline double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }

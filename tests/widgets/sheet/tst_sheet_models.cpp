@@ -75,11 +75,12 @@ private slots:
         QTest::addColumn<QString>("chords");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("compactHeading");
-        // A song whose key is not known shows as it always has: as written, moved with sharps.
+        // A song whose key is not known shows as it always has: as written, moved with sharps; a
+        // moved one says by how much.
         QTest::newRow("no key, as written") << "" << 0 << 0 << "auto" << "[Bb|C#][F#m7/A#]"
                                             << "Bb C# F#m7/A#" << "" << "";
-        QTest::newRow("no key, moved with sharps") << "" << 1 << 0 << "auto" << "[A|D][Bb]" << "A# D# B" << "" << "";
-        QTest::newRow("no key, seven up") << "" << 7 << 0 << "auto" << "[C|Eb]" << "G A#" << "" << "";
+        QTest::newRow("no key, moved with sharps") << "" << 1 << 0 << "auto" << "[A|D][Bb]" << "A# D# B" << "キー +1" << "キー +1";
+        QTest::newRow("no key, seven up") << "" << 7 << 0 << "auto" << "[C|Eb]" << "G A#" << "キー +7" << "キー +7";
         // Known keys: the accidentals of the key shown.
         QTest::newRow("Bb up 2 is C, flats where due") << "Bb" << 2 << 0 << "auto" << "[Bb|Eb|Gb|Db/F]"
                                                        << "C F Ab Eb/G" << "キー B♭ → C" << "B♭ → C";
@@ -97,7 +98,7 @@ private slots:
         QTest::newRow("capo, no key") << "" << 0 << 3 << "auto" << "[C|G]" << "A E" << "カポ 3" << "カポ 3";
         // The preference forces one kind on every sheet.
         QTest::newRow("sharp forced") << "Eb" << 0 << 0 << "sharp" << "[Eb|Ab]" << "D# G#" << "キー D♯" << "D♯";
-        QTest::newRow("flat forced, no key") << "" << 1 << 0 << "flat" << "[C|F]" << "Db Gb" << "" << "";
+        QTest::newRow("flat forced, no key") << "" << 1 << 0 << "flat" << "[C|F]" << "Db Gb" << "キー +1" << "キー +1";
     }
 
     void keyedSheet()
