@@ -6,6 +6,7 @@
 // above all, which the system can drop and read again (pdf_font_file_rss_mb). A run that writes no
 // PDF prints no figure.
 #include "app/app_setup.h"
+#include "bench_support.h"
 #include "print/sheet_renderer.h"
 #include "stall_meter.h"
 
@@ -61,19 +62,6 @@ PrintedSheets setList()
     for (int i = 0; i < 25; ++i)
         set.songs.append(printed(QStringLiteral("曲 %1").arg(i), songSource(60, i), i % 15 - 7));
     return set;
-}
-
-// A field of /proc/self/status in kB ("VmRSS:"), 0 when it cannot be read.
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return 0;
 }
 
 void check(const QString &failure, const QString &path)

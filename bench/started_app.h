@@ -5,6 +5,7 @@
 // frame drawn once a condition holds.
 
 #include "app/app_setup.h"
+#include "bench_support.h"
 #include "db/database_provider.h"
 
 #include <QApplication>
@@ -48,19 +49,6 @@ inline QQuickItem *findItem(QQuickItem *item, const char *name)
             return found;
     }
     return nullptr;
-}
-
-// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"), 0 when it cannot be read.
-inline long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return 0;
 }
 
 // Reports the first frame swapped after `condition` held at the start of the frame.

@@ -397,15 +397,33 @@ public:
         return drop.isAccepted();
     }
 
-    // In the file dialog that is shown (a widget dialog), goes to `folder`, selects the files
-    // `names` with Ctrl+click on each in its list, and presses the accept button. False when
-    // there is no such dialog or a file is not listed.
-    Q_INVOKABLE bool chooseFiles(const QString &folder, const QStringList &names)
+    // The widget file dialog that is shown, if any.
+    static QFileDialog *shownFileDialog()
     {
         QFileDialog *dialog = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (auto *found = qobject_cast<QFileDialog *>(widget); found && found->isVisible())
                 dialog = found;
+        return dialog;
+    }
+
+    // Presses the dialog's accept button; false when it has none or it is disabled.
+    static bool pressAccept(QFileDialog *dialog)
+    {
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (!accept || !accept->isEnabled())
+            return false;
+        QTest::mouseClick(accept, Qt::LeftButton);
+        return true;
+    }
+
+    // In the file dialog that is shown (a widget dialog), goes to `folder`, selects the files
+    // `names` with Ctrl+click on each in its list, and presses the accept button. False when
+    // there is no such dialog or a file is not listed.
+    Q_INVOKABLE bool chooseFiles(const QString &folder, const QStringList &names)
+    {
+        QFileDialog *dialog = shownFileDialog();
         if (!dialog)
             return false;
         dialog->setDirectory(folder);
@@ -432,12 +450,7 @@ public:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                               list->visualRect(index).center());
         }
-        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-        QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-        if (!accept || !accept->isEnabled())
-            return false;
-        QTest::mouseClick(accept, Qt::LeftButton);
-        return true;
+        return pressAccept(dialog);
     }
 
     // In the folder dialog that is shown (a widget dialog), goes to `folder`, waits until its
@@ -445,10 +458,7 @@ public:
     // selected. False when there is no such dialog or a subfolder is not listed.
     Q_INVOKABLE bool chooseFolder(const QString &folder, const QStringList &listed, bool andAccept = true)
     {
-        QFileDialog *dialog = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<QFileDialog *>(widget); found && found->isVisible())
-                dialog = found;
+        QFileDialog *dialog = shownFileDialog();
         if (!dialog)
             return false;
         dialog->setDirectory(folder);
@@ -467,12 +477,7 @@ public:
                 return false;
         if (!andAccept)
             return true;
-        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-        QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-        if (!accept || !accept->isEnabled())
-            return false;
-        QTest::mouseClick(accept, Qt::LeftButton);
-        return true;
+        return pressAccept(dialog);
     }
 
     // The texts of the buttons of the widget dialog that is shown, and its size: what a user reads
